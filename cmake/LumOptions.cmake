@@ -1,0 +1,20 @@
+# Warnings and sanitizer builds shared by every target of the project.
+set(LUM_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan + UBSan) or 'thread' (TSan)")
+set_property(CACHE LUM_SANITIZE PROPERTY STRINGS "" address thread)
+
+add_library(lum_options INTERFACE)
+target_compile_options(lum_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wcast-align -Wnull-dereference -Wformat=2)
+
+if(LUM_SANITIZE STREQUAL "address")
+  set(_lum_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(LUM_SANITIZE STREQUAL "thread")
+  set(_lum_san -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT LUM_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "LUM_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+if(_lum_san)
+  # Applied globally so that every object, including test framework glue, is instrumented alike.
+  add_compile_options(${_lum_san})
+  add_link_options(${_lum_san})
+endif()

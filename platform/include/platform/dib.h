@@ -1,0 +1,29 @@
+#pragma once
+// Device-independent bitmap header: 24-bit pixels, rows bottom-up, each row padded to 4 bytes.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+struct BITMAPINFOHEADER {
+  std::uint32_t biSize = 0;
+  std::int32_t biWidth = 0;
+  std::int32_t biHeight = 0;
+  std::uint16_t biPlanes = 0;
+  std::uint16_t biBitCount = 0;
+  std::uint32_t biCompression = 0;
+  std::uint32_t biSizeImage = 0;
+  std::int32_t biXPelsPerMeter = 0;
+  std::int32_t biYPelsPerMeter = 0;
+  std::uint32_t biClrUsed = 0;
+  std::uint32_t biClrImportant = 0;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+inline constexpr std::uint32_t BI_RGB = 0;
+
+// Bytes of one 24-bit row, rounded up to a multiple of four.
+constexpr std::uint64_t DibStride(std::uint64_t width) { return (width * 3 + 3) / 4 * 4; }
+
+}  // namespace platform

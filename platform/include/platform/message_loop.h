@@ -1,0 +1,61 @@
+#pragma once
+// Per-thread message queues and the waits that serve them.
+//
+// Every thread that owns windows has a queue of sent and of posted messages. Sent messages are served
+// whenever the thread waits through this layer, so a worker that sends to a thread that is waiting for it
+// cannot deadlock. Posted messages are only dispatched by the thread's own loop.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+// Runs every message sent to the calling thread's windows that is waiting. Returns how many ran.
+int ServeSentMessages();
+// Runs the sent and then the posted messages of the calling thread that are waiting. Returns how many ran.
+int DispatchMessages();
+// Called, from any thread, whenever a message is queued for the calling thread (for example to wake a
+// toolkit's event loop, which then calls DispatchMessages). Pass an empty function to remove it.
+void SetMessageWakeHook(std::function<void()> hook);
+
+// A notifier whose waits serve the waiting thread's sent messages. Whoever changes the state a waiter
+// checks must call NotifyAll afterwards.
+class Waitable {
+ public:
+  Waitable();
+  ~Waitable();
+  Waitable(const Waitable&) = delete;
+  Waitable& operator=(const Waitable&) = delete;
+
+  void NotifyAll();
+  // Blocks until ready() holds, serving sent messages meanwhile. ready() runs on the calling thread
+  // without any lock of this object held.
+  void Wait(const std::function<bool()>& ready);
+  // As Wait, but gives up after timeout; returns ready()'s last value.
+  bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// Runs the calling thread's messages (sent and posted) until ready() holds or timeout passes; returns
+// ready()'s last value. The loop of threads that have no toolkit loop, such as the tests' UI thread.
+bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
+
+// A mutex whose lock serves sent messages while it waits (for locks a UI thread may meet).
+class ServingMutex {
+ public:
+  void lock();
+  bool try_lock();
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+  bool locked_ = false;
+  Waitable released_;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The window table: handles to live windows, each served on the thread that registered it.
+//
+// A handle is a number, never a pointer: a handle whose window is gone answers every message with 0
+// and nothing behind it is touched. Messages sent from another thread run on the owner thread, which
+// serves them from its message loop and from every wait of the platform layer (see message_loop.h).
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/dib.h"
+#include "platform/win_types.h"
+
+namespace platform {
+
+// What a registered window does. Adapters of real widgets and the headless reference controls implement it.
+class Window {
+ public:
+  virtual ~Window() = default;
+  // Runs on the owner thread.
+  virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Runs on the owner thread when EnableWindow changes the state.
+  virtual void OnEnable(bool /*enabled*/) {}
+  // Any thread: must be safe to call concurrently with the owner thread.
+  virtual RECT ClientRect() const { return {}; }
+  // Any thread: take a copy of a 24-bit bottom-up DIB and show it stretched into `dest` with smoothing.
+  // The window copies what it needs before returning; painting happens later on its own thread.
+  virtual bool DrawDib(const BITMAPINFOHEADER& /*header*/, const std::uint8_t* /*pixels*/, RECT /*dest*/) {
+    return false;
+  }
+};
+
+// Registers a window owned by the calling thread and returns its new handle (never reused).
+HWND RegisterWindow(std::shared_ptr<Window> window);
+// Removes the window from the table. Later messages to the handle answer 0.
+void UnregisterWindow(HWND window);
+
+bool IsWindow(HWND window);
+// On the owner thread: calls the window directly. From another thread: queues the call to the owner and
+// waits for its result, serving messages sent to the caller's own windows meanwhile. 0 for a dead handle.
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues the message for the owner thread's loop and returns at once; false for a dead handle.
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Enables or disables the window (on its owner thread); returns true when it was disabled before.
+bool EnableWindow(HWND window, bool enable);
+bool IsWindowEnabled(HWND window);
+// The client area, origin 0,0. False (and an empty rectangle) for a dead handle.
+bool GetClientRect(HWND window, RECT* rect);
+// Hands a DIB to the window for painting; false when the handle is dead or the window cannot paint.
+bool DrawDib(HWND window, const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest);
+
+// Handles as the integers that travel in WPARAM / LPARAM.
+inline std::uintptr_t HandleValue(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
+inline HWND HandleFromValue(std::uintptr_t value) { return reinterpret_cast<HWND>(value); }
+
+// Device arrival and removal: windows registered here receive WM_DEVICECHANGE with DBT_DEVNODES_CHANGED,
+// posted, whenever a bus reports a change.
+void AddDeviceChangeReceiver(HWND window);
+void RemoveDeviceChangeReceiver(HWND window);
+void BroadcastDeviceChange();
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+// PTP (ISO 15740) and PowerShot release-control numbers.
+
+#include <cstdint>
+
+namespace ptp {
+
+enum class ContainerType : std::uint16_t { Command = 1, Data = 2, Response = 3, Event = 4 };
+
+inline constexpr std::size_t kContainerHeaderSize = 12;
+inline constexpr std::size_t kMaxParameters = 5;
+inline constexpr std::size_t kMaxEventParameters = 3;
+
+namespace op {
+inline constexpr std::uint16_t GetDeviceInfo = 0x1001;
+inline constexpr std::uint16_t OpenSession = 0x1002;
+inline constexpr std::uint16_t CloseSession = 0x1003;
+inline constexpr std::uint16_t GetObjectInfo = 0x1008;
+inline constexpr std::uint16_t GetObject = 0x1009;
+inline constexpr std::uint16_t GetDevicePropDesc = 0x1014;
+inline constexpr std::uint16_t GetDevicePropValue = 0x1015;
+inline constexpr std::uint16_t SetDevicePropValue = 0x1016;
+inline constexpr std::uint16_t GetPartialObject = 0x101B;
+inline constexpr std::uint16_t CanonKeepDeviceOn = 0x9003;
+inline constexpr std::uint16_t CanonInitiateReleaseControl = 0x9008;
+inline constexpr std::uint16_t CanonTerminateReleaseControl = 0x9009;
+inline constexpr std::uint16_t CanonViewFinderOn = 0x900B;
+inline constexpr std::uint16_t CanonViewFinderOff = 0x900C;
+inline constexpr std::uint16_t CanonDoAeAfAwb = 0x900D;
+inline constexpr std::uint16_t CanonCheckEvent = 0x9013;
+inline constexpr std::uint16_t CanonFocusLock = 0x9014;
+inline constexpr std::uint16_t CanonFocusUnlock = 0x9015;
+inline constexpr std::uint16_t CanonRelease = 0x901A;
+inline constexpr std::uint16_t CanonGetPartialObjectEx = 0x901B;
+inline constexpr std::uint16_t CanonGetViewFinderImage = 0x901D;
+inline constexpr std::uint16_t CanonGetChangedReleaseParams = 0x9020;
+}  // namespace op
+
+namespace rc {
+inline constexpr std::uint16_t OK = 0x2001;
+inline constexpr std::uint16_t GeneralError = 0x2002;
+inline constexpr std::uint16_t SessionNotOpen = 0x2003;
+inline constexpr std::uint16_t InvalidTransactionId = 0x2004;
+inline constexpr std::uint16_t OperationNotSupported = 0x2005;
+inline constexpr std::uint16_t IncompleteTransfer = 0x2007;
+inline constexpr std::uint16_t InvalidObjectHandle = 0x2009;
+inline constexpr std::uint16_t DevicePropNotSupported = 0x200A;
+inline constexpr std::uint16_t DeviceBusy = 0x2019;
+inline constexpr std::uint16_t InvalidDevicePropValue = 0x201C;
+inline constexpr std::uint16_t InvalidParameter = 0x201D;
+inline constexpr std::uint16_t SessionAlreadyOpen = 0x201E;
+inline constexpr std::uint16_t TransactionCancelled = 0x201F;
+inline constexpr std::uint16_t CanonUnknownCommand = 0xA001;
+inline constexpr std::uint16_t CanonOperationRefused = 0xA005;
+inline constexpr std::uint16_t CanonLensCoverClosed = 0xA006;
+inline constexpr std::uint16_t CanonBatteryLow = 0xA101;
+inline constexpr std::uint16_t CanonNotReady = 0xA102;
+}  // namespace rc
+
+namespace ev {
+inline constexpr std::uint16_t DevicePropChanged = 0x4006;
+inline constexpr std::uint16_t CaptureComplete = 0x400D;
+inline constexpr std::uint16_t CanonFullViewReleased = 0xC008;
+inline constexpr std::uint16_t CanonThumbnailReleased = 0xC009;
+inline constexpr std::uint16_t CanonBatteryStatus = 0xC00A;
+inline constexpr std::uint16_t CanonRcPropChanged = 0xC00C;
+inline constexpr std::uint16_t Shutdown = 0xD001;  // delivered by the SDK when a connection ends
+}  // namespace ev
+
+namespace prop {
+inline constexpr std::uint16_t BatteryKind = 0xD002;
+inline constexpr std::uint16_t BatteryStatus = 0xD003;
+inline constexpr std::uint16_t Quality = 0xD006;
+inline constexpr std::uint16_t ImageSize = 0xD008;
+inline constexpr std::uint16_t SelfTimer = 0xD009;
+inline constexpr std::uint16_t Flash = 0xD00A;
+inline constexpr std::uint16_t ExposureMode = 0xD00C;
+inline constexpr std::uint16_t Metering = 0xD010;
+inline constexpr std::uint16_t AfDistance = 0xD011;
+inline constexpr std::uint16_t FocusPoint = 0xD012;
+inline constexpr std::uint16_t WhiteBalance = 0xD013;
+inline constexpr std::uint16_t Iso = 0xD01C;
+inline constexpr std::uint16_t Av = 0xD01D;
+inline constexpr std::uint16_t Tv = 0xD01E;
+inline constexpr std::uint16_t ExposureComp = 0xD01F;
+inline constexpr std::uint16_t FlashComp = 0xD020;
+inline constexpr std::uint16_t CaptureTransferMode = 0xD029;
+inline constexpr std::uint16_t ZoomPosition = 0xD02A;
+inline constexpr std::uint16_t PhotoEffect = 0xD040;
+inline constexpr std::uint16_t AfLight = 0xD041;
+inline constexpr std::uint16_t EventRouting = 0xD045;
+}  // namespace prop
+
+enum class DataType : std::uint16_t {
+  Undefined = 0x0000,
+  Int8 = 0x0001,
+  UInt8 = 0x0002,
+  Int16 = 0x0003,
+  UInt16 = 0x0004,
+  Int32 = 0x0005,
+  UInt32 = 0x0006,
+  Int64 = 0x0007,
+  UInt64 = 0x0008,
+  String = 0xFFFF,
+};
+
+inline constexpr std::uint16_t kFormatExifJpeg = 0x3801;
+inline constexpr std::uint16_t kFormatCanonCrw = 0xB101;
+
+}  // namespace ptp

@@ -1,0 +1,81 @@
+#pragma once
+// PTP datasets read from and written for cameras. Parsers check every count and length against the
+// bytes they are given and fail cleanly (nullopt) on a short, lying or malformed dataset.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ptp/codes.h"
+
+namespace ptp {
+
+struct DeviceInfo {
+  std::uint16_t standardVersion = 100;
+  std::uint32_t vendorExtensionId = 0;
+  std::uint16_t vendorExtensionVersion = 0;
+  std::optional<std::u16string> vendorExtensionDesc;
+  std::uint16_t functionalMode = 0;
+  std::vector<std::uint16_t> operations;
+  std::vector<std::uint16_t> events;
+  std::vector<std::uint16_t> deviceProperties;
+  std::vector<std::uint16_t> captureFormats;
+  std::vector<std::uint16_t> imageFormats;
+  std::optional<std::u16string> manufacturer;
+  std::optional<std::u16string> model;
+  std::optional<std::u16string> deviceVersion;
+  std::optional<std::u16string> serialNumber;
+
+  bool Supports(std::uint16_t operation) const;
+};
+std::optional<DeviceInfo> ParseDeviceInfo(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> EncodeDeviceInfo(const DeviceInfo& info);
+
+// One property value as it travels: the bytes of its data type (a string as count and UTF-16 units).
+struct PropValue {
+  std::vector<std::uint8_t> bytes;
+  friend bool operator==(const PropValue&, const PropValue&) = default;
+};
+// Width in bytes of the numeric data types; 0 for strings and unknown types.
+std::size_t DataTypeWidth(DataType type);
+bool IsKnownDataType(std::uint16_t type);
+// Reads one value of `type`; fails for unknown types or a value past the end.
+bool ReadValue(class ByteReader& reader, DataType type, PropValue& value);
+// Numeric value helpers (little-endian, of the type's width; the value is truncated to that width).
+PropValue MakeValue(DataType type, std::int64_t number);
+std::optional<std::int64_t> ValueAsInteger(DataType type, const PropValue& value);
+
+enum class PropForm : std::uint8_t { None = 0, Range = 1, Enumeration = 2 };
+
+struct DevicePropDesc {
+  std::uint16_t code = 0;
+  DataType dataType = DataType::UInt8;
+  std::uint8_t getSet = 1;  // 0 read-only, 1 read-write
+  PropValue factoryDefault;
+  PropValue current;
+  PropForm form = PropForm::None;
+  PropValue rangeMin, rangeMax, rangeStep;
+  std::vector<PropValue> enumeration;
+};
+std::optional<DevicePropDesc> ParseDevicePropDesc(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> EncodeDevicePropDesc(const DevicePropDesc& desc);
+
+// The parts of ObjectInfo the SDK needs: the object's size and format, and the picture's dimensions.
+struct ObjectInfo {
+  std::uint32_t storageId = 0x00010001;
+  std::uint16_t format = kFormatExifJpeg;
+  std::uint32_t compressedSize = 0;
+  std::uint32_t imageWidth = 0;
+  std::uint32_t imageHeight = 0;
+  std::optional<std::u16string> fileName;
+  std::optional<std::u16string> captureDate;  // "YYYYMMDDThhmmss"
+};
+std::optional<ObjectInfo> ParseObjectInfo(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> EncodeObjectInfo(const ObjectInfo& info);
+
+// u32 count, then the u16 codes (the changed release parameters list).
+std::optional<std::vector<std::uint16_t>> ParseCodeList(std::span<const std::uint8_t> bytes);
+
+}  // namespace ptp

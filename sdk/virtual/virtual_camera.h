@@ -1,0 +1,92 @@
+#pragma once
+// Virtual PowerShot cameras: in-process PTP responders behind a loopback transport, on a process-wide
+// virtual bus. This header is the test API: attach and unplug cameras, script faults and camera-side
+// events, and look at the camera's state.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/device_bus.h"
+
+namespace vcam {
+
+struct PictureSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+struct CameraSpec {
+  std::u16string model = u"Canon PowerShot SX100 IS";
+  std::uint32_t modelId = 0x315E;
+  std::u16string deviceVersion = u"1-4.2.1.0";
+  std::u16string serial;               // empty: a unique one is made at attach
+  std::uint16_t zoomMax = 9;            // zoom position range 0..zoomMax
+  std::uint32_t frameWidth = 320;       // live view frame size
+  std::uint32_t frameHeight = 240;
+  int framesPerSecond = 15;
+  // Picture size for each value of the image size property (0xD008).
+  std::map<std::uint8_t, PictureSize> pictureSizes = {
+      {0, {3264, 2448}}, {1, {2592, 1944}}, {3, {2048, 1536}}, {7, {1600, 1200}}, {2, {640, 480}}};
+  std::chrono::milliseconds releaseDelay{30};  // from release to the full-view-released event
+};
+
+class VirtualCamera {
+ public:
+  virtual ~VirtualCamera() = default;
+
+  virtual std::u16string InternalName() const = 0;
+  virtual const CameraSpec& Spec() const = 0;
+  virtual bool Attached() const = 0;
+  // Removes the camera from the bus: its link goes down and every call in progress fails.
+  virtual void Unplug() = 0;
+
+  // Faults. The next call of `operation` answers `responseCode` instead of doing its work.
+  virtual void InjectResponse(std::uint16_t operation, std::uint16_t responseCode) = 0;
+  // Every call of `operation` waits this long before answering (0 removes the delay).
+  virtual void SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) = 0;
+  // The next data phase sent to the host stops after `bytes` of its bytes and the link goes down.
+  virtual void CutLinkAfter(std::size_t bytes) = 0;
+  // Descriptions, reads and writes of this property answer "property not supported" (0x200A).
+  virtual void RefuseProperty(std::uint16_t code) = 0;
+
+  // Camera-side events.
+  virtual void SendShutdown() = 0;                     // the connection ends (0xD001)
+  virtual void SendBatteryStatus(std::uint32_t level) = 0;  // 0xC00A with the level in P3
+  // The camera changes a property itself (as by its own buttons) and reports it with 0xC00C.
+  virtual bool ChangeProperty(std::uint16_t code, std::int64_t value) = 0;
+
+  // State.
+  virtual std::optional<std::int64_t> PropertyValue(std::uint16_t code) const = 0;
+  virtual bool ReleaseControlActive() const = 0;
+  virtual bool ViewFinderActive() const = 0;
+  virtual bool SessionOpen() const = 0;
+  // Bytes of the latest picture taken (what a transfer must deliver).
+  virtual std::vector<std::uint8_t> LastPicture() const = 0;
+  // The next release delivers exactly these bytes instead of a rendered picture.
+  virtual void SetNextPicture(std::vector<std::uint8_t> jpeg) = 0;
+  // How many times each operation was called since attach.
+  virtual int OperationCount(std::uint16_t operation) const = 0;
+  // Frames rendered for the live view so far.
+  virtual std::uint64_t FramesServed() const = 0;
+};
+
+// Attaches a new camera to the virtual bus and announces the device change.
+std::shared_ptr<VirtualCamera> Attach(const CameraSpec& spec = {});
+// Cameras currently attached, in attach order.
+std::vector<std::shared_ptr<VirtualCamera>> AttachedCameras();
+// Unplugs every attached camera (test teardown).
+void UnplugAll();
+
+// The bus as the SDK sees it.
+sdkcore::DeviceBus& Bus();
+
+// Renders one live-view style JPEG of the scene (for benchmarks and fixtures).
+std::vector<std::uint8_t> RenderFrameJpeg(std::uint32_t width, std::uint32_t height, std::uint64_t frameIndex,
+                                          int quality = 80);
+
+}  // namespace vcam
