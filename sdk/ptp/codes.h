@@ -1,6 +1,7 @@
 #pragma once
 // PTP (ISO 15740) and PowerShot release-control numbers.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ptp {

@@ -29,8 +29,9 @@ struct Operation {
   std::uint32_t transactionId = 0;
   std::vector<std::uint32_t> params;
 };
-// Fails when the length field disagrees with bytes.size(), the parameter area is not a whole number of
-// u32 values, or holds more than kMaxParameters of them.
+// Fails for a data container, when the length field disagrees with bytes.size(), the parameter area is
+// not a whole number of u32 values, or holds more than kMaxParameters of them (kMaxEventParameters for an
+// event).
 std::optional<Operation> ParseOperation(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeOperation(const Operation& operation);
 

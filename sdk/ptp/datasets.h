@@ -44,8 +44,14 @@ bool IsKnownDataType(std::uint16_t type);
 // Reads one value of `type`; fails for unknown types or a value past the end.
 bool ReadValue(class ByteReader& reader, DataType type, PropValue& value);
 // Numeric value helpers (little-endian, of the type's width; the value is truncated to that width).
+// MakeValue gives no bytes for strings and unknown types; ValueAsInteger sign-extends the signed types
+// and fails unless the value has exactly the type's width.
 PropValue MakeValue(DataType type, std::int64_t number);
 std::optional<std::int64_t> ValueAsInteger(DataType type, const PropValue& value);
+// String value helpers: the PTP string form (count, units, terminator); an absent string reads as empty.
+// ValueAsString fails when the bytes are not exactly one well-formed string.
+PropValue MakeStringValue(const std::optional<std::u16string>& text);
+std::optional<std::u16string> ValueAsString(const PropValue& value);
 
 enum class PropForm : std::uint8_t { None = 0, Range = 1, Enumeration = 2 };
 
