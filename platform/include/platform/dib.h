@@ -26,4 +26,12 @@ inline constexpr std::uint32_t BI_RGB = 0;
 // Bytes of one 24-bit row, rounded up to a multiple of four.
 constexpr std::uint64_t DibStride(std::uint64_t width) { return (width * 3 + 3) / 4 * 4; }
 
+// Bytes of pixels behind a header that windows paint: 24 bits, BI_RGB, positive width and height (rows
+// bottom-up). 0 for any other header, which is refused rather than guessed at.
+constexpr std::uint64_t PaintableDibBytes(const BITMAPINFOHEADER& header) {
+  if (header.biBitCount != 24 || header.biCompression != BI_RGB) return 0;
+  if (header.biWidth <= 0 || header.biHeight <= 0) return 0;
+  return DibStride(static_cast<std::uint64_t>(header.biWidth)) * static_cast<std::uint64_t>(header.biHeight);
+}
+
 }  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/message_loop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "thread_queue.h"
+
+namespace platform {
+
+namespace {
+// How often a pumping thread rechecks its condition when no message wakes it: the condition may watch
+// state that other threads change without sending anything.
+constexpr std::chrono::milliseconds kPumpRecheck{5};
+}  // namespace
+
+int ServeSentMessages() {
+  detail::ThreadQueue& self = *detail::CurrentQueue();
+  int served = 0;
+  while (auto call = self.TakeSent()) {
+    detail::RunSentCall(*call);
+    ++served;
+  }
+  return served;
+}
+
+int DispatchMessages() {
+  detail::ThreadQueue& self = *detail::CurrentQueue();
+  int served = ServeSentMessages();
+  // Only what is waiting now: a handler that posts again must not keep this call running forever.
+  for (std::size_t waiting = self.PostedCount(); waiting > 0; --waiting) {
+    auto message = self.TakePosted();
+    if (!message) break;
+    message();
+    ++served;
+    served += ServeSentMessages();  // sent messages go before the next posted one
+  }
+  return served;
+}
+
+void SetMessageWakeHook(std::function<void()> hook) { detail::CurrentQueue()->SetWakeHook(std::move(hook)); }
+
+bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+  return detail::WaitServing(ready, detail::DeadlineAfter(timeout), true, kPumpRecheck);
+}
+
+// The threads waiting on a Waitable; NotifyAll wakes each of them through its own queue, where it also
+// wakes for sent messages.
+struct Waitable::State {
+  std::mutex mutex;
+  std::vector<detail::ThreadQueue*> waiters;  // each entry is a thread inside Wait, so it is alive
+};
+
+namespace {
+
+class WaiterRegistration {
+ public:
+  WaiterRegistration(std::mutex& mutex, std::vector<detail::ThreadQueue*>& waiters)
+      : mutex_(mutex), waiters_(waiters), self_(detail::CurrentQueue().get()) {
+    std::lock_guard lock(mutex_);
+    waiters_.push_back(self_);
+  }
+  ~WaiterRegistration() {
+    std::lock_guard lock(mutex_);
+    waiters_.erase(std::find(waiters_.begin(), waiters_.end(), self_));
+  }
+  WaiterRegistration(const WaiterRegistration&) = delete;
+  WaiterRegistration& operator=(const WaiterRegistration&) = delete;
+
+ private:
+  std::mutex& mutex_;
+  std::vector<detail::ThreadQueue*>& waiters_;
+  detail::ThreadQueue* self_;
+};
+
+}  // namespace
+
+Waitable::Waitable() : state_(std::make_shared<State>()) {}
+Waitable::~Waitable() = default;
+
+void Waitable::NotifyAll() {
+  std::lock_guard lock(state_->mutex);
+  for (detail::ThreadQueue* waiter : state_->waiters) waiter->Wake();
+}
+
+void Waitable::Wait(const std::function<bool()>& ready) {
+  WaiterRegistration registration(state_->mutex, state_->waiters);
+  detail::WaitServing(ready, std::nullopt, false);
+}
+
+bool Waitable::WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+  WaiterRegistration registration(state_->mutex, state_->waiters);
+  return detail::WaitServing(ready, detail::DeadlineAfter(timeout), false);
+}
+
+void ServingMutex::lock() {
+  if (try_lock()) return;  // uncontended: nothing is served
+  released_.Wait([this] { return try_lock(); });
+}
+
+bool ServingMutex::try_lock() {
+  std::lock_guard lock(mutex_);
+  if (locked_) return false;
+  locked_ = true;
+  return true;
+}
+
+void ServingMutex::unlock() {
+  {
+    std::lock_guard lock(mutex_);
+    locked_ = false;
+  }
+  released_.NotifyAll();
+}
+
+}  // namespace platform

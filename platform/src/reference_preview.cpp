@@ -1,0 +1,44 @@
+#include <algorithm>
+
+#include "platform/reference_controls.h"
+
+namespace platform {
+
+RECT ReferencePreview::ClientRect() const {
+  std::lock_guard lock(mutex_);
+  return client_;
+}
+
+void ReferencePreview::SetClientRect(RECT client) {
+  std::lock_guard lock(mutex_);
+  client_ = client;
+}
+
+bool ReferencePreview::DrawDib(const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) {
+  const std::uint64_t bytes = PaintableDibBytes(header);
+  if (pixels == nullptr || bytes == 0) return false;
+  Frame frame{header, std::vector<std::uint8_t>(pixels, pixels + bytes), dest};
+  {
+    std::lock_guard lock(mutex_);
+    last_ = std::move(frame);
+    ++frames_;
+  }
+  drawn_.NotifyAll();
+  return true;
+}
+
+std::uint64_t ReferencePreview::FrameCount() const {
+  std::lock_guard lock(mutex_);
+  return frames_;
+}
+
+std::optional<ReferencePreview::Frame> ReferencePreview::LastFrame() const {
+  std::lock_guard lock(mutex_);
+  return last_;
+}
+
+bool ReferencePreview::WaitForFrames(std::uint64_t count, std::chrono::milliseconds timeout) {
+  return drawn_.WaitFor([&] { return FrameCount() >= count; }, timeout);
+}
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#include "thread_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/message_loop.h"
+
+namespace platform::detail {
+
+bool ThreadQueue::QueueSent(std::shared_ptr<SentCall> call) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    sent_.push_back(std::move(call));
+    ++epoch_;
+  }
+  changed_.notify_all();
+  CallWakeHook();
+  return true;
+}
+
+bool ThreadQueue::QueuePosted(std::function<void()> message) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    posted_.push_back(std::move(message));
+    ++epoch_;
+  }
+  changed_.notify_all();
+  CallWakeHook();
+  return true;
+}
+
+std::shared_ptr<SentCall> ThreadQueue::TakeSent() {
+  std::lock_guard lock(mutex_);
+  if (sent_.empty()) return nullptr;
+  auto call = std::move(sent_.front());
+  sent_.pop_front();
+  return call;
+}
+
+std::function<void()> ThreadQueue::TakePosted() {
+  std::lock_guard lock(mutex_);
+  if (posted_.empty()) return {};
+  auto message = std::move(posted_.front());
+  posted_.pop_front();
+  return message;
+}
+
+std::size_t ThreadQueue::PostedCount() {
+  std::lock_guard lock(mutex_);
+  return posted_.size();
+}
+
+void ThreadQueue::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    ++epoch_;
+  }
+  changed_.notify_all();
+}
+
+std::uint64_t ThreadQueue::Epoch() {
+  std::lock_guard lock(mutex_);
+  return epoch_;
+}
+
+bool ThreadQueue::SleepUntilChanged(std::uint64_t seen, Deadline deadline) {
+  std::unique_lock lock(mutex_);
+  auto changed = [&] { return epoch_ != seen; };
+  if (!deadline) {
+    changed_.wait(lock, changed);
+    return true;
+  }
+  return changed_.wait_until(lock, *deadline, changed);
+}
+
+void ThreadQueue::MarkDone(SentCall& call) {
+  {
+    std::lock_guard lock(mutex_);
+    call.done = true;
+    ++epoch_;
+  }
+  changed_.notify_all();
+}
+
+bool ThreadQueue::IsDone(const SentCall& call) {
+  std::lock_guard lock(mutex_);
+  return call.done;
+}
+
+void ThreadQueue::SetWakeHook(std::function<void()> hook) {
+  std::lock_guard lock(hookMutex_);
+  hook_ = std::move(hook);
+}
+
+void ThreadQueue::CallWakeHook() {
+  std::lock_guard lock(hookMutex_);
+  if (hook_) hook_();
+}
+
+void ThreadQueue::Close() {
+  std::deque<std::shared_ptr<SentCall>> abandoned;
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    abandoned.swap(sent_);
+    dropped.swap(posted_);
+  }
+  for (auto& call : abandoned) call->sender->MarkDone(*call);  // result stays 0
+  SetWakeHook({});
+}
+
+namespace {
+
+struct QueueHolder {
+  std::shared_ptr<ThreadQueue> queue;
+  QueueHolder() = default;
+  QueueHolder(const QueueHolder&) = delete;
+  QueueHolder& operator=(const QueueHolder&) = delete;
+  ~QueueHolder() {
+    if (!queue) return;
+    queue->Close();
+    ForgetWindowsOf(queue.get());
+  }
+};
+
+thread_local QueueHolder currentQueue;
+
+}  // namespace
+
+const std::shared_ptr<ThreadQueue>& CurrentQueue() {
+  if (!currentQueue.queue) currentQueue.queue = std::make_shared<ThreadQueue>(std::this_thread::get_id());
+  return currentQueue.queue;
+}
+
+void RunSentCall(SentCall& call) {
+  try {
+    call.result = call.work();
+  } catch (...) {
+    call.error = std::current_exception();
+  }
+  call.sender->MarkDone(call);
+}
+
+LRESULT SendToThread(ThreadQueue& owner, std::function<LRESULT()> work) {
+  auto call = std::make_shared<SentCall>();
+  call->work = std::move(work);
+  call->sender = CurrentQueue();
+  if (!owner.QueueSent(call)) return 0;
+  ThreadQueue& self = *call->sender;
+  WaitServing([&] { return self.IsDone(*call); }, std::nullopt, false);
+  if (call->error) std::rethrow_exception(call->error);
+  return call->result;
+}
+
+bool WaitServing(const std::function<bool()>& ready, Deadline deadline, bool dispatchPosted,
+                 std::optional<std::chrono::milliseconds> recheck) {
+  ThreadQueue& self = *CurrentQueue();
+  for (;;) {
+    // The epoch is read before ready() so that a change made after the check still ends the sleep.
+    const std::uint64_t seen = self.Epoch();
+    if (ready()) return true;
+    const int served = dispatchPosted ? DispatchMessages() : ServeSentMessages();
+    const auto now = std::chrono::steady_clock::now();
+    if (deadline && now >= *deadline) return ready();
+    if (served > 0) continue;  // a message may have been what ready() waits for
+    Deadline wakeAt = deadline;
+    if (recheck) wakeAt = deadline ? std::min(*deadline, now + *recheck) : now + *recheck;
+    self.SleepUntilChanged(seen, wakeAt);
+  }
+}
+
+Deadline DeadlineAfter(std::chrono::milliseconds timeout) {
+  return std::chrono::steady_clock::now() + std::max(timeout, std::chrono::milliseconds(0));
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,97 @@
+#pragma once
+// Internal: the queue of sent and posted messages that every thread gets on first use, and the wait that
+// serves it. A thread's queue outlives the thread only as a closed queue that refuses new messages.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/win_types.h"
+
+namespace platform::detail {
+
+class ThreadQueue;
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+// A call queued to another thread; the sender waits until `done`.
+struct SentCall {
+  std::function<LRESULT()> work;
+  std::shared_ptr<ThreadQueue> sender;
+  LRESULT result = 0;
+  std::exception_ptr error;
+  bool done = false;  // guarded by the sender's queue mutex
+};
+
+class ThreadQueue {
+ public:
+  explicit ThreadQueue(std::thread::id owner) : owner_(owner) {}
+  ThreadQueue(const ThreadQueue&) = delete;
+  ThreadQueue& operator=(const ThreadQueue&) = delete;
+
+  std::thread::id Owner() const { return owner_; }
+
+  // Both return false when the owner thread has ended.
+  bool QueueSent(std::shared_ptr<SentCall> call);
+  bool QueuePosted(std::function<void()> message);
+  std::shared_ptr<SentCall> TakeSent();
+  std::function<void()> TakePosted();
+  std::size_t PostedCount();
+
+  // Anything a waiter of this thread may be waiting for happened: bumps the epoch and wakes the thread.
+  void Wake();
+  std::uint64_t Epoch();
+  // Sleeps until the epoch differs from `seen`; false when the deadline passed first.
+  bool SleepUntilChanged(std::uint64_t seen, Deadline deadline);
+
+  // Completion of a call this thread sent.
+  void MarkDone(SentCall& call);
+  bool IsDone(const SentCall& call);
+
+  void SetWakeHook(std::function<void()> hook);
+  // Ends the queue when its thread ends: waiting senders get 0, later messages are refused.
+  void Close();
+
+ private:
+  void CallWakeHook();
+
+  const std::thread::id owner_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t epoch_ = 0;
+  bool closed_ = false;
+  std::deque<std::shared_ptr<SentCall>> sent_;
+  std::deque<std::function<void()>> posted_;
+  // Held while the hook runs, so that once SetWakeHook returns the old hook is neither running nor called.
+  std::mutex hookMutex_;
+  std::function<void()> hook_;
+};
+
+// The calling thread's queue, created on first use and closed when the thread ends.
+const std::shared_ptr<ThreadQueue>& CurrentQueue();
+
+// Runs a call on the current thread and reports its outcome to the sender.
+void RunSentCall(SentCall& call);
+
+// Queues `work` to the owner thread and waits for its result, serving the caller's sent messages.
+// An exception thrown by `work` is rethrown here. 0 when the owner thread has ended.
+LRESULT SendToThread(ThreadQueue& owner, std::function<LRESULT()> work);
+
+// Serves the current thread's messages (sent only, or sent and posted) until ready() holds or the
+// deadline passes; returns ready()'s last value. `recheck` also re-runs ready() at that interval for
+// state that changes without waking this thread.
+bool WaitServing(const std::function<bool()>& ready, Deadline deadline, bool dispatchPosted,
+                 std::optional<std::chrono::milliseconds> recheck = std::nullopt);
+
+Deadline DeadlineAfter(std::chrono::milliseconds timeout);
+
+// Defined by the window table: drops the windows of a thread that has ended.
+void ForgetWindowsOf(const ThreadQueue* owner);
+
+}  // namespace platform::detail
