@@ -4,7 +4,9 @@ set_property(CACHE LUM_SANITIZE PROPERTY STRINGS "" address thread)
 
 add_library(lum_options INTERFACE)
 target_compile_options(lum_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-  -Wcast-align -Wnull-dereference -Wformat=2)
+  -Wcast-align -Wnull-dereference -Wformat=2
+  # g++ 12 reports members left out of designated initializers even when they have default values.
+  -Wno-missing-field-initializers)
 
 if(LUM_SANITIZE STREQUAL "address")
   set(_lum_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

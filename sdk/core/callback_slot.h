@@ -1,0 +1,72 @@
+#pragma once
+// A registered callback with its context. Invoke runs it outside any lock; Clear waits until a callback in
+// progress has returned (serving sent messages meanwhile), unless Clear is called from inside it.
+
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/message_loop.h"
+
+namespace sdkcore {
+
+template <typename Callback>
+class CallbackSlot {
+ public:
+  void Set(void* context, Callback callback) {
+    std::lock_guard lock(mutex_);
+    context_ = context;
+    callback_ = callback;
+  }
+
+  bool IsSet() const {
+    std::lock_guard lock(mutex_);
+    return callback_ != nullptr;
+  }
+
+  void Clear() {
+    {
+      std::lock_guard lock(mutex_);
+      callback_ = nullptr;
+      context_ = nullptr;
+      if (running_ == 0 || runningThread_ == std::this_thread::get_id()) return;
+    }
+    idle_.Wait([this] {
+      std::lock_guard lock(mutex_);
+      return running_ == 0;
+    });
+  }
+
+  // Calls the callback with (context-inserting) `call(callback, context)`; false when none is set.
+  template <typename Call>
+  bool Invoke(Call&& call) {
+    Callback callback;
+    void* context;
+    {
+      std::lock_guard lock(mutex_);
+      if (callback_ == nullptr) return false;
+      callback = callback_;
+      context = context_;
+      ++running_;
+      runningThread_ = std::this_thread::get_id();
+    }
+    std::forward<Call>(call)(callback, context);
+    {
+      std::lock_guard lock(mutex_);
+      --running_;
+      runningThread_ = {};
+    }
+    idle_.NotifyAll();
+    return true;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  Callback callback_ = nullptr;
+  void* context_ = nullptr;
+  int running_ = 0;  // one invoking thread per slot in practice; counted to stay correct otherwise
+  std::thread::id runningThread_;
+  platform::Waitable idle_;
+};
+
+}  // namespace sdkcore

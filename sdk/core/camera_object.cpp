@@ -1,0 +1,202 @@
+#include "core/camera_object.h"
+
+#include <utility>
+
+#include "core/sdk_settings.h"
+#include "ptp/codes.h"
+
+namespace sdkcore {
+
+prResponse ToResponse(const ptp::Result& result) {
+  switch (result.kind) {
+    case ptp::Result::Kind::Response:
+      return result.code == ptp::rc::OK ? prOK : static_cast<prResponse>(result.code);
+    case ptp::Result::Kind::LinkDown:
+      return prERR_DEVICE_DISCONNECTED;
+    case ptp::Result::Kind::Timeout:
+      return prERR_TIMEOUT;
+    case ptp::Result::Kind::Protocol:
+      return prERR_PROTOCOL;
+    case ptp::Result::Kind::IoError:
+      return prERR_IO;
+  }
+  return prERR_IO;
+}
+
+CameraObject::CameraObject(prHandle handle, DeviceBus& bus, DeviceEntry device)
+    : handle_(handle), bus_(bus), device_(std::move(device)) {}
+
+CameraObject::~CameraObject() { Teardown(); }
+
+std::shared_ptr<ptp::Session> CameraObject::CurrentSession() {
+  std::lock_guard lock(stateMutex_);
+  return session_;
+}
+
+prResponse CameraObject::Transact(const Transaction& transaction) {
+  std::lock_guard lock(sessionLock_);
+  return TransactLocked(transaction);
+}
+
+prResponse CameraObject::TransactLocked(const Transaction& transaction) {
+  const auto session = CurrentSession();
+  if (!session) return prERR_NOT_CONNECTED;
+  ptp::Result result;
+  if (transaction.dataIn != nullptr) {
+    transaction.dataIn->clear();
+    result = session->RunIn(transaction.code, transaction.params, *transaction.dataIn);
+  } else if (transaction.dataOut != nullptr) {
+    result = session->RunOut(transaction.code, transaction.params, *transaction.dataOut);
+  } else {
+    result = session->Run(transaction.code, transaction.params);
+  }
+  if (transaction.responseParams != nullptr) *transaction.responseParams = result.params;
+  return ToResponse(result);
+}
+
+prResponse CameraObject::Simple(std::uint16_t code, std::vector<std::uint32_t> params) {
+  return Transact({.code = code, .params = std::move(params)});
+}
+
+bool CameraObject::CameraSupports(std::uint16_t operation) {
+  std::lock_guard lock(stateMutex_);
+  return deviceInfo_ && deviceInfo_->Supports(operation);
+}
+
+prResponse CameraObject::Connect() {
+  std::lock_guard lock(sessionLock_);
+  if (CurrentSession()) return prERR_ALREADY_CONNECTED;
+  eventThread_.Join();  // an event thread that ended on its own after a lost link
+
+  OpenError openError = OpenError::None;
+  auto transport = bus_.Open(device_.internalName, openError);
+  if (!transport) {
+    switch (openError) {
+      case OpenError::NotFound: return prERR_DEVICE_NOT_FOUND;
+      case OpenError::Busy: return prERR_BUSY;
+      default: return prERR_IO;
+    }
+  }
+  auto session = std::make_shared<ptp::Session>(std::move(transport), SessionTimeouts());
+  if (const auto opened = session->Open(); !opened.ok()) {
+    session->CloseLink();
+    return ToResponse(opened);
+  }
+  {
+    std::lock_guard state(stateMutex_);
+    session_ = session;
+  }
+  std::vector<std::uint8_t> dataset;
+  if (TransactLocked({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}) == prOK) {
+    std::lock_guard state(stateMutex_);
+    deviceInfo_ = ptp::ParseDeviceInfo(dataset);
+  }
+  connected_ = true;
+  cancelTransfers_ = false;
+  eventStop_ = false;
+  shutdownDelivered_ = false;
+  if (!eventThread_.Start([this] { EventLoop(); })) {
+    std::lock_guard state(stateMutex_);
+    session_.reset();
+    connected_ = false;
+    session->CloseLink();
+    return prERR_IO;
+  }
+  return prOK;
+}
+
+prResponse CameraObject::Disconnect() {
+  if (!connected_) return prERR_NOT_CONNECTED;
+  Teardown();
+  return prOK;
+}
+
+void CameraObject::Teardown() {
+  // Frames first: the view finder loop runs transactions of its own.
+  if (viewFinderRunning_ || viewFinderThread_.Joinable()) StopViewFinder();
+
+  // Transfers in progress end at their next chunk; wait until their callbacks have returned.
+  cancelTransfers_ = true;
+  transfersDone_.Wait([this] { return transfersInFlight_.load() == 0; });
+
+  eventStop_ = true;
+  std::shared_ptr<ptp::Session> session;
+  {
+    std::lock_guard lock(sessionLock_);
+    session = CurrentSession();
+    if (session && !session->LinkDown()) session->Close();
+  }
+  if (session) session->CloseLink();  // wakes the event thread's read at once
+  if (!eventThread_.IsCurrentThread()) eventThread_.Join();
+  eventCallback_.Clear();
+  {
+    std::lock_guard lock(sessionLock_);
+    std::lock_guard state(stateMutex_);
+    session_.reset();
+  }
+  connected_ = false;
+}
+
+prResponse CameraObject::GetDeviceInfo(std::vector<std::uint8_t>& dataset) {
+  if (const auto r = Transact({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}); r != prOK) return r;
+  auto parsed = ptp::ParseDeviceInfo(dataset);
+  if (!parsed) return prERR_PROTOCOL;
+  std::lock_guard state(stateMutex_);
+  deviceInfo_ = std::move(parsed);
+  return prOK;
+}
+
+prResponse CameraObject::InitiateReleaseControl() {
+  if (const auto r = Simple(ptp::op::CanonInitiateReleaseControl); r != prOK) return r;
+  // The camera now offers more properties; learn the new list (a failure here does not undo the step).
+  std::vector<std::uint8_t> dataset;
+  GetDeviceInfo(dataset);
+  return prOK;
+}
+
+prResponse CameraObject::TerminateReleaseControl() { return Simple(ptp::op::CanonTerminateReleaseControl); }
+
+prResponse CameraObject::DoAeAfAwb(std::uint32_t flags) { return Simple(ptp::op::CanonDoAeAfAwb, {flags}); }
+
+prResponse CameraObject::Release() {
+  // The camera takes no picture while its view finder streams: pause it around the release, holding the
+  // session so that the view finder loop cannot ask for a frame in between.
+  std::lock_guard lock(sessionLock_);
+  const bool viewFinder = viewFinderRunning_.load();
+  if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOff});
+  prResponse result = prOK;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    result = TransactLocked({.code = ptp::op::CanonRelease});
+    if (result != ptp::rc::DeviceBusy) break;
+    platform::Waitable pause;  // a short wait that keeps serving sent messages
+    pause.WaitFor([] { return false; }, std::chrono::milliseconds(100));
+  }
+  if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOn});
+  return result;
+}
+
+prResponse CameraObject::GetDevicePropDesc(std::uint16_t code, std::vector<std::uint8_t>& dataset) {
+  if (const auto r = Transact({.code = ptp::op::GetDevicePropDesc, .params = {code}, .dataIn = &dataset});
+      r != prOK) {
+    return r;
+  }
+  return ptp::ParseDevicePropDesc(dataset) ? prOK : prERR_PROTOCOL;
+}
+
+prResponse CameraObject::GetDevicePropValue(std::uint16_t code, std::vector<std::uint8_t>& value) {
+  return Transact({.code = ptp::op::GetDevicePropValue, .params = {code}, .dataIn = &value});
+}
+
+prResponse CameraObject::SetDevicePropValue(std::uint16_t code, std::span<const std::uint8_t> value) {
+  const std::vector<std::uint8_t> data(value.begin(), value.end());
+  return Transact({.code = ptp::op::SetDevicePropValue, .params = {code}, .dataOut = &data});
+}
+
+prResponse CameraObject::GetChangedReleaseParams(std::vector<std::uint8_t>& list) {
+  if (const auto r = Transact({.code = ptp::op::CanonGetChangedReleaseParams, .dataIn = &list}); r != prOK) {
+    return r;
+  }
+  return ptp::ParseCodeList(list) ? prOK : prERR_PROTOCOL;
+}
+
+}  // namespace sdkcore

@@ -1,0 +1,118 @@
+#pragma once
+// One camera object of the SDK: the device it stands for, its PTP session while connected, and the
+// threads that deliver its events and view-finder frames.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/callback_slot.h"
+#include "core/device_bus.h"
+#include "platform/message_loop.h"
+#include "platform/worker_thread.h"
+#include "prsdk/prsdk.h"
+#include "ptp/datasets.h"
+#include "ptp/session.h"
+
+namespace sdkcore {
+
+class CameraObject {
+ public:
+  CameraObject(prHandle handle, DeviceBus& bus, DeviceEntry device);
+  ~CameraObject();  // full teardown
+  CameraObject(const CameraObject&) = delete;
+  CameraObject& operator=(const CameraObject&) = delete;
+
+  prHandle Handle() const { return handle_; }
+
+  prResponse Connect();
+  prResponse Disconnect();
+  // Ends everything: view finder, events, transfers, session. Used by destruction and SDK finish.
+  void Teardown();
+
+  prResponse GetDeviceInfo(std::vector<std::uint8_t>& dataset);
+  prResponse InitiateReleaseControl();
+  prResponse TerminateReleaseControl();
+  prResponse Release();
+  prResponse DoAeAfAwb(std::uint32_t flags);
+  prResponse GetDevicePropDesc(std::uint16_t code, std::vector<std::uint8_t>& dataset);
+  prResponse GetDevicePropValue(std::uint16_t code, std::vector<std::uint8_t>& value);
+  prResponse SetDevicePropValue(std::uint16_t code, std::span<const std::uint8_t> value);
+  prResponse GetChangedReleaseParams(std::vector<std::uint8_t>& list);
+
+  prResponse SetEventCallback(prContext context, prEventCallback callback);
+  prResponse ClearEventCallback();
+
+  prResponse StartViewFinder(prContext context, prViewFinderCallback callback);
+  prResponse StopViewFinder();
+
+  prResponse GetReleasedData(prObjectHandle object, std::uint32_t transferSize, prContext context,
+                             prDataCallback callback);
+
+ private:
+  // A transaction on the session, one at a time; fails fast when not connected.
+  struct Transaction {
+    std::uint16_t code = 0;
+    std::vector<std::uint32_t> params;
+    std::vector<std::uint8_t>* dataIn = nullptr;         // a data phase from the camera
+    const std::vector<std::uint8_t>* dataOut = nullptr;  // a data phase to the camera
+    std::vector<std::uint32_t>* responseParams = nullptr;
+  };
+  prResponse Transact(const Transaction& transaction);
+  // The same with sessionLock_ already held by the caller.
+  prResponse TransactLocked(const Transaction& transaction);
+  prResponse Simple(std::uint16_t code, std::vector<std::uint32_t> params = {});
+  bool CameraSupports(std::uint16_t operation);
+  std::shared_ptr<ptp::Session> CurrentSession();
+
+  void EventLoop();
+  void DeliverEvent(const ptp::Operation& event);
+  void StopEventThread();
+
+  void ViewFinderLoop();
+
+  prResponse TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize,
+                            prContext context, prDataCallback callback);
+
+  const prHandle handle_;
+  DeviceBus& bus_;
+  const DeviceEntry device_;
+
+  // The session and what it learned; guarded by sessionLock_ (a lock whose wait serves sent messages,
+  // because the user-interface thread runs transactions too).
+  platform::ServingMutex sessionLock_;
+  std::shared_ptr<ptp::Session> session_;  // written under both locks; the event thread reads it under stateMutex_
+
+  std::mutex stateMutex_;
+  std::optional<ptp::DeviceInfo> deviceInfo_;  // guarded by stateMutex_
+  std::atomic<bool> connected_{false};
+
+  // Events.
+  CallbackSlot<prEventCallback> eventCallback_;
+  platform::WorkerThread eventThread_;
+  std::atomic<bool> eventStop_{false};
+  bool shutdownDelivered_ = false;  // event thread only
+
+  // View finder.
+  CallbackSlot<prViewFinderCallback> frameCallback_;
+  platform::WorkerThread viewFinderThread_;
+  std::mutex viewFinderMutex_;
+  std::condition_variable viewFinderWake_;
+  bool viewFinderStop_ = false;              // guarded by viewFinderMutex_
+  std::atomic<bool> viewFinderRunning_{false};  // started and not yet stopped
+
+  // Released-data transfers in progress, and the flag that ends them at teardown.
+  std::atomic<int> transfersInFlight_{0};
+  std::atomic<bool> cancelTransfers_{false};
+  platform::Waitable transfersDone_;
+};
+
+// Maps a PTP result to the SDK's result code.
+prResponse ToResponse(const ptp::Result& result);
+
+}  // namespace sdkcore

@@ -1,0 +1,95 @@
+// Transfer of a released picture: its size from ObjectInfo, then partial reads of transferSize bytes, each
+// handed to the data callback as it arrives; the picture is never held whole in memory.
+
+#include <algorithm>
+
+#include "core/camera_object.h"
+#include "ptp/codes.h"
+
+namespace sdkcore {
+namespace {
+
+// Keeps the in-flight count of a transfer, so teardown can wait for it.
+class InFlight {
+ public:
+  InFlight(std::atomic<int>& count, platform::Waitable& done) : count_(count), done_(done) { ++count_; }
+  ~InFlight() {
+    --count_;
+    done_.NotifyAll();
+  }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+
+ private:
+  std::atomic<int>& count_;
+  platform::Waitable& done_;
+};
+
+std::uint32_t Percent(std::uint64_t done, std::uint64_t total) {
+  return total == 0 ? 100u : static_cast<std::uint32_t>(done * 100 / total);
+}
+
+}  // namespace
+
+prResponse CameraObject::GetReleasedData(prObjectHandle object, std::uint32_t transferSize, prContext context,
+                                         prDataCallback callback) {
+  if (callback == nullptr || transferSize == 0 || object == 0) return prERR_INVALID_PARAMETER;
+  InFlight inFlight(transfersInFlight_, transfersDone_);
+  if (!connected_) return prERR_NOT_CONNECTED;
+  if (cancelTransfers_) return prERR_CANCELLED;
+
+  std::vector<std::uint8_t> dataset;
+  if (const auto r = Transact({.code = ptp::op::GetObjectInfo, .params = {object}, .dataIn = &dataset});
+      r != prOK) {
+    return r;
+  }
+  const auto info = ptp::ParseObjectInfo(dataset);
+  if (!info) return prERR_PROTOCOL;
+  return TransferChunks(object, info->compressedSize, transferSize, context, callback);
+}
+
+prResponse CameraObject::TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize,
+                                        prContext context, prDataCallback callback) {
+  auto report = [&](std::uint32_t message, std::uint32_t percent, std::uint32_t offset, std::uint32_t length,
+                    const std::uint8_t* data) {
+    prProgress progress{};
+    progress.message = message;
+    progress.percent = percent;
+    progress.offset = offset;
+    progress.length = length;
+    progress.data = data;
+    return callback(handle_, object, context, &progress);
+  };
+
+  if (report(prPROGRESS_HEADER, 0, 0, 0, nullptr) != 0) return prERR_CANCELLED;
+
+  const bool extended = CameraSupports(ptp::op::CanonGetPartialObjectEx);
+  std::vector<std::uint8_t> chunk;
+  std::vector<std::uint32_t> response;
+  std::uint32_t offset = 0;
+  while (offset < size) {
+    if (cancelTransfers_) return prERR_CANCELLED;
+    const std::uint32_t want = std::min(transferSize, size - offset);
+    Transaction transaction{.dataIn = &chunk, .responseParams = &response};
+    if (extended) {
+      const std::uint32_t position = offset == 0 ? 1u : (offset + want >= size ? 3u : 2u);
+      transaction.code = ptp::op::CanonGetPartialObjectEx;
+      transaction.params = {object, offset, want, position};
+    } else {
+      transaction.code = ptp::op::GetPartialObject;
+      transaction.params = {object, offset, want};
+    }
+    if (const auto r = Transact(transaction); r != prOK) return r;
+    // A camera that sends nothing, or more than was asked, would make the picture wrong: stop.
+    if (chunk.empty() || chunk.size() > want) return prERR_PROTOCOL;
+    const auto length = static_cast<std::uint32_t>(chunk.size());
+    if (report(prPROGRESS_DATA, Percent(std::uint64_t{offset} + length, size), offset, length, chunk.data()) != 0) {
+      return prERR_CANCELLED;
+    }
+    offset += length;
+  }
+  if (report(prPROGRESS_TERMINATION, 100, size, 0, nullptr) != 0) return prERR_CANCELLED;
+  return prOK;
+}
+
+}  // namespace sdkcore

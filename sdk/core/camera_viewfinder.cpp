@@ -1,0 +1,72 @@
+// The view-finder thread: asks the camera for one frame after the other and hands each to the frame
+// callback. The camera paces the frames; the loop only backs off briefly when the camera is not ready.
+
+#include <chrono>
+
+#include "core/camera_object.h"
+#include "ptp/codes.h"
+
+namespace sdkcore {
+namespace {
+constexpr std::chrono::milliseconds kNotReadyBackoff{30};
+}
+
+prResponse CameraObject::StartViewFinder(prContext context, prViewFinderCallback callback) {
+  if (callback == nullptr) return prERR_INVALID_PARAMETER;
+  if (!connected_) return prERR_NOT_CONNECTED;
+  if (viewFinderRunning_) return prERR_BUSY;
+  viewFinderThread_.Join();  // a loop that ended after a stop from inside its own callback
+  if (const auto r = Simple(ptp::op::CanonViewFinderOn); r != prOK) return r;
+  frameCallback_.Set(context, callback);
+  {
+    std::lock_guard lock(viewFinderMutex_);
+    viewFinderStop_ = false;
+  }
+  viewFinderRunning_ = true;
+  if (!viewFinderThread_.Start([this] { ViewFinderLoop(); })) {
+    viewFinderRunning_ = false;
+    frameCallback_.Clear();
+    Simple(ptp::op::CanonViewFinderOff);
+    return prERR_IO;
+  }
+  return prOK;
+}
+
+prResponse CameraObject::StopViewFinder() {
+  if (!viewFinderRunning_.exchange(false)) {
+    // Not started; still collect a loop that ended by itself.
+    if (!viewFinderThread_.IsCurrentThread()) viewFinderThread_.Join();
+    return prERR_NOT_STARTED;
+  }
+  {
+    std::lock_guard lock(viewFinderMutex_);
+    viewFinderStop_ = true;
+  }
+  viewFinderWake_.notify_all();
+  frameCallback_.Clear();  // waits for a frame in delivery, unless this is that frame's callback
+  if (!viewFinderThread_.IsCurrentThread()) viewFinderThread_.Join();
+  if (!CurrentSession()) return prOK;
+  return Simple(ptp::op::CanonViewFinderOff);
+}
+
+void CameraObject::ViewFinderLoop() {
+  std::vector<std::uint8_t> frame;
+  for (;;) {
+    {
+      std::lock_guard lock(viewFinderMutex_);
+      if (viewFinderStop_) return;
+    }
+    const auto result = Transact({.code = ptp::op::CanonGetViewFinderImage, .dataIn = &frame});
+    if (result == prOK && !frame.empty() && frame.size() <= UINT32_MAX) {
+      frameCallback_.Invoke([&](prViewFinderCallback callback, void* context) {
+        callback(handle_, context, static_cast<std::uint32_t>(frame.size()), frame.data());
+      });
+      continue;
+    }
+    if (result == prERR_DEVICE_DISCONNECTED || result == prERR_NOT_CONNECTED) return;
+    std::unique_lock lock(viewFinderMutex_);
+    viewFinderWake_.wait_for(lock, kNotReadyBackoff, [this] { return viewFinderStop_; });
+  }
+}
+
+}  // namespace sdkcore

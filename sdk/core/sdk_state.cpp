@@ -1,0 +1,144 @@
+#include "core/sdk_state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "virtual/virtual_camera.h"
+
+namespace sdkcore {
+namespace {
+
+constexpr int kMaxEnvironmentCameras = 16;
+
+void CopyField(const std::u16string& text, char16_t* field, std::size_t capacity) {
+  const std::size_t count = std::min(text.size(), capacity - 1);
+  std::copy_n(text.data(), count, field);
+  std::fill(field + count, field + capacity, u'\0');
+}
+
+prDeviceInfoTable MakeTable(const DeviceEntry& entry) {
+  prDeviceInfoTable table{};
+  CopyField(entry.internalName, table.internalName, std::size(table.internalName));
+  CopyField(entry.modelName, table.modelName, std::size(table.modelName));
+  table.generation = entry.generation;
+  table.modelId = entry.modelId;
+  table.portType = entry.portType;
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::u16string> FixedField(const char16_t* field, std::size_t capacity) {
+  const auto* end = std::find(field, field + capacity, u'\0');
+  if (end == field + capacity) return std::nullopt;
+  return std::u16string(field, end);
+}
+
+// The buses are built first so that they outlive the SDK state at process exit.
+Sdk::Sdk() { Buses(); }
+
+Sdk& Sdk::Instance() {
+  static Sdk sdk;
+  return sdk;
+}
+
+std::vector<DeviceBus*> Sdk::Buses() const { return {&vcam::Bus()}; }
+
+void Sdk::AttachCamerasFromEnvironment() {
+  // LUM_VIRTUAL_CAMERAS=N attaches N virtual cameras once per process, at the first start.
+  if (environmentCamerasAttached_) return;
+  environmentCamerasAttached_ = true;
+  const char* value = std::getenv("LUM_VIRTUAL_CAMERAS");
+  if (value == nullptr) return;
+  const std::string_view text(value);
+  int count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc{} || end != text.data() + text.size()) return;
+  count = std::clamp(count, 0, kMaxEnvironmentCameras);
+  for (int i = 0; i < count; ++i) vcam::Attach();
+}
+
+prResponse Sdk::Start() {
+  std::lock_guard lock(mutex_);
+  if (started_) return prOK;
+  started_ = true;
+  AttachCamerasFromEnvironment();
+  return prOK;
+}
+
+prResponse Sdk::Finish() {
+  std::map<prHandle, std::shared_ptr<CameraObject>> cameras;
+  {
+    std::lock_guard lock(mutex_);
+    if (!started_) return prERR_NOT_STARTED;
+    started_ = false;
+    cameras.swap(cameras_);
+  }
+  for (auto& [handle, camera] : cameras) camera->Teardown();
+  return prOK;
+}
+
+bool Sdk::Started() const {
+  std::lock_guard lock(mutex_);
+  return started_;
+}
+
+prResponse Sdk::DeviceList(std::vector<std::uint8_t>& buffer) {
+  if (!Started()) return prERR_NOT_STARTED;
+  std::vector<DeviceEntry> devices;
+  for (DeviceBus* bus : Buses()) {
+    auto listed = bus->List();
+    devices.insert(devices.end(), listed.begin(), listed.end());
+  }
+  buffer.assign(4 + devices.size() * sizeof(prDeviceInfoTable), 0);
+  const auto count = static_cast<std::uint32_t>(devices.size());
+  for (int i = 0; i < 4; ++i) buffer[i] = static_cast<std::uint8_t>(count >> (8 * i));
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    const auto table = MakeTable(devices[i]);
+    std::memcpy(buffer.data() + 4 + i * sizeof(table), &table, sizeof(table));
+  }
+  return prOK;
+}
+
+prResponse Sdk::CreateCamera(const prDeviceInfoTable& device, prHandle& handle) {
+  const auto name = FixedField(device.internalName, std::size(device.internalName));
+  if (!name || name->empty()) return prERR_INVALID_PARAMETER;
+  if (!Started()) return prERR_NOT_STARTED;
+  for (DeviceBus* bus : Buses()) {
+    for (const auto& entry : bus->List()) {
+      if (entry.internalName != *name) continue;
+      std::lock_guard lock(mutex_);
+      if (!started_) return prERR_NOT_STARTED;
+      const prHandle newHandle = nextHandle_++;
+      if (nextHandle_ == 0) nextHandle_ = 1;  // 0 is never a handle
+      cameras_[newHandle] = std::make_shared<CameraObject>(newHandle, *bus, entry);
+      handle = newHandle;
+      return prOK;
+    }
+  }
+  return prERR_DEVICE_NOT_FOUND;
+}
+
+prResponse Sdk::DestroyCamera(prHandle handle) {
+  std::shared_ptr<CameraObject> camera;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = cameras_.find(handle);
+    if (found == cameras_.end()) return started_ ? prERR_INVALID_HANDLE : prERR_NOT_STARTED;
+    camera = std::move(found->second);
+    cameras_.erase(found);
+  }
+  camera->Teardown();
+  return prOK;
+}
+
+std::shared_ptr<CameraObject> Sdk::Find(prHandle handle) const {
+  std::lock_guard lock(mutex_);
+  const auto found = cameras_.find(handle);
+  return found == cameras_.end() ? nullptr : found->second;
+}
+
+}  // namespace sdkcore

@@ -1,0 +1,47 @@
+#pragma once
+// The process-wide SDK: whether it is started, the buses it lists devices from, and the table of camera
+// objects by handle.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/camera_object.h"
+#include "core/device_bus.h"
+#include "prsdk/prsdk.h"
+
+namespace sdkcore {
+
+class Sdk {
+ public:
+  static Sdk& Instance();
+
+  prResponse Start();
+  prResponse Finish();
+  bool Started() const;
+
+  // The device list buffer: u32 count, then one prDeviceInfoTable per device.
+  prResponse DeviceList(std::vector<std::uint8_t>& buffer);
+  prResponse CreateCamera(const prDeviceInfoTable& device, prHandle& handle);
+  prResponse DestroyCamera(prHandle handle);
+  // The camera object, or null for an unknown handle or a stopped SDK.
+  std::shared_ptr<CameraObject> Find(prHandle handle) const;
+
+ private:
+  Sdk();
+  std::vector<DeviceBus*> Buses() const;
+  void AttachCamerasFromEnvironment();
+
+  mutable std::mutex mutex_;
+  bool started_ = false;
+  bool environmentCamerasAttached_ = false;
+  prHandle nextHandle_ = 1;
+  std::map<prHandle, std::shared_ptr<CameraObject>> cameras_;
+};
+
+// Reads a zero-terminated UTF-16 field of fixed capacity; nullopt when it has no terminator.
+std::optional<std::u16string> FixedField(const char16_t* field, std::size_t capacity);
+
+}  // namespace sdkcore
