@@ -5,6 +5,9 @@
 // A bulk transfer from the camera ends with a short packet (or a zero-length packet when its size is a
 // whole number of packets); BulkIn returns at that end or when the buffer is full, whichever comes first.
 // Callers give IN buffers that are whole multiples of MaxPacketSize().
+//
+// Threads: the bulk calls come from one thread at a time (the transaction), InterruptIn may run on another
+// thread at the same time, and Close may be called from any thread while either waits.
 
 #include <chrono>
 #include <cstddef>

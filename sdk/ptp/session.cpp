@@ -1,0 +1,196 @@
+#include "ptp/session.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+
+#include "ptp/container_reader.h"
+#include "ptp/event_assembler.h"
+
+namespace ptp {
+
+namespace {
+
+constexpr std::uint32_t kSessionId = 1;
+constexpr std::uint32_t kOpenSessionTransactionId = 0;
+// 0xFFFFFFFF is reserved; after 0xFFFFFFFE the count starts again at 1.
+constexpr std::uint32_t kLastTransactionId = 0xFFFFFFFE;
+constexpr std::size_t kMaxResponseLength = kContainerHeaderSize + 4 * kMaxParameters;
+constexpr std::size_t kMaxDataPayload = std::numeric_limits<std::uint32_t>::max() - kContainerHeaderSize;
+
+Result Failure(Result::Kind kind) { return Result{kind, 0, {}}; }
+
+Result::Kind ToResultKind(ReadOutcome outcome) {
+  switch (outcome) {
+    case ReadOutcome::Timeout:
+      return Result::Kind::Timeout;
+    case ReadOutcome::LinkDown:
+      return Result::Kind::LinkDown;
+    case ReadOutcome::IoError:
+      return Result::Kind::IoError;
+    case ReadOutcome::Ok:
+    case ReadOutcome::Protocol:
+      break;
+  }
+  return Result::Kind::Protocol;
+}
+
+}  // namespace
+
+struct Session::Impl {
+  explicit Impl(std::unique_ptr<Transport> link, SessionTimeouts initial)
+      : transport(std::move(link)), timeouts(initial) {}
+
+  std::unique_ptr<Transport> transport;
+
+  mutable std::mutex timeoutsMutex;
+  SessionTimeouts timeouts;
+
+  std::atomic<bool> linkDown{false};
+  std::atomic<bool> closed{false};
+
+  // Used by the transaction thread only.
+  std::uint32_t nextTransactionId = 1;
+
+  // The event reader's state; ReadEvent may run beside a transaction.
+  std::mutex eventMutex;
+  EventAssembler events;
+
+  std::chrono::milliseconds TimeoutFor(std::uint16_t code) const {
+    std::lock_guard lock(timeoutsMutex);
+    return code == op::CanonRelease ? timeouts.capture : timeouts.command;
+  }
+
+  std::uint32_t TakeTransactionId() {
+    const std::uint32_t id = nextTransactionId;
+    nextTransactionId = id >= kLastTransactionId ? 1 : id + 1;
+    return id;
+  }
+
+  // Maps a failed read or write to a result, noting a link that went away.
+  Result Failed(ReadOutcome outcome) {
+    if (outcome == ReadOutcome::LinkDown) linkDown = true;
+    return Failure(ToResultKind(outcome));
+  }
+
+  ReadOutcome Send(std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout) {
+    return FromLinkStatus(transport->BulkOut(bytes, timeout));
+  }
+
+  // The response container of transaction `id`, already read or read now.
+  Result Response(const IncomingContainer& container, std::uint32_t id) {
+    const auto response = ParseOperation(container.bytes);
+    if (!response || response->type != ContainerType::Response || response->transactionId != id)
+      return Failure(Result::Kind::Protocol);
+    return Result{Result::Kind::Response, response->code, response->params};
+  }
+
+  Result Transact(std::uint16_t code, std::span<const std::uint32_t> params, std::uint32_t id,
+                  const std::span<const std::uint8_t>* dataOut, std::vector<std::uint8_t>* dataIn,
+                  std::size_t maxIn) {
+    if (dataIn) dataIn->clear();
+    if (linkDown) return Failure(Result::Kind::LinkDown);
+    if (params.size() > kMaxParameters || (dataOut && dataOut->size() > kMaxDataPayload))
+      return Failure(Result::Kind::Protocol);
+    const auto timeout = TimeoutFor(code);
+
+    const Operation command{ContainerType::Command, code, id, {params.begin(), params.end()}};
+    if (const auto sent = Send(EncodeOperation(command), timeout); sent != ReadOutcome::Ok) return Failed(sent);
+    if (dataOut) {
+      if (const auto sent = Send(EncodeData(code, id, *dataOut), timeout); sent != ReadOutcome::Ok)
+        return Failed(sent);
+    }
+
+    IncomingContainer container;
+    if (dataIn) {
+      const std::size_t maxLength = kContainerHeaderSize + std::min(maxIn, kMaxDataPayload);
+      if (const auto read = ReadContainer(*transport, maxLength, timeout, container); read != ReadOutcome::Ok)
+        return Failed(read);
+      // A response instead of data ends the operation without a data phase.
+      if (container.header.type == ContainerType::Response) return Response(container, id);
+      if (container.header.type != ContainerType::Data || container.header.code != code ||
+          container.header.transactionId != id)
+        return Failure(Result::Kind::Protocol);
+      dataIn->assign(container.bytes.begin() + kContainerHeaderSize, container.bytes.end());
+    }
+
+    if (const auto read = ReadContainer(*transport, kMaxResponseLength, timeout, container);
+        read != ReadOutcome::Ok) {
+      if (dataIn) dataIn->clear();
+      return Failed(read);
+    }
+    Result result = Response(container, id);
+    if (dataIn && result.kind != Result::Kind::Response) dataIn->clear();
+    return result;
+  }
+};
+
+Session::Session(std::unique_ptr<Transport> transport, SessionTimeouts timeouts)
+    : impl_(std::make_unique<Impl>(std::move(transport), timeouts)) {}
+
+Session::~Session() = default;
+
+Result Session::Open() {
+  const std::uint32_t params[] = {kSessionId};
+  Result result = impl_->Transact(op::OpenSession, params, kOpenSessionTransactionId, nullptr, nullptr, 0);
+  if (result.kind == Result::Kind::Response && result.code == rc::SessionAlreadyOpen) result.code = rc::OK;
+  if (result.ok()) impl_->nextTransactionId = 1;
+  return result;
+}
+
+Result Session::Close() { return Run(op::CloseSession, {}); }
+
+Result Session::Run(std::uint16_t code, std::span<const std::uint32_t> params) {
+  return impl_->Transact(code, params, impl_->TakeTransactionId(), nullptr, nullptr, 0);
+}
+
+Result Session::RunOut(std::uint16_t code, std::span<const std::uint32_t> params,
+                       std::span<const std::uint8_t> data) {
+  return impl_->Transact(code, params, impl_->TakeTransactionId(), &data, nullptr, 0);
+}
+
+Result Session::RunIn(std::uint16_t code, std::span<const std::uint32_t> params, std::vector<std::uint8_t>& data,
+                      std::size_t maxIn) {
+  return impl_->Transact(code, params, impl_->TakeTransactionId(), nullptr, &data, maxIn);
+}
+
+std::optional<Operation> Session::ReadEvent(std::chrono::milliseconds timeout, bool& linkDown) {
+  linkDown = impl_->linkDown;
+  if (linkDown) return std::nullopt;
+
+  std::lock_guard lock(impl_->eventMutex);
+  const std::size_t packet = std::max<std::size_t>(impl_->transport->MaxPacketSize(), 1);
+  std::vector<std::uint8_t> buffer((kMaxEventLength + packet - 1) / packet * packet);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (bool first = true;; first = false) {
+    if (auto event = impl_->events.Next()) return event;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!first && left <= std::chrono::milliseconds::zero()) return std::nullopt;
+
+    std::size_t received = 0;
+    // Never pass 0 on: for some transports that means "wait forever".
+    const auto status = impl_->transport->InterruptIn(buffer, received, std::max(left, std::chrono::milliseconds(1)));
+    if (status == LinkStatus::Disconnected) {
+      impl_->linkDown = true;
+      linkDown = true;
+      return std::nullopt;
+    }
+    if (status != LinkStatus::Ok) return std::nullopt;
+    impl_->events.Feed(std::span(buffer).first(std::min(received, buffer.size())));
+  }
+}
+
+void Session::CloseLink() {
+  impl_->linkDown = true;
+  if (!impl_->closed.exchange(true)) impl_->transport->Close();
+}
+
+bool Session::LinkDown() const { return impl_->linkDown; }
+
+void Session::SetTimeouts(SessionTimeouts timeouts) {
+  std::lock_guard lock(impl_->timeoutsMutex);
+  impl_->timeouts = timeouts;
+}
+
+}  // namespace ptp
