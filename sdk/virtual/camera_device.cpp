@@ -1,0 +1,293 @@
+#include "virtual/camera_device.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+#include "platform/window.h"
+#include "ptp/container.h"
+#include "virtual/jpeg_encoder.h"
+#include "virtual/responder.h"
+#include "virtual/virtual_bus.h"
+
+namespace vcam {
+
+namespace {
+
+// JPEG quality of a full-size picture for each value of the quality property (0xD006).
+int JpegQualityFor(std::int64_t quality) {
+  switch (quality) {
+    case 5: return 95;   // superfine
+    case 4: return 100;  // lossless
+    case 2: return 75;   // normal
+    case 1: return 60;   // economy
+    default: return 85;  // fine (3)
+  }
+}
+
+std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+std::u16string CaptureDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+  return Widen(text);
+}
+
+}  // namespace
+
+CameraDevice::CameraDevice(CameraSpec spec, std::u16string internalName)
+    : spec_(std::move(spec)),
+      internalName_(std::move(internalName)),
+      attachedAt_(std::chrono::steady_clock::now()),
+      state_(spec_.zoomMax) {
+  captureWorker_ = std::thread([this] { CaptureLoop(); });
+}
+
+CameraDevice::~CameraDevice() { Shutdown(); }
+
+bool CameraDevice::Attached() const {
+  std::lock_guard lock(mutex_);
+  return attached_;
+}
+
+void CameraDevice::Unplug() {
+  const std::shared_ptr<CameraDevice> keepAlive = DetachFromBus(*this);
+  Shutdown();
+  if (keepAlive) platform::BroadcastDeviceChange();
+}
+
+void CameraDevice::Shutdown() {
+  std::lock_guard openLock(openMutex_);
+  std::shared_ptr<LoopbackLink> link;
+  {
+    std::lock_guard lock(mutex_);
+    attached_ = false;
+    stopping_ = true;
+    link = link_;
+    state_.sessionOpen = false;
+    state_.releaseControl = false;
+    state_.viewFinder = false;
+  }
+  captureWake_.notify_all();
+  if (link) link->Cut();  // ends the responder's waits and every host call in progress
+  if (responder_.joinable()) responder_.join();
+  if (captureWorker_.joinable()) captureWorker_.join();
+}
+
+std::unique_ptr<ptp::Transport> CameraDevice::Open(sdkcore::OpenError& error) {
+  std::lock_guard openLock(openMutex_);
+  std::shared_ptr<LoopbackLink> link;
+  {
+    std::lock_guard lock(mutex_);
+    if (!attached_) {
+      error = sdkcore::OpenError::NotFound;
+      return nullptr;
+    }
+    if (link_ && !link_->Down()) {
+      error = sdkcore::OpenError::Busy;
+      return nullptr;
+    }
+  }
+  // The previous link is down, so its responder is on its way out.
+  if (responder_.joinable()) responder_.join();
+  link = std::make_shared<LoopbackLink>();
+  {
+    std::lock_guard lock(mutex_);
+    link_ = link;
+    // A new connection starts without a session, as after plugging the cable in again.
+    state_.sessionOpen = false;
+    state_.sessionId = 0;
+    state_.lastTransactionId = 0;
+    state_.releaseControl = false;
+    state_.viewFinder = false;
+    state_.lastFrameAt.reset();
+  }
+  responder_ = std::thread([this, link] { Responder(*this, link).Run(); });
+  error = sdkcore::OpenError::None;
+  return MakeHostTransport(link);
+}
+
+sdkcore::DeviceEntry CameraDevice::Entry() const {
+  sdkcore::DeviceEntry entry;
+  entry.internalName = internalName_;
+  entry.modelName = spec_.model.substr(0, 31);
+  entry.generation = 1;
+  entry.modelId = spec_.modelId;
+  entry.portType = 2;
+  return entry;
+}
+
+void CameraDevice::InjectResponse(std::uint16_t operation, std::uint16_t responseCode) {
+  std::lock_guard lock(mutex_);
+  state_.injectedResponses[operation] = responseCode;
+}
+
+void CameraDevice::SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  if (delay.count() <= 0)
+    state_.delays.erase(operation);
+  else
+    state_.delays[operation] = delay;
+}
+
+void CameraDevice::CutLinkAfter(std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  state_.cutAfter = bytes;
+}
+
+void CameraDevice::RefuseProperty(std::uint16_t code) {
+  std::lock_guard lock(mutex_);
+  state_.refusedProperties.insert(code);
+}
+
+void CameraDevice::SendShutdown() { EmitEvent(ptp::ev::Shutdown, {}); }
+
+void CameraDevice::SendBatteryStatus(std::uint32_t level) { EmitEvent(ptp::ev::CanonBatteryStatus, {0, 0, level}); }
+
+bool CameraDevice::ChangeProperty(std::uint16_t code, std::int64_t value) {
+  std::lock_guard lock(mutex_);
+  if (!state_.properties.ChangeByCamera(code, value)) return false;
+  EmitEventLocked(ptp::ev::CanonRcPropChanged, {code});
+  return true;
+}
+
+std::optional<std::int64_t> CameraDevice::PropertyValue(std::uint16_t code) const {
+  std::lock_guard lock(mutex_);
+  return state_.properties.Number(code);
+}
+
+bool CameraDevice::ReleaseControlActive() const {
+  std::lock_guard lock(mutex_);
+  return state_.releaseControl;
+}
+
+bool CameraDevice::ViewFinderActive() const {
+  std::lock_guard lock(mutex_);
+  return state_.viewFinder;
+}
+
+bool CameraDevice::SessionOpen() const {
+  std::lock_guard lock(mutex_);
+  return state_.sessionOpen;
+}
+
+std::vector<std::uint8_t> CameraDevice::LastPicture() const {
+  std::lock_guard lock(mutex_);
+  if (state_.pictures.empty()) return {};
+  return *state_.pictures.back().bytes;
+}
+
+void CameraDevice::SetNextPicture(std::vector<std::uint8_t> jpeg) {
+  std::lock_guard lock(mutex_);
+  state_.nextPicture = std::move(jpeg);
+}
+
+int CameraDevice::OperationCount(std::uint16_t operation) const {
+  std::lock_guard lock(mutex_);
+  const auto found = state_.operationCounts.find(operation);
+  return found == state_.operationCounts.end() ? 0 : found->second;
+}
+
+std::uint64_t CameraDevice::FramesServed() const {
+  std::lock_guard lock(mutex_);
+  return state_.framesServed;
+}
+
+void CameraDevice::EmitEvent(std::uint16_t code, std::vector<std::uint32_t> params) {
+  std::lock_guard lock(mutex_);
+  EmitEventLocked(code, params);
+}
+
+void CameraDevice::EmitEventLocked(std::uint16_t code, const std::vector<std::uint32_t>& params) {
+  ptp::Operation event;
+  event.type = ptp::ContainerType::Event;
+  event.code = code;
+  event.transactionId = 0;
+  event.params = params;
+  std::vector<std::uint8_t> bytes = ptp::EncodeOperation(event);
+  const std::int64_t routing = state_.properties.Number(ptp::prop::EventRouting).value_or(3);
+  if (routing == 7) {
+    if (state_.checkEventQueue.size() >= kCheckEventQueueLimit) state_.checkEventQueue.pop_front();
+    state_.checkEventQueue.push_back(std::move(bytes));
+  } else if (link_) {
+    link_->DeviceWriteEvent(std::move(bytes));
+  }
+}
+
+std::uint64_t CameraDevice::FrameIndexNow() const {
+  const auto elapsed = std::chrono::steady_clock::now() - attachedAt_;
+  const int fps = std::max(spec_.framesPerSecond, 1);
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) *
+         static_cast<std::uint64_t>(fps) / 1000;
+}
+
+bool CameraDevice::StartRelease() {
+  const std::uint64_t frameIndex = FrameIndexNow();
+  std::lock_guard lock(mutex_);
+  if (state_.pendingRelease) return false;
+  PendingRelease release;
+  release.dueAt = std::chrono::steady_clock::now() + spec_.releaseDelay;
+  const auto sizeValue = state_.properties.Number(ptp::prop::ImageSize).value_or(0);
+  const auto size = spec_.pictureSizes.find(static_cast<std::uint8_t>(sizeValue));
+  if (size != spec_.pictureSizes.end()) {
+    release.width = size->second.width;
+    release.height = size->second.height;
+  } else {  // a spec without this size: the live view size still makes a picture
+    release.width = spec_.frameWidth;
+    release.height = spec_.frameHeight;
+  }
+  release.quality = JpegQualityFor(state_.properties.Number(ptp::prop::Quality).value_or(3));
+  release.scene = state_.Scene(spec_.zoomMax);
+  release.frameIndex = frameIndex;
+  release.scriptedBytes = std::exchange(state_.nextPicture, std::nullopt);
+  state_.pendingRelease = std::move(release);
+  captureWake_.notify_all();
+  return true;
+}
+
+void CameraDevice::CaptureLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!state_.pendingRelease) {
+      captureWake_.wait(lock);
+      continue;
+    }
+    if (std::chrono::steady_clock::now() < state_.pendingRelease->dueAt) {
+      captureWake_.wait_until(lock, state_.pendingRelease->dueAt);
+      continue;
+    }
+    PendingRelease release = std::move(*state_.pendingRelease);
+    lock.unlock();
+    std::optional<std::vector<std::uint8_t>> bytes = std::move(release.scriptedBytes);
+    if (!bytes) bytes = EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene),
+                                   release.quality);
+    lock.lock();
+    // The release stays pending (the camera is busy) until the picture is stored.
+    state_.pendingRelease.reset();
+    if (bytes && !stopping_) StorePicture(release, std::move(*bytes));
+  }
+}
+
+void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::uint8_t> bytes) {
+  StoredPicture picture;
+  picture.handle = state_.nextHandle++;
+  if (state_.nextHandle == 0 || state_.nextHandle == 0xFFFFFFFF) state_.nextHandle = 1;
+  picture.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  picture.width = release.width;
+  picture.height = release.height;
+  char name[16] = {};
+  std::snprintf(name, sizeof name, "IMG_%04u.JPG", static_cast<unsigned>(state_.nextFileNumber % 10000));
+  state_.nextFileNumber = state_.nextFileNumber % 9999 + 1;
+  picture.fileName = Widen(name);
+  picture.captureDate = CaptureDateNow();
+  const std::uint32_t handle = picture.handle;
+  state_.pictures.push_back(std::move(picture));
+  while (state_.pictures.size() > kPicturesKept) state_.pictures.pop_front();
+  EmitEventLocked(ptp::ev::CanonFullViewReleased, {handle});
+}
+
+}  // namespace vcam

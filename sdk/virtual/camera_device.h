@@ -1,0 +1,95 @@
+#pragma once
+// One virtual camera: its state, the test API of VirtualCamera, the link a host opens to it with the
+// responder thread that serves that link, and the capture worker that turns releases into pictures.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/device_bus.h"
+#include "virtual/camera_state.h"
+#include "virtual/loopback_link.h"
+#include "virtual/virtual_camera.h"
+
+namespace vcam {
+
+class CameraDevice final : public VirtualCamera {
+ public:
+  CameraDevice(CameraSpec spec, std::u16string internalName);
+  ~CameraDevice() override;
+  CameraDevice(const CameraDevice&) = delete;
+  CameraDevice& operator=(const CameraDevice&) = delete;
+
+  // VirtualCamera.
+  std::u16string InternalName() const override { return internalName_; }
+  const CameraSpec& Spec() const override { return spec_; }
+  bool Attached() const override;
+  void Unplug() override;
+  void InjectResponse(std::uint16_t operation, std::uint16_t responseCode) override;
+  void SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) override;
+  void CutLinkAfter(std::size_t bytes) override;
+  void RefuseProperty(std::uint16_t code) override;
+  void SendShutdown() override;
+  void SendBatteryStatus(std::uint32_t level) override;
+  bool ChangeProperty(std::uint16_t code, std::int64_t value) override;
+  std::optional<std::int64_t> PropertyValue(std::uint16_t code) const override;
+  bool ReleaseControlActive() const override;
+  bool ViewFinderActive() const override;
+  bool SessionOpen() const override;
+  std::vector<std::uint8_t> LastPicture() const override;
+  void SetNextPicture(std::vector<std::uint8_t> jpeg) override;
+  int OperationCount(std::uint16_t operation) const override;
+  std::uint64_t FramesServed() const override;
+
+  // The bus's view.
+  sdkcore::DeviceEntry Entry() const;
+  // A fresh link with its responder; Busy while the previous link is up, NotFound once unplugged.
+  std::unique_ptr<ptp::Transport> Open(sdkcore::OpenError& error);
+  // Cuts the link and ends the camera's threads (unplug, teardown). Safe to call more than once.
+  void Shutdown();
+
+  // For the responder. `f` runs under the camera's lock and must not block.
+  template <typename F>
+  auto WithState(F&& f) {
+    std::lock_guard lock(mutex_);
+    return f(state_);
+  }
+  template <typename F>
+  auto WithState(F&& f) const {
+    std::lock_guard lock(mutex_);
+    return f(state_);
+  }
+  // Sends an event the way the event routing property says: to the interrupt endpoint or to the
+  // check-event queue.
+  void EmitEvent(std::uint16_t code, std::vector<std::uint32_t> params);
+  // Accepts a release (false while the previous one is still being made) and wakes the capture worker.
+  bool StartRelease();
+  // The frame clock: frames of the live view since the camera was attached.
+  std::uint64_t FrameIndexNow() const;
+
+ private:
+  void EmitEventLocked(std::uint16_t code, const std::vector<std::uint32_t>& params);
+  void CaptureLoop();
+  void StorePicture(const PendingRelease& release, std::vector<std::uint8_t> bytes);
+
+  const CameraSpec spec_;
+  const std::u16string internalName_;
+  const std::chrono::steady_clock::time_point attachedAt_;
+
+  mutable std::mutex mutex_;  // guards everything below except the open/close members
+  CameraState state_;
+  std::shared_ptr<LoopbackLink> link_;
+  bool attached_ = true;
+  bool stopping_ = false;
+  std::condition_variable captureWake_;
+
+  std::mutex openMutex_;  // serialises Open and Shutdown; never taken by the camera's own threads
+  std::thread responder_;
+  std::thread captureWorker_;
+};
+
+}  // namespace vcam

@@ -1,0 +1,17 @@
+#include "virtual/camera_state.h"
+
+#include "ptp/codes.h"
+
+namespace vcam {
+
+SceneSettings CameraState::Scene(std::uint16_t zoomMax) const {
+  SceneSettings scene;
+  scene.zoomMax = zoomMax;
+  scene.zoom = static_cast<std::uint16_t>(properties.Number(ptp::prop::ZoomPosition).value_or(0));
+  scene.whiteBalance = static_cast<std::uint8_t>(properties.Number(ptp::prop::WhiteBalance).value_or(0));
+  scene.exposureComp = static_cast<std::uint8_t>(properties.Number(ptp::prop::ExposureComp).value_or(0x18));
+  scene.photoEffect = static_cast<std::uint16_t>(properties.Number(ptp::prop::PhotoEffect).value_or(0));
+  return scene;
+}
+
+}  // namespace vcam

@@ -1,0 +1,80 @@
+#pragma once
+// What a virtual camera remembers: its properties, its PTP session, the pictures it took and the faults
+// a test scripted. Plain data guarded by the camera's mutex (CameraDevice::WithState).
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "virtual/property_model.h"
+#include "virtual/scene_renderer.h"
+
+namespace vcam {
+
+struct StoredPicture {
+  std::uint32_t handle = 0;
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::u16string fileName;
+  std::u16string captureDate;
+};
+
+// A release accepted and not yet turned into a stored picture.
+struct PendingRelease {
+  std::chrono::steady_clock::time_point dueAt;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  int quality = 85;
+  SceneSettings scene;
+  std::uint64_t frameIndex = 0;
+  std::optional<std::vector<std::uint8_t>> scriptedBytes;  // SetNextPicture
+};
+
+struct CameraState {
+  explicit CameraState(std::uint16_t zoomMax) : properties(zoomMax) {}
+
+  PropertyModel properties;
+
+  // The PTP session of the current link.
+  bool sessionOpen = false;
+  std::uint32_t sessionId = 0;
+  std::uint32_t lastTransactionId = 0;
+  bool releaseControl = false;
+  bool viewFinder = false;
+
+  // Scripted faults.
+  std::map<std::uint16_t, std::uint16_t> injectedResponses;
+  std::map<std::uint16_t, std::chrono::milliseconds> delays;
+  std::optional<std::size_t> cutAfter;
+  std::set<std::uint16_t> refusedProperties;
+
+  std::map<std::uint16_t, int> operationCounts;
+  // Events kept for the check-event operation while the routing sends them there.
+  std::deque<std::vector<std::uint8_t>> checkEventQueue;
+
+  // Pictures, newest last.
+  std::deque<StoredPicture> pictures;
+  std::uint32_t nextHandle = 1;
+  std::uint32_t nextFileNumber = 1;
+  std::optional<std::vector<std::uint8_t>> nextPicture;
+  std::optional<PendingRelease> pendingRelease;
+
+  // Live view pacing.
+  std::optional<std::chrono::steady_clock::time_point> lastFrameAt;
+  std::uint64_t framesServed = 0;
+
+  // The current scene settings, from the properties.
+  SceneSettings Scene(std::uint16_t zoomMax) const;
+};
+
+inline constexpr std::size_t kPicturesKept = 4;
+inline constexpr std::size_t kCheckEventQueueLimit = 64;
+
+}  // namespace vcam
