@@ -1,0 +1,275 @@
+#include "ptp/session.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ptp/fake_transport.h"
+#include "ptp/fixtures.h"
+
+namespace {
+
+using ptptest::Bytes;
+using ptptest::Container;
+using ptptest::FakeLink;
+using ptptest::Raw;
+using ptptest::Response;
+using Kind = ptp::Result::Kind;
+
+Bytes Command(std::uint16_t code, std::uint32_t id, std::initializer_list<std::uint32_t> params = {}) {
+  Raw p;
+  for (const auto param : params) p.U32(param);
+  return Container(1, code, id, p.bytes);
+}
+Bytes Data(std::uint16_t code, std::uint32_t id, const Bytes& payload) { return Container(2, code, id, payload); }
+
+Bytes Pattern(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  return bytes;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  explicit SessionTest(std::size_t packet = 512)
+      : link(std::make_shared<FakeLink>(packet)), session(ptptest::MakeTransport(link)) {}
+
+  // Runs GetDeviceInfo as transaction 1 with the scripted IN transfers.
+  ptp::Result ReadIn(std::vector<Bytes> transfers, std::size_t maxIn = 64u << 20) {
+    for (auto& t : transfers) link->QueueIn(std::move(t));
+    return session.RunIn(ptp::op::GetDeviceInfo, {}, data, maxIn);
+  }
+
+  std::shared_ptr<FakeLink> link;
+  ptp::Session session;
+  std::vector<std::uint8_t> data = {0xEE};  // a leftover that every call must clear
+};
+
+TEST_F(SessionTest, OpensWithTransactionZeroAndCountsLaterOperationsFromOne) {
+  link->QueueIn(Response(ptp::rc::OK, 0));
+  ASSERT_TRUE(session.Open().ok());
+  link->QueueIn(Response(ptp::rc::OK, 1));
+  EXPECT_TRUE(session.Run(ptp::op::CanonInitiateReleaseControl, {}).ok());
+  link->QueueIn(Response(ptp::rc::OK, 2));
+  const std::uint32_t setParams[] = {ptp::prop::ZoomPosition};
+  const Bytes value = {3, 0};
+  EXPECT_TRUE(session.RunOut(ptp::op::SetDevicePropValue, setParams, value).ok());
+  link->QueueIn(Data(ptp::op::GetDevicePropValue, 3, {3, 0}));
+  link->QueueIn(Response(ptp::rc::OK, 3, {}));
+  EXPECT_TRUE(session.RunIn(ptp::op::GetDevicePropValue, setParams, data).ok());
+  EXPECT_EQ(data, value);
+
+  const std::vector<Bytes> expected = {
+      Command(ptp::op::OpenSession, 0, {1}),
+      Command(ptp::op::CanonInitiateReleaseControl, 1),
+      Command(ptp::op::SetDevicePropValue, 2, {ptp::prop::ZoomPosition}),
+      Data(ptp::op::SetDevicePropValue, 2, value),
+      Command(ptp::op::GetDevicePropValue, 3, {ptp::prop::ZoomPosition}),
+  };
+  EXPECT_EQ(link->Written(), expected);
+  EXPECT_EQ(link->QueuedIn(), 0u);
+}
+
+TEST_F(SessionTest, OpenAcceptsSessionAlreadyOpenAndReportsOtherRefusals) {
+  link->QueueIn(Response(ptp::rc::SessionAlreadyOpen, 0));
+  EXPECT_TRUE(session.Open().ok());
+  link->QueueIn(Response(ptp::rc::GeneralError, 0));
+  const auto refused = session.Open();
+  EXPECT_EQ(refused.kind, Kind::Response);
+  EXPECT_EQ(refused.code, ptp::rc::GeneralError);
+}
+
+TEST_F(SessionTest, ReturnsResponseCodeAndParameters) {
+  link->QueueIn(Response(ptp::rc::DeviceBusy, 1, {0x11, 0x22}));
+  const auto result = session.Run(ptp::op::CanonRelease, {});
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.kind, Kind::Response);
+  EXPECT_EQ(result.code, ptp::rc::DeviceBusy);
+  EXPECT_EQ(result.params, (std::vector<std::uint32_t>{0x11, 0x22}));
+}
+
+// Sizes around the packet edges and the edge of the first read, on a full-speed and a high-speed pipe.
+struct DataPhaseCase {
+  std::size_t packet;
+  std::size_t payload;
+};
+class DataPhaseTest : public SessionTest, public ::testing::WithParamInterface<DataPhaseCase> {
+ protected:
+  DataPhaseTest() : SessionTest(GetParam().packet) {}
+};
+
+TEST_P(DataPhaseTest, ReadsTheWholeDataPhaseAndLeavesNothingPending) {
+  const Bytes payload = Pattern(GetParam().payload);
+  const auto result = ReadIn({Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 1, {7})});
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.params, std::vector<std::uint32_t>{7});
+  EXPECT_EQ(data, payload);
+  EXPECT_EQ(link->QueuedIn(), 0u) << "a zero-length packet or a part of a transfer was left unread";
+  // Whatever the size: at most two reads for the data phase, one for the response.
+  EXPECT_LE(link->InReads(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PacketEdges, DataPhaseTest,
+    ::testing::Values(DataPhaseCase{512, 0}, DataPhaseCase{512, 1}, DataPhaseCase{512, 500},
+                      DataPhaseCase{512, 1012}, DataPhaseCase{512, 65536 - 12}, DataPhaseCase{512, 65536 + 512 - 12},
+                      DataPhaseCase{512, 65536 + 512}, DataPhaseCase{512, 150000}, DataPhaseCase{512, 3 * 65536 - 12},
+                      DataPhaseCase{64, 52}, DataPhaseCase{64, 65536 + 64 - 12}, DataPhaseCase{64, 100000}),
+    [](const auto& param) {
+      return "packet" + std::to_string(param.param.packet) + "_payload" + std::to_string(param.param.payload);
+    });
+
+TEST_F(SessionTest, ADataPhaseLargerThanTheFirstReadArrivesInSeveralReads) {
+  const Bytes payload = Pattern(200000);
+  ASSERT_TRUE(ReadIn({Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 1)}).ok());
+  EXPECT_EQ(data, payload);
+  EXPECT_EQ(link->InReads(), 3u);
+}
+
+TEST_F(SessionTest, AResponseWhereDataWasExpectedEndsTheOperation) {
+  const auto refused = ReadIn({Response(ptp::rc::DevicePropNotSupported, 1)});
+  EXPECT_EQ(refused.kind, Kind::Response);
+  EXPECT_EQ(refused.code, ptp::rc::DevicePropNotSupported);
+  EXPECT_TRUE(data.empty());
+
+  // An operation whose data may be empty (check event) answers OK without a data phase.
+  link->QueueIn(Response(ptp::rc::OK, 2));
+  data = {1};
+  EXPECT_TRUE(session.RunIn(ptp::op::CanonCheckEvent, {}, data).ok());
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(link->QueuedIn(), 0u);
+}
+
+TEST_F(SessionTest, EnforcesTheLimitOnData) {
+  EXPECT_TRUE(ReadIn({Data(ptp::op::GetDeviceInfo, 1, Pattern(100)), Response(ptp::rc::OK, 1)}, 100).ok());
+  EXPECT_EQ(data.size(), 100u);
+
+  link->QueueIn(Data(ptp::op::GetDeviceInfo, 2, Pattern(101)));
+  EXPECT_EQ(session.RunIn(ptp::op::GetDeviceInfo, {}, data, 100).kind, Kind::Protocol);
+  EXPECT_TRUE(data.empty());
+}
+
+Bytes WithLength(Bytes container, std::uint32_t length) {
+  for (int i = 0; i < 4; ++i) container[i] = static_cast<std::uint8_t>(length >> (8 * i));
+  return container;
+}
+
+TEST_F(SessionTest, RejectsContainersThatLieAboutTheirLength) {
+  const Bytes small = Data(ptp::op::GetDeviceInfo, 1, Pattern(100));
+  const Bytes large = Data(ptp::op::GetDeviceInfo, 1, Pattern(100000));
+  const struct {
+    const char* name;
+    std::vector<Bytes> transfers;
+  } cases[] = {
+      {"length below the header", {WithLength(small, 11), Response(ptp::rc::OK, 1)}},
+      {"length zero", {WithLength(small, 0), Response(ptp::rc::OK, 1)}},
+      {"length shorter than the transfer", {WithLength(small, 50), Response(ptp::rc::OK, 1)}},
+      {"length longer than the transfer", {WithLength(small, 200), Response(ptp::rc::OK, 1)}},
+      {"length beyond the limit", {WithLength(small, 0xFFFFFFFF), Response(ptp::rc::OK, 1)}},
+      {"large, transfer ends early", {WithLength(large, 150000), Response(ptp::rc::OK, 1)}},
+      {"large, transfer goes on", {WithLength(large, 90000), Response(ptp::rc::OK, 1)}},
+      {"header cut", {Bytes(small.begin(), small.begin() + 8)}},
+      {"empty transfer", {Bytes{}}},
+      {"response shorter than its length", {small, WithLength(Response(ptp::rc::OK, 1), 16)}},
+      {"response with six parameters", {small, Response(ptp::rc::OK, 1, {1, 2, 3, 4, 5, 6})}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    link = std::make_shared<FakeLink>();
+    ptp::Session fresh(ptptest::MakeTransport(link));
+    for (const auto& t : c.transfers) link->QueueIn(t);
+    data = {0xEE};
+    const auto result = fresh.RunIn(ptp::op::GetDeviceInfo, {}, data, 1u << 20);
+    EXPECT_EQ(result.kind, Kind::Protocol);
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(fresh.LinkDown());
+  }
+}
+
+TEST_F(SessionTest, RejectsRepliesOfAnotherTransactionOrOperation) {
+  const Bytes payload = Pattern(20);
+  const struct {
+    const char* name;
+    std::vector<Bytes> transfers;
+  } cases[] = {
+      {"data of another transaction", {Data(ptp::op::GetDeviceInfo, 2, payload), Response(ptp::rc::OK, 2)}},
+      {"data of another operation", {Data(ptp::op::GetObjectInfo, 1, payload), Response(ptp::rc::OK, 1)}},
+      {"response of another transaction", {Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 0)}},
+      {"response of another transaction instead of data", {Response(ptp::rc::OK, 7)}},
+      {"an event on the bulk pipe", {Data(ptp::op::GetDeviceInfo, 1, payload), Container(4, 0x4006, 1, {})}},
+      {"a command from the camera", {Command(ptp::op::GetDeviceInfo, 1)}},
+      {"two data phases", {Data(ptp::op::GetDeviceInfo, 1, payload), Data(ptp::op::GetDeviceInfo, 1, payload)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    link = std::make_shared<FakeLink>();
+    ptp::Session fresh(ptptest::MakeTransport(link));
+    for (const auto& t : c.transfers) link->QueueIn(t);
+    data = {0xEE};
+    EXPECT_EQ(fresh.RunIn(ptp::op::GetDeviceInfo, {}, data).kind, Kind::Protocol);
+    EXPECT_TRUE(data.empty());
+  }
+
+  // Data where none was asked for.
+  link = std::make_shared<FakeLink>();
+  ptp::Session plain(ptptest::MakeTransport(link));
+  link->QueueIn(Data(ptp::op::CanonRelease, 1, payload));
+  EXPECT_EQ(plain.Run(ptp::op::CanonRelease, {}).kind, Kind::Protocol);
+}
+
+TEST_F(SessionTest, ADisconnectMidDataPhaseTakesTheLinkDownForGood) {
+  const Bytes container = Data(ptp::op::GetDeviceInfo, 1, Pattern(200000));
+  link->QueueInCut(Bytes(container.begin(), container.begin() + 100000));
+  EXPECT_EQ(ReadIn({}).kind, Kind::LinkDown);
+  EXPECT_TRUE(data.empty());
+  EXPECT_TRUE(session.LinkDown());
+
+  const auto writes = link->Written().size();
+  const auto reads = link->InReads();
+  link->QueueIn(Response(ptp::rc::OK, 2));
+  EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::LinkDown);
+  EXPECT_EQ(session.Open().kind, Kind::LinkDown);
+  bool linkDown = false;
+  EXPECT_FALSE(session.ReadEvent(std::chrono::milliseconds(0), linkDown));
+  EXPECT_TRUE(linkDown);
+  EXPECT_EQ(link->Written().size(), writes) << "a call after the link went down still reached the transport";
+  EXPECT_EQ(link->InReads(), reads);
+}
+
+TEST_F(SessionTest, MapsLinkFailuresToResultKinds) {
+  link->QueueInStatus(ptp::LinkStatus::Timeout);
+  EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::Timeout);
+  link->QueueInStatus(ptp::LinkStatus::IoError);
+  EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::IoError);
+  link->QueueOutStatus(ptp::LinkStatus::Timeout);
+  EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::Timeout);
+  EXPECT_FALSE(session.LinkDown());
+
+  // The link is still usable after those: the next transaction (id 4) goes through.
+  link->QueueIn(Response(ptp::rc::OK, 4));
+  EXPECT_TRUE(session.Run(ptp::op::CanonKeepDeviceOn, {}).ok());
+
+  // A write to a device that is gone.
+  link->QueueOutStatus(ptp::LinkStatus::Disconnected);
+  const Bytes value = {1};
+  EXPECT_EQ(session.RunOut(ptp::op::SetDevicePropValue, {}, value).kind, Kind::LinkDown);
+  EXPECT_TRUE(session.LinkDown());
+}
+
+TEST_F(SessionTest, RefusesMoreThanFiveParametersWithoutSendingAnything) {
+  const std::uint32_t six[] = {1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(session.Run(ptp::op::CanonGetPartialObjectEx, six).kind, Kind::Protocol);
+  EXPECT_TRUE(link->Written().empty());
+}
+
+TEST_F(SessionTest, GivesTheReleaseTheCaptureTimeout) {
+  session.SetTimeouts({std::chrono::milliseconds(1500), std::chrono::milliseconds(45000)});
+  link->QueueIn(Response(ptp::rc::OK, 1));
+  session.Run(ptp::op::CanonRelease, {});
+  EXPECT_EQ(link->LastInTimeout(), std::chrono::milliseconds(45000));
+  link->QueueIn(Response(ptp::rc::OK, 2));
+  session.Run(ptp::op::CanonViewFinderOff, {});
+  EXPECT_EQ(link->LastInTimeout(), std::chrono::milliseconds(1500));
+}
+
+}  // namespace
