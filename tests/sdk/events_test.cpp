@@ -1,0 +1,96 @@
+// Camera events: delivered on the camera's event thread as 24-byte records; clearing waits for a callback
+// in progress; a lost link is reported once as a shutdown.
+
+#include <future>
+
+#include "platform/window.h"
+#include "sdk_fixture.h"
+#include "ptp/codes.h"
+#include "test_window.h"
+
+namespace sdktest {
+namespace {
+
+class EventsTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    camera_ = AttachSmall();
+    handle_ = Connect(*camera_);
+    ASSERT_NE(handle_, 0u);
+    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
+    ASSERT_EQ(PR_SetEventCallBack(handle_, &events_, EventRecorder::Callback), prOK);
+  }
+
+  std::shared_ptr<vcam::VirtualCamera> camera_;
+  prHandle handle_ = 0;
+  EventRecorder events_;
+};
+
+TEST_F(EventsTest, RecordsCarryCodeAndParametersOnTheEventThread) {
+  camera_->SendBatteryStatus(15);
+  const auto battery = events_.WaitFor(prEVENT_CHANGE_BATTERY_STATUS);
+  ASSERT_EQ(battery.size(), prEVENT_RECORD_SIZE);
+  EXPECT_EQ(U16At(&battery[4]), 4);  // an event container
+  EXPECT_EQ(U32At(&battery[20]), 15u);
+
+  ASSERT_TRUE(camera_->ChangeProperty(ptp::prop::WhiteBalance, 1));
+  const auto changed = events_.WaitFor(prEVENT_RC_PROP_CHANGED);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(U32At(&changed[12]), ptp::prop::WhiteBalance);
+
+  for (const auto thread : events_.Threads()) EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+TEST_F(EventsTest, ShutdownAndUnplugAreEachReportedOnce) {
+  camera_->SendShutdown();
+  EXPECT_FALSE(events_.WaitFor(prEVENT_SHUTDOWN).empty());
+  camera_->Unplug();  // the link goes down after a camera-sent shutdown: no second record
+  std::uint32_t size = 0;
+  EXPECT_EQ(PR_GetDevicePropDesc(handle_, ptp::prop::ZoomPosition, &size, nullptr), prERR_DEVICE_DISCONNECTED);
+  EXPECT_EQ(PR_DestroyCameraObject(handle_), prOK);
+  EXPECT_EQ(events_.Count(prEVENT_SHUTDOWN), 1);
+}
+
+TEST_F(EventsTest, UnplugIsReportedAsShutdown) {
+  camera_->Unplug();
+  EXPECT_FALSE(events_.WaitFor(prEVENT_SHUTDOWN).empty());
+  EXPECT_EQ(PR_DestroyCameraObject(handle_), prOK);
+  EXPECT_EQ(events_.Count(prEVENT_SHUTDOWN), 1);
+}
+
+TEST_F(EventsTest, ClearingWaitsForTheCallbackInProgressWhileServingSentMessages) {
+  OwnedWindow window;  // owned by this thread, which will be the one clearing
+  std::promise<void> entered;
+  std::atomic<bool> returned{false};
+  events_.SetHook([&, once = std::make_shared<std::once_flag>()] {
+    std::call_once(*once, [&] {
+      entered.set_value();
+      // Blocks until this test's thread serves the message: only a serving wait lets it through.
+      platform::SendMessage(window.handle, 0x8001, 0, 0);
+      returned = true;
+    });
+  });
+  camera_->SendBatteryStatus(20);
+  entered.get_future().wait();
+  EXPECT_EQ(PR_ClearEventCallBack(handle_), prOK);
+  EXPECT_TRUE(returned);  // Clear came back only after the callback had returned
+  EXPECT_EQ(window.window->handled, 1);
+
+  camera_->SendBatteryStatus(30);
+  EXPECT_EQ(PR_ClearEventCallBack(handle_), prERR_NOT_STARTED);
+}
+
+TEST_F(EventsTest, ClearingFromInsideTheCallbackDoesNotWaitForItself) {
+  std::promise<prResponse> cleared;
+  events_.SetHook([&, once = std::make_shared<std::once_flag>()] {
+    std::call_once(*once, [&] { cleared.set_value(PR_ClearEventCallBack(handle_)); });
+  });
+  camera_->SendBatteryStatus(40);
+  auto result = cleared.get_future();
+  ASSERT_EQ(result.wait_for(kSafety), std::future_status::ready);
+  EXPECT_EQ(result.get(), prOK);
+}
+
+}  // namespace
+}  // namespace sdktest

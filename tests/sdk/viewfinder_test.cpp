@@ -1,0 +1,138 @@
+// The view finder: JPEG frames on the view-finder thread until stopped; stopping waits for a frame in
+// delivery; a release pauses the stream without ending it.
+
+#include <future>
+
+#include "sdk_fixture.h"
+#include "ptp/codes.h"
+#include "test_window.h"
+
+namespace sdktest {
+namespace {
+
+struct FrameSink {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  int frames = 0;
+  bool allJpeg = true;
+  std::thread::id thread;
+  std::function<void()> hook;
+
+  static prResponse Callback(prHandle, prContext context, std::uint32_t size, void* data) {
+    auto& self = *static_cast<FrameSink*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::function<void()> hook;
+    {
+      std::lock_guard lock(self.mutex);
+      ++self.frames;
+      self.allJpeg = self.allJpeg && size > 4 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+      self.thread = std::this_thread::get_id();
+      hook = self.hook;
+    }
+    self.arrived.notify_all();
+    if (hook) hook();
+    return 0;
+  }
+
+  bool WaitForFrames(int count) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, kSafety, [&] { return frames >= count; });
+  }
+  int Frames() {
+    std::lock_guard lock(mutex);
+    return frames;
+  }
+};
+
+class ViewFinderTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    camera_ = AttachSmall();
+    handle_ = Connect(*camera_);
+    ASSERT_NE(handle_, 0u);
+    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
+  }
+
+  std::shared_ptr<vcam::VirtualCamera> camera_;
+  prHandle handle_ = 0;
+  FrameSink sink_;
+};
+
+TEST_F(ViewFinderTest, DeliversJpegFramesUntilStopped) {
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prERR_NOT_STARTED);
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  EXPECT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prERR_BUSY);
+  ASSERT_TRUE(sink_.WaitForFrames(3));
+  EXPECT_TRUE(camera_->ViewFinderActive());
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
+  const int afterStop = sink_.Frames();
+  EXPECT_FALSE(camera_->ViewFinderActive());
+  EXPECT_TRUE(sink_.allJpeg);
+  EXPECT_NE(sink_.thread, std::this_thread::get_id());
+
+  // Stopped means stopped: a transaction after the stop cannot race a late frame.
+  std::vector<std::uint8_t> dataset;
+  FetchBytes([&](std::uint32_t* s, void* b) { return PR_GetDeviceInfo(handle_, s, b); }, dataset);
+  EXPECT_EQ(sink_.Frames(), afterStop);
+}
+
+TEST_F(ViewFinderTest, StoppingWaitsForAFrameInDeliveryWhileServingSentMessages) {
+  OwnedWindow window;
+  std::promise<void> entered;
+  std::atomic<bool> returned{false};
+  sink_.hook = [&, once = std::make_shared<std::once_flag>()] {
+    std::call_once(*once, [&] {
+      entered.set_value();
+      platform::SendMessage(window.handle, 0x8002, 0, 0);
+      returned = true;
+    });
+  };
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  entered.get_future().wait();
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(window.window->handled, 1);
+}
+
+TEST_F(ViewFinderTest, StoppingFromInsideTheFrameCallbackThenRestarting) {
+  std::promise<prResponse> stopped;
+  sink_.hook = [&, once = std::make_shared<std::once_flag>()] {
+    std::call_once(*once, [&] { stopped.set_value(PR_RC_TermViewFinder(handle_)); });
+  };
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  auto result = stopped.get_future();
+  ASSERT_EQ(result.wait_for(kSafety), std::future_status::ready);
+  EXPECT_EQ(result.get(), prOK);
+
+  sink_.hook = nullptr;
+  const int before = sink_.Frames();
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  EXPECT_TRUE(sink_.WaitForFrames(before + 2));
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
+}
+
+TEST_F(ViewFinderTest, ReleasePausesTheViewFinderAndFramesGoOn) {
+  EventRecorder events;
+  ASSERT_EQ(PR_SetEventCallBack(handle_, &events, EventRecorder::Callback), prOK);
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  ASSERT_TRUE(sink_.WaitForFrames(1));
+  EXPECT_EQ(PR_RC_Release(handle_), prOK);
+  EXPECT_FALSE(events.WaitFor(prEVENT_FULL_VIEW_RELEASED).empty());
+  EXPECT_EQ(camera_->OperationCount(ptp::op::CanonViewFinderOff), 1);
+  EXPECT_TRUE(sink_.WaitForFrames(sink_.Frames() + 2));
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
+}
+
+TEST_F(ViewFinderTest, DisconnectStopsARunningViewFinder) {
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  ASSERT_TRUE(sink_.WaitForFrames(1));
+  EXPECT_EQ(PR_DisconnectCamera(handle_), prOK);
+  const int frames = sink_.Frames();
+  EXPECT_EQ(PR_ConnectCamera(handle_), prOK);
+  EXPECT_EQ(sink_.Frames(), frames);
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prERR_NOT_STARTED);
+}
+
+}  // namespace
+}  // namespace sdktest
