@@ -1,0 +1,168 @@
+// Release, the full-view-released event and the transfer of the picture in chunks.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "vcam/vcam_support.h"
+
+namespace vcam::test {
+namespace {
+
+namespace op = ptp::op;
+namespace rc = ptp::rc;
+namespace prop = ptp::prop;
+using ptp::DataType;
+
+constexpr std::uint32_t kChunk = 1u << 20;
+
+class Capture : public CameraTest {
+ protected:
+  void SetUp() override {
+    CameraSpec spec;
+    spec.pictureSizes = {{0, {640, 480}}, {1, {320, 240}}, {3, {200, 150}}, {7, {160, 120}}, {2, {64, 48}}};
+    spec.releaseDelay = std::chrono::milliseconds(5);
+    OpenCamera(spec);
+    StartReleaseControl();
+    ASSERT_TRUE(SetProperty(prop::CaptureTransferMode, DataType::UInt16, 0x0002).ok());
+  }
+
+  // Releases and waits for the event naming the new picture.
+  std::uint32_t Release() {
+    EXPECT_TRUE(Run(op::CanonRelease).ok());
+    const auto event = NextEvent(5s);
+    EXPECT_TRUE(event);
+    if (!event) return 0;
+    EXPECT_EQ(event->code, ptp::ev::CanonFullViewReleased);
+    EXPECT_EQ(event->params.size(), 1u);
+    return event->params.empty() ? 0 : event->params[0];
+  }
+
+  // Reads the object as the SDK does: its size from ObjectInfo, then chunks until the size is reached.
+  std::vector<std::uint8_t> Fetch(std::uint32_t handle, std::uint16_t operation) {
+    std::vector<std::uint8_t> data;
+    EXPECT_TRUE(RunIn(op::GetObjectInfo, {handle}, data).ok());
+    const auto info = ptp::ParseObjectInfo(data);
+    EXPECT_TRUE(info);
+    if (!info) return {};
+    std::vector<std::uint8_t> picture;
+    while (picture.size() < info->compressedSize) {
+      const auto offset = static_cast<std::uint32_t>(picture.size());
+      std::vector<std::uint32_t> params{handle, offset, kChunk};
+      if (operation == op::CanonGetPartialObjectEx)
+        params.push_back(offset == 0 ? 1u : (info->compressedSize - offset <= kChunk ? 3u : 2u));
+      const ptp::Result result = RunIn(operation, params, data);
+      EXPECT_TRUE(result.ok());
+      EXPECT_EQ(result.params, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(data.size())}));
+      if (!result.ok() || data.empty()) break;
+      picture.insert(picture.end(), data.begin(), data.end());
+    }
+    return picture;
+  }
+};
+
+TEST_F(Capture, ReleasedPictureArrivesInChunksExactly) {
+  // A picture of several chunks with a partial last one.
+  std::vector<std::uint8_t> scripted(2 * kChunk + 12345);
+  std::iota(scripted.begin(), scripted.end(), std::uint8_t{7});
+  for (std::uint16_t operation : {op::GetPartialObject, op::CanonGetPartialObjectEx}) {
+    SCOPED_TRACE(operation);
+    camera_->SetNextPicture(scripted);
+    const std::uint32_t handle = Release();
+    EXPECT_EQ(camera_->LastPicture(), scripted);
+    EXPECT_EQ(Fetch(handle, operation), camera_->LastPicture());
+  }
+  // Reading at the end gives nothing; past the end is refused.
+  const std::uint32_t handle = Release();
+  const auto size = static_cast<std::uint32_t>(camera_->LastPicture().size());
+  std::vector<std::uint8_t> data;
+  const ptp::Result atEnd = RunIn(op::GetPartialObject, {handle, size, kChunk}, data);
+  EXPECT_TRUE(atEnd.ok());
+  EXPECT_EQ(atEnd.params, (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(RunIn(op::GetPartialObject, {handle, size + 1, kChunk}, data).code, rc::InvalidParameter);
+  EXPECT_EQ(RunIn(op::CanonGetPartialObjectEx, {handle, 0, kChunk, 4}, data).code, rc::InvalidParameter);
+}
+
+TEST_F(Capture, PictureHasTheSelectedSizeAndQuality) {
+  struct Case {
+    std::uint8_t imageSize;
+    std::uint8_t quality;
+    std::uint32_t width, height;
+  };
+  const Case cases[] = {{0, 3, 640, 480}, {3, 5, 200, 150}, {2, 1, 64, 48}};
+  std::size_t fineBytes = 0, superfineBytes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.imageSize);
+    ASSERT_TRUE(SetProperty(prop::ImageSize, DataType::UInt8, c.imageSize).ok());
+    ASSERT_TRUE(SetProperty(prop::Quality, DataType::UInt8, c.quality).ok());
+    const std::uint32_t handle = Release();
+    std::vector<std::uint8_t> data;
+    ASSERT_TRUE(RunIn(op::GetObjectInfo, {handle}, data).ok());
+    const auto info = ptp::ParseObjectInfo(data);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->format, ptp::kFormatExifJpeg);
+    EXPECT_EQ(info->imageWidth, c.width);
+    EXPECT_EQ(info->imageHeight, c.height);
+    EXPECT_EQ(info->compressedSize, camera_->LastPicture().size());
+    ASSERT_TRUE(RunIn(op::GetObject, {handle}, data).ok());
+    EXPECT_EQ(data, camera_->LastPicture());
+    const auto decoded = DecodeJpeg(data);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, c.width);
+    EXPECT_EQ(decoded->height, c.height);
+  }
+  // The same scene at the same size: superfine takes more bytes than economy.
+  ASSERT_TRUE(SetProperty(prop::ImageSize, DataType::UInt8, 1).ok());
+  for (auto [quality, bytes] : {std::pair{std::uint8_t{1}, &fineBytes}, std::pair{std::uint8_t{5}, &superfineBytes}}) {
+    ASSERT_TRUE(SetProperty(prop::Quality, DataType::UInt8, quality).ok());
+    Release();
+    *bytes = camera_->LastPicture().size();
+  }
+  EXPECT_LT(fineBytes, superfineBytes);
+}
+
+using SlowCapture = CameraTest;
+
+TEST_F(SlowCapture, ReleaseWhileThePictureIsStillBeingMadeAnswersBusy) {
+  CameraSpec spec;
+  spec.releaseDelay = std::chrono::hours(1);  // never made during the test; unplugging ends the wait
+  OpenCamera(spec);
+  StartReleaseControl();
+  EXPECT_TRUE(Run(op::CanonRelease).ok());
+  EXPECT_EQ(Run(op::CanonRelease).code, rc::DeviceBusy);
+  EXPECT_TRUE(camera_->LastPicture().empty());
+}
+
+TEST_F(Capture, OnlyTheLatestPicturesAreKept) {
+  std::vector<std::uint32_t> handles;
+  for (int i = 0; i < 6; ++i) {
+    camera_->SetNextPicture({static_cast<std::uint8_t>(i)});
+    handles.push_back(Release());
+  }
+  std::vector<std::uint8_t> data;
+  EXPECT_EQ(RunIn(op::GetObject, {handles.front()}, data).code, rc::InvalidObjectHandle);
+  ASSERT_TRUE(RunIn(op::GetObject, {handles.back()}, data).ok());
+  EXPECT_EQ(data, (std::vector<std::uint8_t>{5}));
+  EXPECT_EQ(RunIn(op::GetObjectInfo, {0}, data).code, rc::InvalidObjectHandle);
+}
+
+TEST_F(Capture, EventsGoToTheCheckEventQueueWhenRoutedThere) {
+  ASSERT_TRUE(SetProperty(prop::EventRouting, DataType::UInt16, 7).ok());
+  std::vector<std::uint8_t> data;
+  ASSERT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
+  EXPECT_TRUE(data.empty());
+
+  camera_->SendBatteryStatus(2);
+  ASSERT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
+  const auto event = ptp::ParseOperation(data);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->type, ptp::ContainerType::Event);
+  EXPECT_EQ(event->code, ptp::ev::CanonBatteryStatus);
+  EXPECT_EQ(event->params, (std::vector<std::uint32_t>{0, 0, 2}));
+  ASSERT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
+  EXPECT_TRUE(data.empty());
+  EXPECT_FALSE(NextEvent(20ms));  // nothing went to the interrupt endpoint
+}
+
+}  // namespace
+}  // namespace vcam::test
