@@ -162,7 +162,10 @@ std::optional<Operation> Session::ReadEvent(std::chrono::milliseconds timeout, b
   std::lock_guard lock(impl_->eventMutex);
   const std::size_t packet = std::max<std::size_t>(impl_->transport->MaxPacketSize(), 1);
   std::vector<std::uint8_t> buffer((kMaxEventLength + packet - 1) / packet * packet);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // Bounded so that the deadline cannot overflow the clock.
+  const auto wait = std::clamp<std::chrono::milliseconds>(timeout, std::chrono::milliseconds::zero(),
+                                                          std::chrono::hours(24));
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   for (bool first = true;; first = false) {
     if (auto event = impl_->events.Next()) return event;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

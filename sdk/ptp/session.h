@@ -48,6 +48,8 @@ class Session {
                std::size_t maxIn = 64u << 20);
 
   // Reads one event from the interrupt endpoint; nullopt on timeout. Sets `linkDown` when the link is gone.
+  // May run on another thread beside a transaction (it uses only the interrupt endpoint); an event split
+  // over several reads is joined, and malformed event containers are dropped.
   std::optional<Operation> ReadEvent(std::chrono::milliseconds timeout, bool& linkDown);
 
   // Ends waiting calls and fails later ones (called when the device goes away or the session is torn down).

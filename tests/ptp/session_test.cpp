@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "ptp/fake_transport.h"
 #include "ptp/fixtures.h"
 
