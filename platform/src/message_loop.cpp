@@ -105,10 +105,10 @@ bool ServingMutex::try_lock() {
 }
 
 void ServingMutex::unlock() {
-  {
-    std::lock_guard lock(mutex_);
-    locked_ = false;
-  }
+  // Notified under the lock: a waiter that takes the mutex next may destroy it right after its own unlock,
+  // so nothing here may touch the object once `mutex_` is released.
+  std::lock_guard lock(mutex_);
+  locked_ = false;
   released_.NotifyAll();
 }
 

@@ -8,6 +8,9 @@
 namespace platform {
 
 struct WorkerThread::Completion {
+  // Set once Start has stored the thread: the body may look at its own object (IsCurrentThread, Join)
+  // only after that store.
+  std::atomic<bool> launched{false};
   std::atomic<bool> finished{false};
   Waitable done;
 };
@@ -26,6 +29,7 @@ bool WorkerThread::Start(std::function<void()> body) {
   auto completion = std::make_shared<Completion>();
   try {
     thread_ = std::thread([completion, body = std::move(body)] {
+      completion->launched.wait(false, std::memory_order_acquire);
       body();
       completion->finished.store(true, std::memory_order_release);
       completion->done.NotifyAll();
@@ -33,12 +37,14 @@ bool WorkerThread::Start(std::function<void()> body) {
   } catch (const std::system_error&) {
     return false;
   }
-  completion_ = std::move(completion);
+  completion_ = completion;
+  completion->launched.store(true, std::memory_order_release);
+  completion->launched.notify_all();
   return true;
 }
 
 void WorkerThread::Join() {
-  if (!thread_.joinable() || IsCurrentThread()) return;
+  if (IsCurrentThread() || !thread_.joinable()) return;
   const auto completion = completion_;
   completion->done.Wait([&] { return completion->finished.load(std::memory_order_acquire); });
   thread_.join();

@@ -17,7 +17,8 @@ int ServeSentMessages();
 // Runs the sent and then the posted messages of the calling thread that are waiting. Returns how many ran.
 int DispatchMessages();
 // Called, from any thread, whenever a message is queued for the calling thread (for example to wake a
-// toolkit's event loop, which then calls DispatchMessages). Pass an empty function to remove it.
+// toolkit's event loop, which then calls DispatchMessages). Pass an empty function to remove it; once this
+// returns, the old hook is neither running nor called again. The hook must not block or set a hook itself.
 void SetMessageWakeHook(std::function<void()> hook);
 
 // A notifier whose waits serve the waiting thread's sent messages. Whoever changes the state a waiter
@@ -43,6 +44,8 @@ class Waitable {
 
 // Runs the calling thread's messages (sent and posted) until ready() holds or timeout passes; returns
 // ready()'s last value. The loop of threads that have no toolkit loop, such as the tests' UI thread.
+// ready() is checked after every message and every few milliseconds, so it may also watch state that other
+// threads change without a message.
 bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 
 // A mutex whose lock serves sent messages while it waits (for locks a UI thread may meet).

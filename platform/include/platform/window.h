@@ -30,14 +30,16 @@ class Window {
   }
 };
 
-// Registers a window owned by the calling thread and returns its new handle (never reused).
+// Registers a window owned by the calling thread and returns its new handle (never reused); null for a null
+// window. When the owner thread ends, its windows leave the table and sends still waiting for it answer 0.
 HWND RegisterWindow(std::shared_ptr<Window> window);
 // Removes the window from the table. Later messages to the handle answer 0.
 void UnregisterWindow(HWND window);
 
 bool IsWindow(HWND window);
 // On the owner thread: calls the window directly. From another thread: queues the call to the owner and
-// waits for its result, serving messages sent to the caller's own windows meanwhile. 0 for a dead handle.
+// waits for its result, serving messages sent to the caller's own windows meanwhile; an exception thrown by
+// the handler is rethrown to the sender, as in a direct call. 0 for a dead handle.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message for the owner thread's loop and returns at once; false for a dead handle.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,7 +48,8 @@ bool EnableWindow(HWND window, bool enable);
 bool IsWindowEnabled(HWND window);
 // The client area, origin 0,0. False (and an empty rectangle) for a dead handle.
 bool GetClientRect(HWND window, RECT* rect);
-// Hands a DIB to the window for painting; false when the handle is dead or the window cannot paint.
+// Hands a DIB to the window for painting, from any thread; false when the handle is dead, the window cannot
+// paint, or the header is not one PaintableDibBytes accepts (then the window is not called).
 bool DrawDib(HWND window, const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest);
 
 // Handles as the integers that travel in WPARAM / LPARAM.

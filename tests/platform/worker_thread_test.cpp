@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "platform/worker_thread.h"
+#include "platform/test_windows.h"
+
+namespace platform {
+namespace {
+
+TEST(WorkerThread, RunsOnceUntilJoinedAndCanStartAgain) {
+  WorkerThread worker;
+  EXPECT_TRUE(worker.Finished());
+  EXPECT_FALSE(worker.Joinable());
+  worker.Join();  // nothing started: returns at once
+
+  std::atomic<bool> release{false};
+  std::atomic<int> runs{0};
+  auto body = [&] {
+    release.wait(false);
+    ++runs;
+  };
+  ASSERT_TRUE(worker.Start(body));
+  EXPECT_FALSE(worker.Start(body));  // already running
+  EXPECT_FALSE(worker.Finished());
+  release = true;
+  release.notify_all();
+  worker.Join();
+  EXPECT_TRUE(worker.Finished());
+  EXPECT_FALSE(worker.Joinable());
+  ASSERT_TRUE(worker.Start(body));
+  worker.Join();
+  EXPECT_EQ(runs.load(), 2);
+  EXPECT_FALSE(worker.Start(nullptr));
+}
+
+TEST(WorkerThread, JoinFromTheWorkerItselfDoesNothing) {
+  WorkerThread worker;
+  std::atomic<bool> wasCurrent{false};
+  ASSERT_TRUE(worker.Start([&] {
+    wasCurrent = worker.IsCurrentThread();
+    worker.Join();  // would deadlock if it waited
+  }));
+  worker.Join();
+  EXPECT_TRUE(wasCurrent.load());
+  EXPECT_FALSE(worker.IsCurrentThread());
+}
+
+// A worker that destroys its own object (a connection torn down from its own callback) must not touch it
+// afterwards; the address sanitizer run catches a use after free.
+TEST(WorkerThread, WorkerMayDestroyItsOwnObject) {
+  auto worker = std::make_unique<WorkerThread>();
+  std::atomic<bool> destroyed{false};
+  WorkerThread* raw = worker.get();
+  std::atomic<bool> go{false};
+  ASSERT_TRUE(raw->Start([&] {
+    go.wait(false);
+    worker.reset();
+    destroyed = true;
+    destroyed.notify_all();
+  }));
+  go = true;
+  go.notify_all();
+  destroyed.wait(false);
+  EXPECT_EQ(worker, nullptr);
+}
+
+}  // namespace
+}  // namespace platform
