@@ -68,10 +68,31 @@ struct Session::Impl {
     return id;
   }
 
-  // Maps a failed read or write to a result, noting a link that went away.
+  // Maps a failed read or write to a result, noting a link that went away. Any other failure leaves the
+  // rest of the transaction in the pipe: reset the device's side so the next transaction starts clean.
   Result Failed(ReadOutcome outcome) {
-    if (outcome == ReadOutcome::LinkDown) linkDown = true;
+    if (outcome == ReadOutcome::LinkDown) {
+      linkDown = true;
+    } else if (transport->Reset() == LinkStatus::Disconnected) {
+      linkDown = true;
+      return Failure(Result::Kind::LinkDown);
+    }
     return Failure(ToResultKind(outcome));
+  }
+
+  // Reads the next container of transaction `id`, skipping late answers to the few transactions before it
+  // (a camera may still answer one that timed out).
+  ReadOutcome ReadFor(std::uint32_t id, std::size_t maxLength, std::chrono::milliseconds timeout,
+                      IncomingContainer& container) {
+    constexpr std::uint32_t kStaleWindow = 16;
+    constexpr int kMaxSkipped = 8;
+    for (int skipped = 0;; ++skipped) {
+      const auto read = ReadContainer(*transport, maxLength, timeout, container);
+      if (read != ReadOutcome::Ok || skipped == kMaxSkipped) return read;
+      const std::uint32_t age = id - container.header.transactionId;
+      const bool stale = age >= 1 && age <= kStaleWindow && container.header.type != ContainerType::Event;
+      if (!stale) return read;
+    }
   }
 
   ReadOutcome Send(std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout) {
@@ -105,23 +126,28 @@ struct Session::Impl {
     IncomingContainer container;
     if (dataIn) {
       const std::size_t maxLength = kContainerHeaderSize + std::min(maxIn, kMaxDataPayload);
-      if (const auto read = ReadContainer(*transport, maxLength, timeout, container); read != ReadOutcome::Ok)
+      if (const auto read = ReadFor(id, maxLength, timeout, container); read != ReadOutcome::Ok)
         return Failed(read);
       // A response instead of data ends the operation without a data phase.
-      if (container.header.type == ContainerType::Response) return Response(container, id);
+      if (container.header.type == ContainerType::Response) {
+        Result result = Response(container, id);
+        return result.kind == Result::Kind::Response ? result : Failed(ReadOutcome::Protocol);
+      }
       if (container.header.type != ContainerType::Data || container.header.code != code ||
           container.header.transactionId != id)
-        return Failure(Result::Kind::Protocol);
+        return Failed(ReadOutcome::Protocol);
       dataIn->assign(container.bytes.begin() + kContainerHeaderSize, container.bytes.end());
     }
 
-    if (const auto read = ReadContainer(*transport, kMaxResponseLength, timeout, container);
-        read != ReadOutcome::Ok) {
+    if (const auto read = ReadFor(id, kMaxResponseLength, timeout, container); read != ReadOutcome::Ok) {
       if (dataIn) dataIn->clear();
       return Failed(read);
     }
     Result result = Response(container, id);
-    if (dataIn && result.kind != Result::Kind::Response) dataIn->clear();
+    if (result.kind != Result::Kind::Response) {
+      if (dataIn) dataIn->clear();
+      return Failed(ReadOutcome::Protocol);
+    }
     return result;
   }
 };

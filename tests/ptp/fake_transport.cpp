@@ -25,7 +25,7 @@ class FakeTransport : public ptp::Transport {
     return link_->InterruptIn(buffer, received, timeout);
   }
   std::size_t MaxPacketSize() const override { return link_->packetSize(); }
-  ptp::LinkStatus Reset() override { return ptp::LinkStatus::Ok; }
+  ptp::LinkStatus Reset() override { return link_->Reset(); }
   void Close() override { link_->Close(); }
 
  private:
@@ -104,6 +104,17 @@ std::size_t FakeLink::InReads() const {
 std::chrono::milliseconds FakeLink::LastInTimeout() const {
   std::lock_guard lock(bulkMutex_);
   return lastInTimeout_;
+}
+
+ptp::LinkStatus FakeLink::Reset() {
+  std::lock_guard lock(bulkMutex_);
+  ++resets_;
+  return bulkGone_ ? ptp::LinkStatus::Disconnected : ptp::LinkStatus::Ok;
+}
+
+int FakeLink::Resets() const {
+  std::lock_guard lock(bulkMutex_);
+  return resets_;
 }
 
 int FakeLink::CloseCalls() const {

@@ -37,6 +37,7 @@ class FakeLink {
   std::size_t InReads() const;
   std::chrono::milliseconds LastInTimeout() const;
   int CloseCalls() const;
+  int Resets() const;  // device resets asked for by the session
 
   std::size_t packetSize() const { return packetSize_; }
 
@@ -45,6 +46,7 @@ class FakeLink {
   ptp::LinkStatus BulkIn(std::span<std::uint8_t> buffer, std::size_t& received, std::chrono::milliseconds timeout);
   ptp::LinkStatus InterruptIn(std::span<std::uint8_t> buffer, std::size_t& received,
                               std::chrono::milliseconds timeout);
+  ptp::LinkStatus Reset();
   void Close();
 
  private:
@@ -67,6 +69,7 @@ class FakeLink {
   std::size_t inReads_ = 0;
   std::chrono::milliseconds lastInTimeout_{0};
   bool bulkGone_ = false;
+  int resets_ = 0;
 
   mutable std::mutex interruptMutex_;
   std::condition_variable interruptReady_;

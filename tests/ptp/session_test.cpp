@@ -192,8 +192,9 @@ TEST_F(SessionTest, RejectsRepliesOfAnotherTransactionOrOperation) {
   } cases[] = {
       {"data of another transaction", {Data(ptp::op::GetDeviceInfo, 2, payload), Response(ptp::rc::OK, 2)}},
       {"data of another operation", {Data(ptp::op::GetObjectInfo, 1, payload), Response(ptp::rc::OK, 1)}},
-      {"response of another transaction", {Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 0)}},
+      {"response of a later transaction", {Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 40)}},
       {"response of another transaction instead of data", {Response(ptp::rc::OK, 7)}},
+      {"response of a long-gone transaction", {Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 0x80000000)}},
       {"an event on the bulk pipe", {Data(ptp::op::GetDeviceInfo, 1, payload), Container(4, 0x4006, 1, {})}},
       {"a command from the camera", {Command(ptp::op::GetDeviceInfo, 1)}},
       {"two data phases", {Data(ptp::op::GetDeviceInfo, 1, payload), Data(ptp::op::GetDeviceInfo, 1, payload)}},
@@ -206,6 +207,7 @@ TEST_F(SessionTest, RejectsRepliesOfAnotherTransactionOrOperation) {
     data = {0xEE};
     EXPECT_EQ(fresh.RunIn(ptp::op::GetDeviceInfo, {}, data).kind, Kind::Protocol);
     EXPECT_TRUE(data.empty());
+    EXPECT_EQ(link->Resets(), 1);  // the rest of the reply must not spill into the next transaction
   }
 
   // Data where none was asked for.
@@ -232,6 +234,18 @@ TEST_F(SessionTest, ADisconnectMidDataPhaseTakesTheLinkDownForGood) {
   EXPECT_TRUE(linkDown);
   EXPECT_EQ(link->Written().size(), writes) << "a call after the link went down still reached the transport";
   EXPECT_EQ(link->InReads(), reads);
+}
+
+TEST_F(SessionTest, SkipsLateAnswersToEarlierTransactions) {
+  // Transaction 1 timed out; the camera answers it after all, then answers transaction 2.
+  link->QueueInStatus(ptp::LinkStatus::Timeout);
+  EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::Timeout);
+  EXPECT_EQ(link->Resets(), 1);
+  link->QueueIn(Response(ptp::rc::OK, 1));
+  link->QueueIn(Data(ptp::op::GetDeviceInfo, 2, Pattern(30)));
+  link->QueueIn(Response(ptp::rc::OK, 2));
+  EXPECT_TRUE(session.RunIn(ptp::op::GetDeviceInfo, {}, data).ok());
+  EXPECT_EQ(data, Pattern(30));
 }
 
 TEST_F(SessionTest, MapsLinkFailuresToResultKinds) {
