@@ -30,7 +30,7 @@ TEST_F(DeviceListTest, ListsAttachedCamerasThroughTheSizeQuery) {
   EXPECT_EQ(std::u16string(tables[1].internalName), second->InternalName());
   EXPECT_NE(first->InternalName(), second->InternalName());
   EXPECT_EQ(std::u16string(tables[0].modelName), u"Canon PowerShot SX100 IS");
-  EXPECT_EQ(tables[0].modelId, 0x315Eu);
+  EXPECT_EQ(std::uint32_t{tables[0].modelId}, 0x315Eu);  // packed field: read by value
   EXPECT_EQ(tables[0].portType, prPORT_TYPE_STI);
 }
 
