@@ -42,6 +42,17 @@ ChannelTable MakeChannelTable(float gain) {
   return table;
 }
 
+// Sensor grain: a small fixed offset per pixel, as every real picture has some. It also gives full-size
+// pictures the byte sizes of real ones (several transfer chunks). It does not move, so that frames of
+// the same settings differ only by the scene's motion.
+int Grain(std::uint32_t x, std::uint32_t y) {
+  std::uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<int>(h & 15) - 8;
+}
+
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
 // Photo effects: 1 vivid, 2 neutral, 3 soft, 4 sepia, 5 black and white.
@@ -150,6 +161,8 @@ RgbImage RenderScene(std::uint32_t width, std::uint32_t height, std::uint64_t fr
     for (std::uint32_t column = 0; column < width; ++column, p += 3) {
       const float x = (static_cast<float>(column) + 0.5f - centreX) * unit;
       ScenePixel(x, y, ballX, ballY, p);
+      const int grain = Grain(column, row);
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + grain, 0, 255));
       p[0] = red[p[0]], p[1] = green[p[1]], p[2] = blue[p[2]];
       if (settings.photoEffect != 0) ApplyPhotoEffect(settings.photoEffect, p);
     }
