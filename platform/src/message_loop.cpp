@@ -92,23 +92,36 @@ bool Waitable::WaitFor(const std::function<bool()>& ready, std::chrono::millisec
   return detail::WaitServing(ready, detail::DeadlineAfter(timeout), false);
 }
 
+bool Waitable::PumpFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+  WaiterRegistration registration(state_->mutex, state_->waiters);
+  return detail::WaitServing(ready, detail::DeadlineAfter(timeout), true);
+}
+
 void ServingMutex::lock() {
-  if (try_lock()) return;  // uncontended: nothing is served
-  released_.Wait([this] { return try_lock(); });
+  std::uint64_t ticket = 0;
+  {
+    std::lock_guard lock(mutex_);
+    ticket = nextTicket_++;
+    if (ticket == serving_) return;  // uncontended: nothing is served
+  }
+  released_.Wait([this, ticket] {
+    std::lock_guard lock(mutex_);
+    return serving_ == ticket;
+  });
 }
 
 bool ServingMutex::try_lock() {
   std::lock_guard lock(mutex_);
-  if (locked_) return false;
-  locked_ = true;
+  if (nextTicket_ != serving_) return false;
+  ++nextTicket_;
   return true;
 }
 
 void ServingMutex::unlock() {
-  // Notified under the lock: a waiter that takes the mutex next may destroy it right after its own unlock,
-  // so nothing here may touch the object once `mutex_` is released.
+  // Notified under the lock: the next holder may destroy the mutex right after its own unlock, so nothing
+  // here may touch the object once `mutex_` is released.
   std::lock_guard lock(mutex_);
-  locked_ = false;
+  ++serving_;
   released_.NotifyAll();
 }
 

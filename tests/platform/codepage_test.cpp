@@ -20,6 +20,9 @@ struct Sample {
 TEST(Codepage, RepresentableTextConvertsInEveryDirection) {
   const Sample samples[] = {
       {"ascii with controls", "Tab\tCR\r\nLF"s, u"Tab\tCR\r\nLF"s, "Tab\tCR\r\nLF"s},
+      {"short", "Авто", u"Авто", "\xC0\xE2\xF2\xEE"},
+      {"message", "Программа Korvel Lumetra уже запущена.", u"Программа Korvel Lumetra уже запущена.",
+       "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 Korvel Lumetra \xF3\xE6\xE5 \xE7\xE0\xEF\xF3\xF9\xE5\xED\xE0."},
       {"russian", "Привет, Ёж №5 €", u"Привет, Ёж №5 €", "\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xE6 \xB9\x35 \x88"},
       {"embedded nul", "a\0б"s, u"a\0б"s, "a\0\xE1"s},
       {"empty", "", u"", ""},

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/message_loop.h"
 #include "platform/messages.h"
@@ -105,6 +106,33 @@ TEST(ServingMutex, ContendedLockServesTheHoldersSends) {
   }
   holder.Join();
   EXPECT_EQ(sentResult, 5);
+  UnregisterWindow(window);
+}
+
+// A thread that releases and re-takes the mutex in a loop must let the thread already waiting go first.
+TEST(ServingMutex, WaitersGetTheMutexInTheOrderTheyAsked) {
+  std::vector<const char*> order;  // guarded by `mutex`
+  HWND window = RegisterFunctionWindow([](UINT, WPARAM, LPARAM) { return LRESULT{0}; });
+  ServingMutex mutex;
+  std::atomic<bool> held{false};
+  WorkerThread worker;
+  ASSERT_TRUE(worker.Start([&] {
+    mutex.lock();
+    held = true;
+    held.notify_all();
+    // Answered only from inside the main thread's lock(), so once it returns the main thread is waiting.
+    SendMessage(window, kPing, 0, 0);
+    mutex.unlock();
+    mutex.lock();
+    order.push_back("worker");
+    mutex.unlock();
+  }));
+  held.wait(false);
+  mutex.lock();
+  order.push_back("main");
+  mutex.unlock();
+  worker.Join();
+  EXPECT_EQ(order, (std::vector<const char*>{"main", "worker"}));
   UnregisterWindow(window);
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,8 +135,8 @@ TEST_F(NamedMutexTest, WaitsForAnotherThreadAndGivesUpAfterTheTimeout) {
   mutex.unlock();
 }
 
-TEST_F(NamedMutexTest, AnotherProcessHoldingTheFileLockExcludes) {
-  NamedMutex mutex(UniqueName("process"));
+TEST_F(NamedMutexTest, AFailedAttemptAgainstTheFileLockLeavesNothingBehind) {
+  NamedMutex mutex(UniqueName("file lock"));
   const std::string path = LockFolder() + "/" + detail::LockFileName(mutex.name());
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -142,16 +144,71 @@ TEST_F(NamedMutexTest, AnotherProcessHoldingTheFileLockExcludes) {
   EXPECT_FALSE(mutex.try_lock());
   EXPECT_FALSE(mutex.try_lock_for(20));
   ::flock(fd, LOCK_UN);
-  bool takenElsewhere = false;  // the failed attempts left nothing behind in the process
+  bool takenElsewhere = false;
   std::thread other([&] {
     takenElsewhere = mutex.try_lock();
     if (takenElsewhere) mutex.unlock();
   });
   other.join();
   EXPECT_TRUE(takenElsewhere);
-  EXPECT_TRUE(mutex.try_lock_for(20));
-  mutex.unlock();
   ::close(fd);
+}
+
+// The other process is this test program run again with only the helper below selected; the pipes say
+// when it holds the mutex and when it may let go.
+constexpr int kReadyFd = 100, kReleaseFd = 101;
+constexpr char kHelperName[] = "LUM_TEST_MUTEX_NAME";
+
+TEST_F(NamedMutexTest, ExcludesAnotherProcess) {
+  const std::string name = UniqueName("process");
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
+  posix_spawn_file_actions_adddup2(&actions, release[0], kReleaseFd);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);  // failures go to stderr
+  ::setenv(kHelperName, name.c_str(), 1);
+  std::string self = fs::read_symlink("/proc/self/exe");
+  std::string filter = "--gtest_filter=NamedMutexHelper.DISABLED_HoldsTheMutexUntilReleased";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+  ::unsetenv(kHelperName);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ready[1]);
+  ::close(release[0]);
+  ASSERT_EQ(spawned, 0);
+
+  char byte = 0;
+  const bool childHolds = ::read(ready[0], &byte, 1) == 1;  // EOF instead when the helper failed
+  NamedMutex mutex(name);
+  if (childHolds) {
+    EXPECT_FALSE(mutex.try_lock_for(20));
+  }
+  ::close(release[1]);  // the helper unlocks and ends
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+  ASSERT_TRUE(childHolds);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(mutex.try_lock_for(10000));  // the helper's exit dropped its lock
+  mutex.unlock();
+}
+
+// Runs only in the process that ExcludesAnotherProcess starts.
+TEST(NamedMutexHelper, DISABLED_HoldsTheMutexUntilReleased) {
+  const char* name = std::getenv(kHelperName);
+  if (name == nullptr) GTEST_SKIP() << "started by ExcludesAnotherProcess only";
+  NamedMutex mutex(name);
+  ASSERT_TRUE(mutex.try_lock_for(10000));
+  ASSERT_EQ(::write(kReadyFd, "x", 1), 1);
+  char byte = 0;
+  while (::read(kReleaseFd, &byte, 1) > 0) {
+  }
+  mutex.unlock();
 }
 
 TEST_F(NamedMutexTest, UnnamedMutexesArePrivateToTheirObject) {

@@ -3,158 +3,74 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
-#include <variant>
+#include <memory>
 #include <vector>
 
 #include "platform/messages.h"
 #include "platform/reference_controls.h"
 #include "platform/worker_thread.h"
+#include "platform/control_conformance.h"
 
 namespace platform {
 namespace {
 
-constexpr WPARAM kMinusOne = static_cast<WPARAM>(-1);
-
-// The messages of one kind of list control.
-struct ListMessages {
-  UINT add, insert, remove, reset, count, text, textLength, find, data, setData, selection, select;
-};
-constexpr ListMessages kCombo{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
-                              CB_GETCOUNT,     CB_GETLBTEXT,    CB_GETLBTEXTLEN, CB_FINDSTRINGEXACT,
-                              CB_GETITEMDATA,  CB_SETITEMDATA,  CB_GETCURSEL,    CB_SETCURSEL};
-constexpr ListMessages kList{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
-                             LB_GETCOUNT,    LB_GETTEXT,      LB_GETTEXTLEN,   LB_FINDSTRINGEXACT,
-                             LB_GETITEMDATA, LB_SETITEMDATA,  LB_GETCURSEL,    LB_SETCURSEL};
-
-struct Null {};          // a null pointer in lParam
-struct ReadBack {        // lParam is a buffer; the text written there (none on failure) is checked
-  std::u16string text;
-};
-using Param = std::variant<LPARAM, std::u16string, Null, ReadBack>;
-
-struct Step {
-  UINT ListMessages::*message;
-  WPARAM wParam;
-  Param lParam;
-  LRESULT expected;
-};
-
-// Runs the steps through SendMessage, as the library does.
-void RunScript(HWND window, const ListMessages& messages, const std::vector<Step>& steps) {
-  int number = 0;
-  for (const Step& step : steps) {
-    SCOPED_TRACE("step " + std::to_string(number++));
-    std::array<char16_t, 64> buffer;
-    buffer.fill(u'#');
-    LPARAM lParam = 0;
-    if (auto* value = std::get_if<LPARAM>(&step.lParam)) lParam = *value;
-    if (auto* text = std::get_if<std::u16string>(&step.lParam)) lParam = reinterpret_cast<LPARAM>(text->c_str());
-    if (std::holds_alternative<ReadBack>(step.lParam)) lParam = reinterpret_cast<LPARAM>(buffer.data());
-    EXPECT_EQ(SendMessage(window, messages.*step.message, step.wParam, lParam), step.expected);
-    if (auto* wanted = std::get_if<ReadBack>(&step.lParam); wanted && step.expected < 0) {
-      EXPECT_EQ(buffer[0], u'#');  // a failed read writes nothing
-    } else if (wanted) {
-      EXPECT_EQ(std::u16string(buffer.data()), wanted->text);
-      EXPECT_EQ(buffer[wanted->text.size() + 1], u'#');  // nothing written past the terminator
-    }
-  }
-}
-
-using M = ListMessages;
-
-// What both list controls answer alike.
-const std::vector<Step> kCommonScript = {
-    {&M::count, 0, LPARAM{0}, 0},
-    {&M::selection, 0, LPARAM{0}, -1},
-    {&M::textLength, 0, LPARAM{0}, -1},
-    {&M::data, 0, LPARAM{0}, -1},
-    {&M::text, 0, ReadBack{u""}, -1},
-    // Items stay in the order added; no sorting.
-    {&M::add, 0, u"Авто", 0},
-    {&M::add, 0, u"Дневной", 1},
-    {&M::add, 0, u"auto", 2},
-    {&M::insert, 1, u"Вспышка", 1},
-    {&M::insert, kMinusOne, u"Last", 4},
-    {&M::insert, 6, u"x", -1},
-    {&M::insert, 5, u"End", 5},
-    {&M::insert, 0xFFFFFFFF, u"Tail", 6},  // indices are 32-bit: this is -1 as well
-    {&M::count, 0, LPARAM{0}, 7},
-    // Items: Авто, Вспышка, Дневной, auto, Last, End, Tail
-    {&M::textLength, 2, LPARAM{0}, 7},
-    {&M::text, 2, ReadBack{u"Дневной"}, 7},
-    {&M::text, 7, ReadBack{u""}, -1},
-    {&M::text, 0, Null{}, -1},
-    {&M::add, 0, Null{}, -1},
-    {&M::setData, 2, LPARAM{0x1234}, 0},
-    {&M::data, 2, LPARAM{0}, 0x1234},
-    {&M::data, 3, LPARAM{0}, 0},
-    {&M::setData, 9, LPARAM{1}, -1},
-    // Exact search ignores letter case, starts after wParam and wraps around.
-    {&M::find, kMinusOne, u"АВТО", 0},
-    {&M::find, 0, u"авто", 0},
-    {&M::find, kMinusOne, u"AUTO", 3},
-    {&M::find, 3, u"аВТО", 0},
-    {&M::find, kMinusOne, u"Авт", -1},
-    {&M::find, kMinusOne, Null{}, -1},
-    // The selection follows its item and goes with it.
-    {&M::select, 3, LPARAM{0}, 3},
-    {&M::selection, 0, LPARAM{0}, 3},
-    {&M::remove, 1, LPARAM{0}, 6},
-    {&M::selection, 0, LPARAM{0}, 2},
-    {&M::insert, 0, u"First", 0},
-    {&M::selection, 0, LPARAM{0}, 3},
-    {&M::remove, 5, LPARAM{0}, 6},
-    {&M::selection, 0, LPARAM{0}, 3},
-    {&M::remove, 3, LPARAM{0}, 5},
-    {&M::selection, 0, LPARAM{0}, -1},
-    {&M::remove, 5, LPARAM{0}, -1},
-    {&M::select, 1, LPARAM{0}, 1},
-    {&M::select, kMinusOne, LPARAM{0}, -1},
-    {&M::selection, 0, LPARAM{0}, -1},
-    {&M::select, 2, LPARAM{0}, 2},
-    {&M::reset, 0, LPARAM{0}, 0},
-    {&M::count, 0, LPARAM{0}, 0},
-    {&M::selection, 0, LPARAM{0}, -1},
-};
-
+// Registers fresh reference controls for the conformance tables and releases them at the end.
 template <typename Control>
-HWND Register(std::shared_ptr<Control>& control) {
-  control = std::make_shared<Control>();
-  return RegisterWindow(control);
+class Controls {
+ public:
+  Controls() = default;
+  Controls(const Controls&) = delete;
+  Controls& operator=(const Controls&) = delete;
+  ~Controls() {
+    for (HWND window : windows_) UnregisterWindow(window);
+  }
+  HWND Make() {
+    controls_.push_back(std::make_shared<Control>());
+    windows_.push_back(RegisterWindow(controls_.back()));
+    return windows_.back();
+  }
+  Control& last() { return *controls_.back(); }
+
+ private:
+  std::vector<std::shared_ptr<Control>> controls_;
+  std::vector<HWND> windows_;
+};
+
+TEST(ReferenceControls, PassTheConformanceTables) {
+  {
+    Controls<ReferenceComboBox> combos;
+    test::CheckComboBoxConformance([&] { return combos.Make(); });
+    EXPECT_EQ(combos.last().Items(), (std::vector<ListItem>{{u"a", 0}, {u"b", 0}}));
+    EXPECT_EQ(combos.last().Selection(), -1);
+  }
+  {
+    Controls<ReferenceListBox> lists;
+    test::CheckListBoxConformance([&] { return lists.Make(); });
+    EXPECT_EQ(lists.last().Selection(), 1);
+  }
+  Controls<ReferenceTrackbar> trackbars;
+  test::CheckTrackbarConformance([&] { return trackbars.Make(); });
+  EXPECT_EQ(trackbars.last().Snapshot(), (ReferenceTrackbar::State{1, -10, 2, 1, 3}));
 }
 
-TEST(ReferenceComboBox, AnswersLikeTheStandardComboBox) {
-  std::shared_ptr<ReferenceComboBox> combo;
-  HWND window = Register(combo);
-  RunScript(window, kCombo, kCommonScript);
-  // Selecting out of range clears the selection; there is no edit field.
-  RunScript(window, kCombo,
-            {{&M::add, 0, u"a", 0}, {&M::add, 0, u"b", 1}, {&M::select, 1, LPARAM{0}, 1},
-             {&M::select, 2, LPARAM{0}, -1}, {&M::selection, 0, LPARAM{0}, -1}});
-  EXPECT_EQ(SendMessage(window, CB_GETEDITSEL, 0, 0), CB_ERR);
-  EXPECT_EQ(SendMessage(window, LB_GETCOUNT, 0, 0), 0);  // not a combo box message
-  EXPECT_EQ(combo->Items(), (std::vector<ListItem>{{u"a", 0}, {u"b", 0}}));
-  UnregisterWindow(window);
-}
-
-TEST(ReferenceListBox, AnswersLikeTheStandardListBox) {
-  std::shared_ptr<ReferenceListBox> list;
-  HWND window = Register(list);
-  RunScript(window, kList, kCommonScript);
-  // Selecting out of range fails and keeps the selection.
-  RunScript(window, kList,
-            {{&M::add, 0, u"a", 0}, {&M::add, 0, u"b", 1}, {&M::select, 1, LPARAM{0}, 1},
-             {&M::select, 2, LPARAM{0}, -1}, {&M::selection, 0, LPARAM{0}, 1}});
-  EXPECT_EQ(list->Selection(), 1);
-  UnregisterWindow(window);
+TEST(ReferenceControls, IgnoreOtherControlsMessagesAndFollowEnableWindow) {
+  Controls<ReferenceComboBox> combos;
+  HWND combo = combos.Make();
+  EXPECT_EQ(SendMessage(combo, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"x")), 0);
+  EXPECT_EQ(SendMessage(combo, TBM_SETPOS, 1, 5), 0);
+  EXPECT_TRUE(combos.last().Items().empty());
+  EXPECT_TRUE(combos.last().Enabled());
+  EnableWindow(combo, false);
+  EXPECT_FALSE(combos.last().Enabled());
+  EnableWindow(combo, true);
+  EXPECT_TRUE(combos.last().Enabled());
 }
 
 // The library fills controls from its own threads; the text pointer lives on the sender's stack.
 TEST(ReferenceComboBox, FilledFromAWorkerWhileTheOwnerJoinsIt) {
-  std::shared_ptr<ReferenceComboBox> combo;
-  HWND window = Register(combo);
+  Controls<ReferenceComboBox> combos;
+  HWND window = combos.Make();
   WorkerThread worker;
   ASSERT_TRUE(worker.Start([window] {
     for (std::u16string text : {u"PowerShot G7", u"PowerShot S3 IS"}) {
@@ -164,46 +80,8 @@ TEST(ReferenceComboBox, FilledFromAWorkerWhileTheOwnerJoinsIt) {
     SendMessage(window, CB_SETCURSEL, 1, 0);
   }));
   worker.Join();
-  EXPECT_EQ(combo->Items(), (std::vector<ListItem>{{u"PowerShot G7", 100}, {u"PowerShot S3 IS", 101}}));
-  EXPECT_EQ(combo->Selection(), 1);
-  UnregisterWindow(window);
-}
-
-TEST(ReferenceTrackbar, KeepsThePositionInsideTheRange) {
-  std::shared_ptr<ReferenceTrackbar> trackbar;
-  HWND window = Register(trackbar);
-  using S = ReferenceTrackbar::State;
-  EXPECT_EQ(trackbar->Snapshot(), (S{0, 0, 100, 20, 1}));
-  struct TrackStep {
-    UINT message;
-    LPARAM lParam;
-    LRESULT expected;
-    S after;
-  };
-  const TrackStep steps[] = {
-      {TBM_SETRANGEMAX, 4, 0, {0, 0, 4, 20, 1}},
-      {TBM_SETPOS, 7, 0, {4, 0, 4, 20, 1}},  // past the end: held at the maximum
-      {TBM_SETPOS, -3, 0, {0, 0, 4, 20, 1}},
-      {TBM_SETPOS, 3, 0, {3, 0, 4, 20, 1}},
-      {TBM_SETRANGEMAX, 2, 0, {2, 0, 2, 20, 1}},  // a shrinking range moves the position
-      {TBM_SETRANGEMIN, 2, 0, {2, 2, 2, 20, 1}},
-      {TBM_SETRANGEMIN, -10, 0, {2, -10, 2, 20, 1}},
-      {TBM_SETPOS, -5, 0, {-5, -10, 2, 20, 1}},
-      {TBM_SETPAGESIZE, 1, 20, {-5, -10, 2, 1, 1}},  // returns the previous size
-      {TBM_SETLINESIZE, 3, 1, {-5, -10, 2, 1, 3}},
-      {TBM_SETPOS, (LPARAM{1} << 32) + 1, 0, {1, -10, 2, 1, 3}},  // positions are 32-bit
-      {TBM_GETPOS, 0, 1, {1, -10, 2, 1, 3}},
-      {TBM_GETRANGEMIN, 0, -10, {1, -10, 2, 1, 3}},
-      {TBM_GETRANGEMAX, 0, 2, {1, -10, 2, 1, 3}},
-      {TBM_GETPAGESIZE, 0, 1, {1, -10, 2, 1, 3}},
-      {TBM_GETLINESIZE, 0, 3, {1, -10, 2, 1, 3}},
-  };
-  for (const TrackStep& step : steps) {
-    SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << step.message << " lParam " << step.lParam);
-    EXPECT_EQ(SendMessage(window, step.message, 1, step.lParam), step.expected);
-    EXPECT_EQ(trackbar->Snapshot(), step.after);
-  }
-  UnregisterWindow(window);
+  EXPECT_EQ(combos.last().Items(), (std::vector<ListItem>{{u"PowerShot G7", 100}, {u"PowerShot S3 IS", 101}}));
+  EXPECT_EQ(combos.last().Selection(), 1);
 }
 
 BITMAPINFOHEADER Header(std::int32_t width, std::int32_t height, std::uint16_t bits = 24,

@@ -6,6 +6,7 @@
 // cannot deadlock. Posted messages are only dispatched by the thread's own loop.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,9 @@ class Waitable {
   void Wait(const std::function<bool()>& ready);
   // As Wait, but gives up after timeout; returns ready()'s last value.
   bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
+  // As WaitFor, but dispatches the calling thread's posted messages too: for a thread that waits here in
+  // place of its loop, for example a test's UI thread waiting for messages posted to its own windows.
+  bool PumpFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 
  private:
   struct State;
@@ -48,16 +52,21 @@ class Waitable {
 // threads change without a message.
 bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 
-// A mutex whose lock serves sent messages while it waits (for locks a UI thread may meet).
+// A mutex whose lock serves sent messages while it waits (for locks a UI thread may meet). Fair: threads get
+// it in the order they asked, so a thread that releases and re-takes it in a loop cannot starve a waiter.
+// Not recursive. Because of the order, a message handler served while this thread waits here must not
+// take the same mutex: its turn would come after the turn this thread is still waiting for.
 class ServingMutex {
  public:
   void lock();
+  // Takes the mutex only when nobody holds it or waits for it.
   bool try_lock();
   void unlock();
 
  private:
   std::mutex mutex_;
-  bool locked_ = false;
+  std::uint64_t nextTicket_ = 0;  // the turn the next lock() gets
+  std::uint64_t serving_ = 0;     // the turn that holds the mutex (free when it equals nextTicket_)
   Waitable released_;
 };
 

@@ -10,6 +10,7 @@
 //
 // The state is also readable from any thread (for tests); messages run on the owner thread.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -22,6 +23,16 @@
 #include "platform/window.h"
 
 namespace platform {
+
+// What every reference control shares: the enabled state, as EnableWindow last set it.
+class ReferenceControl : public Window {
+ public:
+  void OnEnable(bool enabled) override { enabled_.store(enabled); }
+  bool Enabled() const { return enabled_.load(); }
+
+ private:
+  std::atomic<bool> enabled_{true};
+};
 
 // The items of a list control, in the order added (no sorting), each with its data value.
 struct ListItem {
@@ -39,7 +50,7 @@ struct ListItem {
 // answers 0 and CB_RESETCONTENT 0; CB_GETEDITSEL answers CB_ERR (there is no edit field). Bad indices
 // answer CB_ERR. The selection follows its item when items are inserted or deleted before it, and is
 // cleared when its item is deleted. Unknown messages answer 0.
-class ReferenceComboBox : public Window {
+class ReferenceComboBox : public ReferenceControl {
  public:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -54,7 +65,7 @@ class ReferenceComboBox : public Window {
 
 // Single-selection list box, unsorted. Same answers as the combo box with LB_* messages, except that
 // LB_SETCURSEL with an index out of range answers LB_ERR and keeps the selection (-1 still clears it).
-class ReferenceListBox : public Window {
+class ReferenceListBox : public ReferenceControl {
  public:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -70,7 +81,7 @@ class ReferenceListBox : public Window {
 // Trackbar: range 0 to 100, position 0, page size 20, line size 1 at first. Positions and range ends are
 // 32-bit values in lParam. The position is kept inside the range (set, or moved when the range changes).
 // TBM_SETPAGESIZE and TBM_SETLINESIZE return the previous size; the setters of range and position return 0.
-class ReferenceTrackbar : public Window {
+class ReferenceTrackbar : public ReferenceControl {
  public:
   struct State {
     std::int32_t position = 0;
@@ -83,6 +94,7 @@ class ReferenceTrackbar : public Window {
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   State Snapshot() const;
+  std::int32_t Position() const { return Snapshot().position; }
 
  private:
   mutable std::mutex mutex_;
