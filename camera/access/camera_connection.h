@@ -1,0 +1,84 @@
+#pragma once
+// The library's state for one attached camera: its device table, the SDK camera handle, the parsed device
+// information, and its view finder, capturer and property manager. Brings the camera up in five SDK steps
+// and down in five; every step is idempotent.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "access/camera_info.h"
+#include "access/last_error.h"
+#include "imaging/img_capturer.h"
+#include "imaging/view_finder.h"
+#include "platform/win_types.h"
+#include "prsdk/prsdk.h"
+#include "properties/property_manager.h"
+
+class CameraConnection {
+ public:
+  CameraConnection();
+  ~CameraConnection();  // the five teardown steps, results ignored
+  CameraConnection(const CameraConnection&) = delete;
+  CameraConnection& operator=(const CameraConnection&) = delete;
+
+  // Copies the device's 1106-byte record; 0, or 0x21 / 0x23 with their reports.
+  std::uint32_t SetDeviceTable(const prDeviceInfoTable* table);
+
+  bool Connect(HWND messageWindow);
+  bool Disconnect();
+  bool IsValid() const { return cameraHandle_.load() != 0; }
+  const char16_t* Name();
+  const char16_t* InternalName();
+  bool DoAeAfAwb(std::uint32_t flags);
+  bool QueryDeviceInfo();
+  bool PrintFullInfo(const std::filesystem::path& path);
+
+  bool StartPreview(HWND window);
+  bool StopPreview();
+  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, std::uint32_t transferSize);
+
+  bool BindToComboBox(std::uint16_t code, HWND combo);
+  bool BindToSlider(std::uint16_t code, HWND slider);
+  bool CorrectProperty(HWND control);
+  bool SaveState(std::uint8_t* data, std::uint32_t& size) { return properties_.SaveState(data, size); }
+  bool LoadState(const std::uint8_t* data, std::uint32_t size) { return properties_.LoadState(data, size); }
+
+  // For tests and the report.
+  LastError& Error() { return lastError_; }
+  prHandle CameraHandle() const { return cameraHandle_.load(); }
+  std::optional<CameraInfo> DeviceInfo() const;
+  bool FullyConnected() const;
+
+  // Registered with the SDK: camera events arrive here on the SDK's event thread.
+  static prResponse EventCallback(prHandle camera, prContext context, void* eventRecord);
+
+ private:
+  // The ladder's steps; each returns whether it succeeded (see the step table in the .cpp).
+  bool CreateCameraObject();
+  bool ConnectCamera();
+  bool InitiateReleaseControl();
+  bool SetEventCallback();
+  bool ClearEventCallback();
+  bool TerminateReleaseControl();
+  bool DisconnectCamera();
+  bool DestroyCameraObject();
+  void Teardown(bool logged);
+
+  LastError lastError_;
+  // Written by the UI thread and by the event thread (a shutdown event clears it).
+  std::atomic<prHandle> cameraHandle_{0};
+  std::unique_ptr<prDeviceInfoTable> deviceTable_;
+  mutable std::mutex infoMutex_;  // the report and binding read it while an event may re-query it
+  std::optional<CameraInfo> deviceInfo_;
+  std::atomic<HWND> messageWindow_{nullptr};
+  ViewFinder viewFinder_;
+  ImgCapturer capturer_;
+  PropertyManager properties_;
+  bool connected_ = false;
+  bool releaseControl_ = false;
+  bool eventCallbackSet_ = false;
+};

@@ -1,0 +1,193 @@
+#include "access/log_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/named_mutex.h"
+
+namespace {
+
+constexpr std::uint64_t kDefaultHalfSize = 0xFFFF;
+constexpr const char* kMutexName = "Korvel Lumetra Log File Mutex";
+
+// "Date: dd:mm:yyyy, time: hh:mm:ss" in local time; empty when the time cannot be had.
+std::string Stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) return {};
+  char buffer[128];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, "Date: %d:%m:%Y, time: %H:%M:%S", &local);
+  return std::string(buffer, length);
+}
+
+// The 8-bit text of the file: code page 1251, every "\n" as CR LF.
+std::string ToFileText(std::string_view utf8) {
+  const std::string cp1251 = platform::Utf8ToCp1251(utf8);
+  std::string out;
+  out.reserve(cp1251.size() + 8);
+  for (const char c : cp1251) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string FormatCode(std::uint32_t code) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, " Error code: 0x%x", code);
+  return buffer;
+}
+
+}  // namespace
+
+struct LogFile::State {
+  int fd = -1;
+  std::uint64_t halfSize = 0;
+  bool writeFailed = false;
+  std::optional<platform::NamedMutex> mutex;  // created, never owned: the name marks the log for others
+
+  // Writes one piece with a single call; a failure ends writing for the rest of the run.
+  void Write(std::string_view bytes) {
+    if (fd < 0 || writeFailed) return;
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        writeFailed = true;
+        return;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  void Trim() {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return;
+    const auto length = static_cast<std::uint64_t>(info.st_size);
+    if (length / 2 < halfSize) {  // below twice the half size (written so that it cannot overflow)
+      ::lseek(fd, 0, SEEK_END);
+      return;
+    }
+    std::vector<char> kept(halfSize);
+    std::size_t got = 0;
+    while (got < kept.size()) {
+      const ssize_t n = ::pread(fd, kept.data() + got, kept.size() - got, static_cast<off_t>(length - halfSize + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != kept.size() || ::ftruncate(fd, static_cast<off_t>(halfSize)) != 0) {
+      ::lseek(fd, 0, SEEK_END);  // keep the file whole rather than lose its tail
+      return;
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    Write(ToFileText("<CUT>" + Stamp() + "<\\CUT>\n"));
+    Write(std::string_view(kept.data(), kept.size()));
+  }
+};
+
+LogFile& LogFile::Instance() {
+  static LogFile log;
+  return log;
+}
+
+LogFile::LogFile() : state_(std::make_unique<State>()) {
+  try {
+    state_->mutex.emplace(kMutexName);
+  } catch (const std::exception&) {
+    // No lock folder: the log works without its name marker.
+  }
+}
+
+LogFile::~LogFile() { Close(); }
+
+bool LogFile::Open(const std::filesystem::path& path, std::uint64_t halfSize) {
+  std::lock_guard lock(mutex_);
+  if (state_->fd >= 0) {
+    // A second open closes the first log properly.
+    state_->Write(ToFileText("\nEnd logging. \n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + Stamp()));
+    ::close(state_->fd);
+    state_->fd = -1;
+  }
+  state_->halfSize = halfSize == 0 ? kDefaultHalfSize : halfSize;
+  state_->writeFailed = false;
+
+  bool created = false;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    created = fd >= 0;
+  }
+  // Others may read the log, but only one writer may hold it.
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  state_->fd = fd;
+  if (fd < 0) return false;  // the run goes on without a log
+
+  if (created) state_->Write(ToFileText("Log file has not founded. The new log-file has started. " + Stamp()));
+  state_->Trim();
+  state_->Write(ToFileText("\n\n\n" + std::string(92, '/') + "\n" + std::string(38, '/') + "START" +
+                           std::string(49, '/') + "\n" + std::string(92, '/') + "\nStarting logging. " + Stamp()));
+  return true;
+}
+
+void LogFile::Close() {
+  std::lock_guard lock(mutex_);
+  if (state_->fd >= 0) {
+    state_->Write(ToFileText("\nEnd logging. \n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + Stamp()));
+    ::close(state_->fd);
+    state_->fd = -1;
+  }
+  state_->halfSize = 0;
+}
+
+bool LogFile::IsOpen() const {
+  std::lock_guard lock(mutex_);
+  return state_->fd >= 0;
+}
+
+bool LogFile::WriteFailed() const {
+  std::lock_guard lock(mutex_);
+  return state_->writeFailed;
+}
+
+void LogFile::LogInfo(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  state_->Write(ToFileText("\n" + std::string(text) + "\t" + Stamp()));
+}
+
+void LogFile::LogWarning(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  state_->Write(ToFileText("\n\nWarning: " + std::string(text) + "\t" + Stamp()));
+}
+
+void LogFile::LogError(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  state_->Write(ToFileText("\n\n!!!Error: " + std::string(text) + "\t" + Stamp()));
+}
+
+std::uint32_t LogFile::ReportError(std::uint32_t code, LastError& lastError, std::string_view text) {
+  lastError.Set(std::string(text), code);
+  LogError(std::string(text) + FormatCode(code));
+  if (WriteFailed()) lastError.Set(std::string(text) + " (the log file could not be written)", code);
+  return code;
+}
+
+std::uint32_t LogFile::ReportWarning(std::uint32_t code, LastError& lastError, std::string_view text) {
+  lastError.Set(std::string(text), code);
+  LogWarning(std::string(text) + FormatCode(code));
+  if (WriteFailed()) lastError.Set(std::string(text) + " (the log file could not be written)", code);
+  return code;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Capture to file: Snapshoot stores the capture parameters and releases the shutter; when the camera
+// reports the released picture, FetchReleasedData starts a worker that transfers it chunk by chunk into the
+// file, sending WM_CAPTURE_PROGRESS (0, 1, 2 with the percentage, 3 when complete, 4 when it failed) to the
+// progress window.
+
+#include <cstdint>
+#include <memory>
+
+#include "access/last_error.h"
+#include "platform/win_types.h"
+#include "prsdk/prsdk.h"
+
+class ImgCapturerImpl;
+
+class ImgCapturer {
+ public:
+  explicit ImgCapturer(LastError& lastError);
+  ~ImgCapturer();  // a running capture worker is stopped and joined first (serving sent messages)
+  ImgCapturer(const ImgCapturer&) = delete;
+  ImgCapturer& operator=(const ImgCapturer&) = delete;
+
+  // Everything of CamCtrl::Snapshoot after its log entry: parameter check, stage-0 message, transfer mode,
+  // release.
+  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize);
+  // Called from the camera's event thread for a full-view-released event.
+  bool FetchReleasedData(prObjectHandle object);
+  // Stops and joins a running worker (used by the connection's teardown).
+  void StopWorker();
+
+  // CamCtrl::MoveFileW.
+  static bool MoveFile(const wchar_t* target, const wchar_t* source);
+
+ private:
+  std::unique_ptr<ImgCapturerImpl> impl_;
+};

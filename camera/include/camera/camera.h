@@ -1,0 +1,74 @@
+#pragma once
+// The camera library: the list of attached PowerShot cameras and the control of one camera.
+//
+// Everything is called on the program's user-interface thread. Texts cross as wide strings (paths) and
+// UTF-16 (camera names); windows and controls cross as platform window handles; the camera state crosses
+// as bytes in a buffer the caller owns.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/win_types.h"
+
+#define CAMERA_API __attribute__((visibility("default")))
+
+class CameraConnection;
+class DeviceList;
+
+class CAMERA_API CamCtrl {
+ public:
+  ~CamCtrl();
+  CamCtrl(const CamCtrl&) = delete;
+  CamCtrl& operator=(const CamCtrl&) = delete;
+
+  bool Connect(HWND messageWindow);
+  bool Disconnect();
+  bool IsValid() const;
+  // The model name and the device's internal name from the device table (UTF-16, zero-terminated);
+  // valid as long as the camera. Null when the camera has no device table.
+  const char16_t* Name();
+  const char16_t* InternalName();
+  bool DoAeAfAwb(std::uint32_t flags);
+  bool PrintFullInfo(const wchar_t* path);
+
+  bool StartPreview(HWND window);
+  bool StopPreview();
+  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, std::uint32_t transferSize);
+  // Copies the captured file to `target`, converting it to BMP when the target's name ends in "bmp".
+  static bool MoveFileW(const wchar_t* target, const wchar_t* source);
+
+  bool BindToComboBox(std::uint16_t propertyCode, HWND combo);
+  bool BindToSlider(std::uint16_t propertyCode, HWND slider);
+  bool CorrectProperty(HWND control);
+  bool SaveState(std::uint8_t* data, std::uint32_t& size);
+  bool LoadState(const std::uint8_t* data, std::uint32_t size);
+
+  // Opens the property definitions editor (comes with the editor).
+  static void CallDialogProperties();
+
+ private:
+  friend class DeviceList;
+  CamCtrl();
+  CameraConnection& connection() { return *connection_; }
+
+  std::unique_ptr<CameraConnection> connection_;
+};
+
+class CAMERA_API ListDevices {
+ public:
+  // Opens the log when logFileName is not null, starts the camera SDK. The list is empty until Refresh.
+  explicit ListDevices(const wchar_t* logFileName = nullptr, std::uint64_t logHalfSize = 0);
+  ~ListDevices();
+  ListDevices(const ListDevices&) = delete;
+  ListDevices& operator=(const ListDevices&) = delete;
+
+  std::uint32_t Count() const;
+  CamCtrl* Get(std::uint32_t index) const;
+  bool FillComboDevices(HWND combo);
+  CamCtrl* SelectedDevice(HWND combo);
+  void Refresh();
+  void ReInitSDK();
+
+ private:
+  std::unique_ptr<DeviceList> list_;
+};

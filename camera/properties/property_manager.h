@@ -1,0 +1,39 @@
+#pragma once
+// Binds camera properties to the program's combo boxes and sliders: fills them from the camera's
+// description with names from the property definitions, writes the user's choice to the camera, follows
+// changes the camera reports, and saves and loads the bound values as the camera state blob.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "access/last_error.h"
+#include "platform/win_types.h"
+#include "prsdk/prsdk.h"
+
+class PropertyManagerImpl;
+
+class PropertyManager {
+ public:
+  // Loads the property definitions once per process (LoadDefinitions).
+  explicit PropertyManager(LastError& lastError);
+  ~PropertyManager();
+  PropertyManager(const PropertyManager&) = delete;
+  PropertyManager& operator=(const PropertyManager&) = delete;
+
+  // The connection's camera handle, read at every use; ready when it is set and not 0.
+  void SetCameraHandle(const std::atomic<prHandle>* handle);
+
+  // The manager's parts of the CamCtrl operations (the connection has made its own checks before).
+  bool BindToComboBox(std::uint16_t code, HWND combo);
+  bool BindToSlider(std::uint16_t code, HWND slider);
+  bool CorrectProperty(HWND control);
+  bool SaveState(std::uint8_t* data, std::uint32_t& size);
+  bool LoadState(const std::uint8_t* data, std::uint32_t size);
+
+  // From the camera's event thread: the camera reports that `code` changed.
+  void OnPropertyChanged(std::uint16_t code);
+
+ private:
+  std::unique_ptr<PropertyManagerImpl> impl_;
+};
