@@ -32,7 +32,7 @@ class Responder {
   };
   static Reply Answer(std::uint16_t code, std::vector<std::uint32_t> params = {}) { return {code, std::move(params), {}}; }
   static Reply Data(std::vector<std::uint8_t> data, std::vector<std::uint32_t> params = {}) {
-    return {0x2001, std::move(params), std::move(data)};
+    return {ptp::rc::OK, std::move(params), std::move(data)};
   }
 
   void Serve(const std::vector<std::uint8_t>& command, std::uint64_t generation);

@@ -55,25 +55,31 @@ int Grain(std::uint32_t x, std::uint32_t y) {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
+void Store(std::uint8_t* p, float r, float g, float b) {
+  p[0] = ToByte(r);
+  p[1] = ToByte(g);
+  p[2] = ToByte(b);
+}
+
 // Photo effects: 1 vivid, 2 neutral, 3 soft, 4 sepia, 5 black and white.
 void ApplyPhotoEffect(std::uint16_t effect, std::uint8_t* p) {
   const float r = p[0], g = p[1], b = p[2];
   const float y = 0.299f * r + 0.587f * g + 0.114f * b;
   switch (effect) {
     case 1:  // more saturation
-      p[0] = ToByte(y + (r - y) * 1.5f), p[1] = ToByte(y + (g - y) * 1.5f), p[2] = ToByte(y + (b - y) * 1.5f);
+      Store(p, y + (r - y) * 1.5f, y + (g - y) * 1.5f, y + (b - y) * 1.5f);
       break;
     case 2:  // less saturation
-      p[0] = ToByte(y + (r - y) * 0.6f), p[1] = ToByte(y + (g - y) * 0.6f), p[2] = ToByte(y + (b - y) * 0.6f);
+      Store(p, y + (r - y) * 0.6f, y + (g - y) * 0.6f, y + (b - y) * 0.6f);
       break;
     case 3:  // less contrast
-      p[0] = ToByte(128 + (r - 128) * 0.7f), p[1] = ToByte(128 + (g - 128) * 0.7f), p[2] = ToByte(128 + (b - 128) * 0.7f);
+      Store(p, 128 + (r - 128) * 0.7f, 128 + (g - 128) * 0.7f, 128 + (b - 128) * 0.7f);
       break;
     case 4:
-      p[0] = ToByte(y * 1.07f + 20), p[1] = ToByte(y * 0.95f + 8), p[2] = ToByte(y * 0.75f);
+      Store(p, y * 1.07f + 20, y * 0.95f + 8, y * 0.75f);
       break;
     case 5:
-      p[0] = p[1] = p[2] = ToByte(y);
+      Store(p, y, y, y);
       break;
     default:
       break;
@@ -109,7 +115,11 @@ void FillRect(RgbImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t
   y1 = std::min(y1, image.height);
   for (std::uint32_t y = y0; y < y1; ++y) {
     std::uint8_t* row = image.pixels.data() + (static_cast<std::size_t>(y) * image.width) * 3;
-    for (std::uint32_t x = x0; x < x1; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+    for (std::uint32_t x = x0; x < x1; ++x) {
+      row[x * 3] = r;
+      row[x * 3 + 1] = g;
+      row[x * 3 + 2] = b;
+    }
   }
 }
 
@@ -163,7 +173,9 @@ RgbImage RenderScene(std::uint32_t width, std::uint32_t height, std::uint64_t fr
       ScenePixel(x, y, ballX, ballY, p);
       const int grain = Grain(column, row);
       for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + grain, 0, 255));
-      p[0] = red[p[0]], p[1] = green[p[1]], p[2] = blue[p[2]];
+      p[0] = red[p[0]];
+      p[1] = green[p[1]];
+      p[2] = blue[p[2]];
       if (settings.photoEffect != 0) ApplyPhotoEffect(settings.photoEffect, p);
     }
   }

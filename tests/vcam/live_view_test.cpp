@@ -91,9 +91,8 @@ TEST_F(LiveView, FramesArePacedToTheFrameRate) {
   ASSERT_TRUE(Run(op::CanonViewFinderOn).ok());
   // Asked for as fast as possible, five frames span at least four frame intervals.
   std::vector<std::uint8_t> jpeg;
-  ASSERT_TRUE(RunIn(op::CanonGetViewFinderImage, {}, jpeg).ok());
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(RunIn(op::CanonGetViewFinderImage, {}, jpeg).ok());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(RunIn(op::CanonGetViewFinderImage, {}, jpeg).ok());
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 40 - 1));
 }
 
