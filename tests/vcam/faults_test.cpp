@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "vcam/vcam_support.h"
@@ -68,9 +67,14 @@ TEST_F(Faults, LinkCutInsideADataPhaseIsLinkDown) {
     SCOPED_TRACE(cut);
     OpenCamera({});
     StartReleaseControl();
+    camera_->SetNextPicture(std::vector<std::uint8_t>(5000, 0xAB));
+    ASSERT_TRUE(Run(op::CanonRelease).ok());
+    const auto released = NextEvent();
+    ASSERT_TRUE(released);
     camera_->CutLinkAfter(cut);
     std::vector<std::uint8_t> data;
-    EXPECT_EQ(RunIn(op::GetDeviceInfo, {}, data).kind, ptp::Result::Kind::LinkDown);
+    EXPECT_EQ(RunIn(op::GetObject, {released->params.at(0)}, data).kind, ptp::Result::Kind::LinkDown);
+    EXPECT_TRUE(data.empty());
     EXPECT_TRUE(session_->LinkDown());
     EXPECT_EQ(Run(op::CanonKeepDeviceOn).kind, ptp::Result::Kind::LinkDown);
     // The camera stays on the bus and can be opened again.
