@@ -1,14 +1,239 @@
-// Placeholder until property binding lands: every binding fails cleanly.
+// The property manager of one camera. Binding, applying and the state blob run on the program's window
+// thread; property changes arrive on the SDK's event thread. One lock guards the list of bindings and
+// their changing fields. It is held only to copy or replace them, never across an SDK call or a window
+// message: a window message from the event thread waits for the window thread, which must never be
+// waiting for this lock meanwhile, and a control's handler may call back into the manager.
+
 #include "properties/property_manager.h"
 
-class PropertyManagerImpl {};
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
 
-PropertyManager::PropertyManager(LastError&) {}
+#include "access/log_file.h"
+#include "platform/window.h"
+#include "properties/bound_control.h"
+#include "properties/def_map.h"
+#include "properties/little_endian_reader.h"
+#include "properties/property.h"
+#include "properties/property_description.h"
+#include "properties/state_blob.h"
+
+namespace {
+
+constexpr std::uint32_t kChangedListCapacity = 4096;
+
+// What an operation needs of a binding, read under the lock.
+struct BindingState {
+  std::shared_ptr<const PropertyDefinition> definition;
+  PropertyValue current;
+};
+
+}  // namespace
+
+class PropertyManagerImpl {
+ public:
+  prHandle Camera() const {
+    const std::atomic<prHandle>* handle = handle_.load();
+    return handle == nullptr ? 0 : handle->load();
+  }
+
+  void SetCameraHandle(const std::atomic<prHandle>* handle) { handle_.store(handle); }
+
+  bool Bind(std::uint16_t code, HWND control, std::int32_t controlKind) {
+    const prHandle camera = Camera();
+    if (camera == 0) return false;
+    const auto fileDefinition = defMap.Find(code);
+    if (!fileDefinition) {
+      LogError("Property not defined in properties map");
+      return false;
+    }
+    std::optional<PropertyDescription> description;
+    try {
+      description = DescribeProperty(camera, code);
+    } catch (const property_create_exception&) {
+      return false;
+    }
+    description->definition->AdoptNames(fileDefinition.get());
+    Property binding(controlKind, control, code);
+    Fill(binding, *description);  // a control left unfilled still counts as bound
+    std::lock_guard lock(mutex_);
+    bindings_.push_back(binding);
+    return true;
+  }
+
+  bool CorrectProperty(HWND control) {
+    if (Camera() == 0) return false;
+    const auto binding = Find([control](const Property& b) { return b->control == control; });
+    if (!binding) return false;
+    const bool applied = Apply(*binding);
+    RefreshChangedProperties();
+    return applied;
+  }
+
+  void OnPropertyChanged(std::uint16_t code) {
+    if (Camera() == 0) return;
+    if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+  }
+
+  bool SaveState(std::uint8_t* data, std::uint32_t& size) {
+    std::lock_guard lock(mutex_);
+    std::vector<BlobEntry> entries;
+    entries.reserve(bindings_.size());
+    for (const Property& binding : bindings_) entries.push_back({binding->code, binding->current.Bytes()});
+    return WriteStateBlob(entries, data, size);
+  }
+
+  bool LoadState(const std::uint8_t* data, std::uint32_t length) {
+    const prHandle camera = Camera();
+    if (camera == 0 || (data == nullptr && length != 0)) return false;
+    StateBlobReader blob({data, data == nullptr ? 0 : length});
+    BlobEntry entry;
+    while (blob.Next(entry)) {
+      const auto binding = FindByCode(entry.code);
+      if (!binding) continue;  // a property this camera has no control for
+      std::vector<std::uint8_t> bytes;
+      {
+        // The bound value keeps its type and size; a stored value of another size gives what both hold.
+        std::lock_guard lock(mutex_);
+        PropertyValue updated = (*binding)->current.Clone();
+        updated.OverwriteBytes(entry.value);
+        (*binding)->current = updated;
+        bytes.assign(updated.Bytes().begin(), updated.Bytes().end());
+      }
+      if (PR_SetDevicePropValue(camera, entry.code, static_cast<std::uint32_t>(bytes.size()), bytes.data()) != prOK)
+        platform::EnableWindow((*binding)->control, false);
+      ShowCurrentValue(*binding);
+    }
+    return blob.Complete();
+  }
+
+ private:
+  template <typename Predicate>
+  std::optional<Property> Find(Predicate matches) const {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(bindings_.begin(), bindings_.end(), matches);
+    if (found == bindings_.end()) return std::nullopt;
+    return *found;
+  }
+
+  std::optional<Property> FindByCode(std::uint16_t code) const {
+    return Find([code](const Property& b) { return b->code == code; });
+  }
+
+  BindingState StateOf(const Property& binding) const {
+    std::lock_guard lock(mutex_);
+    return {binding->definition, binding->current};
+  }
+
+  // Takes the description's definition and values into the binding and fills its control.
+  bool Fill(const Property& binding, const PropertyDescription& description) {
+    {
+      std::lock_guard lock(mutex_);
+      binding->definition = description.definition;
+      binding->factoryDefault = description.factoryDefault;
+      binding->current = description.current;
+    }
+    return FillBoundControl(binding->controlKind, binding->control, *description.definition, description.current);
+  }
+
+  // Describes the property again and refills the control; on any failure the control is enabled with
+  // what it showed before.
+  bool Reload(const Property& binding, const std::shared_ptr<PropertyDefinition>& fileDefinition) {
+    std::optional<PropertyDescription> description;
+    try {
+      description = DescribeProperty(Camera(), binding->code);
+    } catch (const property_create_exception&) {
+      platform::EnableWindow(binding->control, true);
+      return false;
+    }
+    // A definition the editor removed meanwhile names nothing: the camera's values are offered unnamed.
+    description->definition->AdoptNames(fileDefinition.get());
+    const bool filled = Fill(binding, *description);
+    if (!filled) platform::EnableWindow(binding->control, true);
+    return filled;
+  }
+
+  // Writes the control's choice to the camera.
+  bool Apply(const Property& binding) {
+    const BindingState state = StateOf(binding);
+    const auto chosen = ChosenValue(binding->controlKind, binding->control, *state.definition, state.current);
+    if (!chosen) return false;
+    {
+      std::lock_guard lock(mutex_);
+      binding->current = *chosen;
+    }
+    const auto bytes = chosen->Bytes();
+    return PR_SetDevicePropValue(Camera(), binding->code, static_cast<std::uint32_t>(bytes.size()), bytes.data()) ==
+           prOK;
+  }
+
+  // Reloads the bound properties the camera lists as changed since the last call. Failures are silent.
+  void RefreshChangedProperties() {
+    const prHandle camera = Camera();
+    if (camera == 0) return;
+    std::vector<std::uint8_t> buffer(kChangedListCapacity);
+    std::uint32_t size = kChangedListCapacity;
+    if (PR_RC_GetChangedReleaseParamesList(camera, &size, buffer.data()) != prOK) return;
+    LittleEndianReader list(std::span<const std::uint8_t>(buffer).first(std::min(size, kChangedListCapacity)));
+    std::uint32_t count = 0;
+    list.U32(count);
+    std::uint16_t code = 0;
+    for (std::uint32_t i = 0; i < count && list.U16(code); ++i) {
+      if (Camera() == 0) return;
+      if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+    }
+  }
+
+  // Reads the camera's value into the binding and moves the control to it; disables the control when the
+  // camera does not answer with a value of the bound size.
+  bool ShowCurrentValue(const Property& binding) {
+    const BindingState state = StateOf(binding);
+    const auto expected = static_cast<std::uint32_t>(state.current.Bytes().size());
+    std::vector<std::uint8_t> buffer(expected);
+    std::uint32_t size = expected;
+    const prResponse result =
+        PR_GetDevicePropValue(Camera(), binding->code, &size, buffer.empty() ? nullptr : buffer.data());
+    if (result != prOK || size != expected) {
+      platform::EnableWindow(binding->control, false);
+      return false;
+    }
+    PropertyValue shown = state.current.Clone();
+    shown.OverwriteBytes(buffer);
+    {
+      std::lock_guard lock(mutex_);
+      binding->current = shown;
+    }
+    return ShowValue(binding->controlKind, binding->control, *state.definition, shown);
+  }
+
+  std::atomic<const std::atomic<prHandle>*> handle_{nullptr};
+  mutable std::mutex mutex_;
+  std::vector<Property> bindings_;  // in binding order; only grows
+};
+
+PropertyManager::PropertyManager(LastError& /*lastError*/) : impl_(std::make_unique<PropertyManagerImpl>()) {
+  LoadDefinitions();
+}
+
 PropertyManager::~PropertyManager() = default;
-void PropertyManager::SetCameraHandle(const std::atomic<prHandle>*) {}
-bool PropertyManager::BindToComboBox(std::uint16_t, HWND) { return false; }
-bool PropertyManager::BindToSlider(std::uint16_t, HWND) { return false; }
-bool PropertyManager::CorrectProperty(HWND) { return false; }
-bool PropertyManager::SaveState(std::uint8_t*, std::uint32_t&) { return false; }
-bool PropertyManager::LoadState(const std::uint8_t*, std::uint32_t) { return false; }
-void PropertyManager::OnPropertyChanged(std::uint16_t) {}
+
+void PropertyManager::SetCameraHandle(const std::atomic<prHandle>* handle) { impl_->SetCameraHandle(handle); }
+
+bool PropertyManager::BindToComboBox(std::uint16_t code, HWND combo) {
+  return impl_->Bind(code, combo, kComboBoxControl);
+}
+
+bool PropertyManager::BindToSlider(std::uint16_t code, HWND slider) {
+  return impl_->Bind(code, slider, kSliderControl);
+}
+
+bool PropertyManager::CorrectProperty(HWND control) { return impl_->CorrectProperty(control); }
+
+bool PropertyManager::SaveState(std::uint8_t* data, std::uint32_t& size) { return impl_->SaveState(data, size); }
+
+bool PropertyManager::LoadState(const std::uint8_t* data, std::uint32_t size) { return impl_->LoadState(data, size); }
+
+void PropertyManager::OnPropertyChanged(std::uint16_t code) { impl_->OnPropertyChanged(code); }

@@ -1,0 +1,161 @@
+#include "properties/bound_control.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace {
+
+using platform::SendMessage;
+
+constexpr WPARAM kFalse = 0;
+constexpr WPARAM kTrue = 1;
+
+// Index of the first list value that `current` matches, or the count when none does.
+std::size_t PositionIn(const std::vector<PropertyValue>& list, const PropertyValue& current) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (PropertyValue::Matches(current, list[i])) return i;
+  return list.size();
+}
+
+std::optional<std::int32_t> Narrow(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+// A list entry chosen by an index the control reported: only an index inside the list counts.
+std::optional<PropertyValue> ListEntry(const PropertyDefinition& definition, LRESULT index) {
+  const auto& list = static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
+  if (index < 0 || static_cast<std::uint64_t>(index) >= list.size()) return std::nullopt;
+  return list[static_cast<std::size_t>(index)].Clone();
+}
+
+void SetSliderRange(HWND slider, std::int32_t maximum) {
+  SendMessage(slider, platform::TBM_SETRANGEMIN, kFalse, 0);
+  SendMessage(slider, platform::TBM_SETRANGEMAX, kFalse, maximum);
+  SendMessage(slider, platform::TBM_SETPAGESIZE, 0, 1);
+  SendMessage(slider, platform::TBM_SETLINESIZE, 0, 1);
+}
+
+bool FillComboBox(HWND combo, const PropertyDefinitionEnum& list, const PropertyValue& current) {
+  if (combo == nullptr) return false;
+  platform::EnableWindow(combo, true);
+  SendMessage(combo, platform::CB_RESETCONTENT, 0, 0);
+  if (list.m_availProps.empty()) {
+    platform::EnableWindow(combo, false);
+    return false;
+  }
+  for (std::size_t i = 0; i < list.m_availProps.size(); ++i) {
+    const PropertyValue& value = list.m_availProps[i];
+    const std::u16string name = platform::WideToUtf16(value.Name());
+    const LRESULT item = SendMessage(combo, platform::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
+    if (PropertyValue::Matches(value, current)) SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  }
+  return true;
+}
+
+bool FillSliderFromList(HWND slider, const PropertyDefinitionEnum& list, const PropertyValue& current) {
+  if (slider == nullptr) return false;
+  platform::EnableWindow(slider, true);
+  const std::size_t count = list.m_availProps.size();
+  if (count < 2 || count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    platform::EnableWindow(slider, false);
+    return false;
+  }
+  SetSliderRange(slider, static_cast<std::int32_t>(count - 1));
+  SendMessage(slider, platform::TBM_SETPOS, kTrue, static_cast<LPARAM>(PositionIn(list.m_availProps, current)));
+  return true;
+}
+
+bool FillSliderFromRange(HWND slider, const PropertyDefinitionRange& range, const PropertyValue& current) {
+  if (slider == nullptr) return false;
+  platform::EnableWindow(slider, true);
+  const auto steps = RangeSteps(range);
+  const auto position = RangePosition(range, current);
+  if (!steps || !position || *steps <= 1) {  // a range of two values, or none, is not offered
+    platform::EnableWindow(slider, false);
+    return false;
+  }
+  SetSliderRange(slider, *steps);
+  SendMessage(slider, platform::TBM_SETPOS, kTrue, *position);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> RangeSteps(const PropertyDefinitionRange& range) {
+  const std::int64_t step = range.m_step.AsInteger();
+  if (step == 0) return std::nullopt;
+  return Narrow((static_cast<std::int64_t>(range.m_max.AsInteger()) - range.m_min.AsInteger()) / step);
+}
+
+std::optional<std::int32_t> RangePosition(const PropertyDefinitionRange& range, const PropertyValue& value) {
+  const std::int64_t step = range.m_step.AsInteger();
+  if (step == 0) return std::nullopt;
+  return Narrow((static_cast<std::int64_t>(value.AsInteger()) - range.m_min.AsInteger()) / step);
+}
+
+bool FillBoundControl(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
+                      const PropertyValue& current) {
+  if (controlKind == kComboBoxControl) {
+    if (definition.Kind() != 1) return false;
+    return FillComboBox(control, static_cast<const PropertyDefinitionEnum&>(definition), current);
+  }
+  if (controlKind == kSliderControl) {
+    if (definition.Kind() == 1)
+      return FillSliderFromList(control, static_cast<const PropertyDefinitionEnum&>(definition), current);
+    if (definition.Kind() == 2)
+      return FillSliderFromRange(control, static_cast<const PropertyDefinitionRange&>(definition), current);
+    return false;
+  }
+  return true;
+}
+
+std::optional<PropertyValue> ChosenValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
+                                         const PropertyValue& current) {
+  if (controlKind == kComboBoxControl) {
+    if (definition.Kind() != 1 || control == nullptr) return std::nullopt;
+    const LRESULT item = SendMessage(control, platform::CB_GETCURSEL, 0, 0);
+    return ListEntry(definition, SendMessage(control, platform::CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+  }
+  if (controlKind != kSliderControl || control == nullptr) return std::nullopt;
+  const LRESULT position = SendMessage(control, platform::TBM_GETPOS, 0, 0);
+  if (definition.Kind() == 1) return ListEntry(definition, position);
+  if (definition.Kind() != 2) return current.Clone();
+  const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
+  const auto steps = RangeSteps(range);
+  if (!steps || position < 0 || position > *steps) return std::nullopt;
+  const std::int64_t number = range.m_min.AsInteger() + position * static_cast<std::int64_t>(range.m_step.AsInteger());
+  PropertyValue value = range.m_min.Clone();
+  value.SetFromInteger(range.m_min.Type(), static_cast<std::int32_t>(number), range.m_min.Name());
+  return value;
+}
+
+bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
+               const PropertyValue& current) {
+  if (controlKind == kComboBoxControl) {
+    if (definition.Kind() != 1 || control == nullptr) return false;
+    const auto& list = static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
+    SendMessage(control, platform::CB_SETCURSEL, static_cast<WPARAM>(PositionIn(list, current)), 0);
+    return true;
+  }
+  if (controlKind != kSliderControl || control == nullptr) return false;
+  std::optional<std::int32_t> position;
+  if (definition.Kind() == 1) {
+    position = static_cast<std::int32_t>(PositionIn(static_cast<const PropertyDefinitionEnum&>(definition).m_availProps, current));
+  } else if (definition.Kind() == 2) {
+    position = RangePosition(static_cast<const PropertyDefinitionRange&>(definition), current);
+    if (!position) return false;
+  } else {
+    return true;
+  }
+  SendMessage(control, platform::TBM_SETPOS, kTrue, *position);
+  return true;
+}

@@ -1,0 +1,54 @@
+#include "properties/def_map.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "access/log_file.h"
+#include "properties/definitions_file.h"
+
+DefinitionStore defMap;
+
+std::shared_ptr<PropertyDefinition> DefinitionStore::Find(std::uint16_t code) const {
+  std::lock_guard lock(mutex_);
+  const auto found = map_.find(code);
+  if (found == map_.end() || !found->second) return nullptr;
+  return found->second->Clone();
+}
+
+DefinitionMap DefinitionStore::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  DefinitionMap copy;
+  for (const auto& [code, definition] : map_) copy.emplace(code, definition ? definition->Clone() : nullptr);
+  return copy;
+}
+
+std::filesystem::path DefinitionsFilePath() {
+  const char* home = std::getenv("LUM_HOME");
+  if (home != nullptr && *home != '\0') return std::filesystem::path(home) / "props.xml";
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::path() : executable.parent_path()) / "props.xml";
+}
+
+void LoadDefinitions() {
+  // The loaded flag: the file is read once per process, and later callers wait until that read is done.
+  static std::mutex loadMutex;
+  static bool loaded = false;
+  std::lock_guard lock(loadMutex);
+  if (loaded) return;
+  LoadDefinitionsFrom(DefinitionsFilePath());
+  loaded = true;
+}
+
+bool LoadDefinitionsFrom(const std::filesystem::path& file) {
+  LogInfo("Loading properties definitions from file: \"" + file.string() + "\"");
+  try {
+    ReadDefinitions(file);
+    return true;
+  } catch (const std::exception& failure) {
+    LogError("Can not load properties definitions from file: \"" + file.string() + "\", Reason: " + failure.what());
+    return false;
+  }
+}

@@ -1,0 +1,173 @@
+#include "properties/definitions_archive.h"
+
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/split_free.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "properties/data_type.h"
+
+// Values are stored by value inside their lists and never through pointers: no object ids for them.
+BOOST_CLASS_TRACKING(PropertyValue, boost::serialization::track_never)
+
+namespace {
+
+// The low 32 bits of a hexadecimal number, with or without "0x"; 0 when the text holds no hex digits.
+std::uint32_t ParseHex(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+  if (text.size() - at >= 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) at += 2;
+  std::uint32_t value = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    std::uint32_t digit = 0;
+    if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    else break;
+    value = value << 4 | digit;  // shifting the high digits out keeps the low 32 bits
+  }
+  return value;
+}
+
+std::vector<std::uint8_t> Utf16LeBytes(const std::u16string& text) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() * 2);
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+template <class Archive>
+void RegisterDefinitionClasses(Archive& archive) {
+  // The order fixes the class ids 0, 1 and 2 of the file.
+  archive.template register_type<PropertyDefinition>();
+  archive.template register_type<PropertyDefinitionEnum>();
+  archive.template register_type<PropertyDefinitionRange>();
+}
+
+}  // namespace
+
+PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std::wstring& name,
+                            const std::string& dataText) {
+  PropertyValue value;
+  if (dataType == Code(DataType::WString) && (!dataText.empty() || size == 0)) {
+    // A string keeps its text, so that a named string value can be matched by it.
+    const auto bytes = Utf16LeBytes(platform::Cp1251ToUtf16(dataText));
+    static const std::uint8_t kNone = 0;
+    value.SetFromBytes(dataType, bytes.empty() ? &kNone : bytes.data(), name, static_cast<std::int32_t>(bytes.size()));
+  } else if (dataText.empty() || !value.SetFromInteger(dataType, static_cast<std::int32_t>(ParseHex(dataText)), name)) {
+    value.SetWithoutBytes(dataType, size, name);  // no bytes, or a type the library cannot hold: kept as read
+  }
+  return value;
+}
+
+namespace boost::serialization {
+
+template <class Archive>
+void save(Archive& archive, const PropertyValue& value, unsigned /*version*/) {
+  const std::string name = platform::WideToCp1251(value.Name());
+  const std::int32_t size = value.Size();
+  const std::int32_t data_type = value.Type();
+  // A value without bytes writes an empty text, which reads back as the same value.
+  const std::string data = value.HasBytes() ? platform::WideToCp1251(value.ValueText()) : std::string();
+  archive << make_nvp("name", name) << make_nvp("size", size) << make_nvp("data_type", data_type)
+          << make_nvp("data", data);
+}
+
+template <class Archive>
+void load(Archive& archive, PropertyValue& value, unsigned /*version*/) {
+  std::string name;
+  std::int32_t size = 0;
+  std::int32_t data_type = 0;
+  std::string data;
+  archive >> make_nvp("name", name) >> make_nvp("size", size) >> make_nvp("data_type", data_type) >>
+      make_nvp("data", data);
+  value = ValueFromFile(data_type, size, platform::Cp1251ToWide(name), data);
+}
+
+// The value lists are written as Boost writes any collection. Reading appends item by item instead of
+// reserving the stated count first, so a file that lies about its count fails at its end instead of
+// asking for a huge allocation.
+template <class Archive>
+void save(Archive& archive, const std::vector<PropertyValue>& values, unsigned /*version*/) {
+  const collection_size_type count(values.size());
+  archive << make_nvp("count", count);
+  const item_version_type item_version(version<PropertyValue>::value);
+  archive << make_nvp("item_version", item_version);
+  for (const PropertyValue& value : values) archive << make_nvp("item", value);
+}
+
+template <class Archive>
+void load(Archive& archive, std::vector<PropertyValue>& values, unsigned /*version*/) {
+  collection_size_type count(0);
+  archive >> make_nvp("count", count);
+  item_version_type item_version(0);
+  if (boost::archive::library_version_type(3) < archive.get_library_version())
+    archive >> make_nvp("item_version", item_version);
+  values.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    PropertyValue value;
+    archive >> make_nvp("item", value);
+    values.push_back(value);
+  }
+}
+
+template <class Archive>
+void save(Archive& archive, const PropertyDefinition& definition, unsigned /*version*/) {
+  const std::string m_name = platform::WideToCp1251(definition.m_name);
+  archive << make_nvp("m_name", m_name) << make_nvp("m_dataType", definition.m_dataType);
+}
+
+template <class Archive>
+void load(Archive& archive, PropertyDefinition& definition, unsigned /*version*/) {
+  std::string m_name;
+  archive >> make_nvp("m_name", m_name) >> make_nvp("m_dataType", definition.m_dataType);
+  definition.m_name = platform::Cp1251ToWide(m_name);
+}
+
+template <class Archive>
+void serialize(Archive& archive, PropertyDefinitionEnum& definition, unsigned /*version*/) {
+  archive& make_nvp("PropertyDefinition", base_object<PropertyDefinition>(definition));
+  archive& make_nvp("m_availProps", definition.m_availProps);
+}
+
+// The range's limits come from the camera and are not stored.
+template <class Archive>
+void serialize(Archive& archive, PropertyDefinitionRange& definition, unsigned /*version*/) {
+  archive& make_nvp("PropertyDefinition", base_object<PropertyDefinition>(definition));
+}
+
+}  // namespace boost::serialization
+
+BOOST_SERIALIZATION_SPLIT_FREE(PropertyValue)
+BOOST_SERIALIZATION_SPLIT_FREE(std::vector<PropertyValue>)
+BOOST_SERIALIZATION_SPLIT_FREE(PropertyDefinition)
+
+std::string ArchiveDefinitions(const DefinitionMap& definitions) {
+  std::ostringstream text;
+  {
+    boost::archive::xml_oarchive archive(text);  // the root element closes when the archive ends
+    RegisterDefinitionClasses(archive);
+    archive << boost::serialization::make_nvp("defMap", definitions);
+  }
+  return text.str();
+}
+
+void UnarchiveDefinitions(std::istream& in, DefinitionMap& definitions) {
+  boost::archive::xml_iarchive archive(in);
+  RegisterDefinitionClasses(archive);
+  archive >> boost::serialization::make_nvp("defMap", definitions);
+}

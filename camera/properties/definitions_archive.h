@@ -1,0 +1,19 @@
+#pragma once
+// The definitions map as a Boost.Serialization XML archive: Boost fixes the element names, their order and
+// the class attributes. Names and data texts travel as code page 1251 byte strings.
+
+#include <istream>
+#include <string>
+
+#include "properties/def_map.h"
+
+// The archive text exactly as Boost writes it (its own archive version in the root, its own ending).
+std::string ArchiveDefinitions(const DefinitionMap& definitions);
+
+// Reads the map from an archive of any version Boost reads, replacing `definitions`. Throws the archive's
+// or the stream's exception; `definitions` then holds what the archive had read.
+void UnarchiveDefinitions(std::istream& in, DefinitionMap& definitions);
+
+// A value as the file describes it: its data text read back by its data type (see the .cpp).
+PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std::wstring& name,
+                            const std::string& dataText);
