@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "access/camera_info.h"
 #include "access/last_error.h"
@@ -66,18 +68,31 @@ class CameraConnection {
   bool TerminateReleaseControl();
   bool DisconnectCamera();
   bool DestroyCameraObject();
-  void Teardown(bool logged);
+  // Stops live view; a failure is reported as a warning with the system's error code.
+  bool StopLiveView();
+  // The five teardown steps of Disconnect; true when all of them succeeded.
+  bool Teardown();
+  // Destroys the SDK objects whose handles a shutdown event dropped, so that none of them can call back
+  // into this connection after it is gone.
+  void DestroyDroppedCameraObjects();
+  // The event handling of EventCallback for a record that is there.
+  prResponse OnEvent(const std::uint8_t* record);
 
   LastError lastError_;
   // Written by the UI thread and by the event thread (a shutdown event clears it).
   std::atomic<prHandle> cameraHandle_{0};
   std::unique_ptr<prDeviceInfoTable> deviceTable_;
+  // The table's two names, cut at their field's end: Name and InternalName hand out pointers to them.
+  std::u16string internalName_;
+  std::u16string modelName_;
   mutable std::mutex infoMutex_;  // the report and binding read it while an event may re-query it
   std::optional<CameraInfo> deviceInfo_;
   std::atomic<HWND> messageWindow_{nullptr};
   ViewFinder viewFinder_;
   ImgCapturer capturer_;
   PropertyManager properties_;
+  std::mutex droppedMutex_;
+  std::vector<prHandle> droppedHandles_;  // guarded by droppedMutex_
   bool connected_ = false;
   bool releaseControl_ = false;
   bool eventCallbackSet_ = false;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "access/file_text.h"
 #include "platform/named_mutex.h"
 
 namespace {
@@ -28,18 +28,6 @@ std::string Stamp() {
   char buffer[128];
   const std::size_t length = std::strftime(buffer, sizeof buffer, "Date: %d:%m:%Y, time: %H:%M:%S", &local);
   return std::string(buffer, length);
-}
-
-// The 8-bit text of the file: code page 1251, every "\n" as CR LF.
-std::string ToFileText(std::string_view utf8) {
-  const std::string cp1251 = platform::Utf8ToCp1251(utf8);
-  std::string out;
-  out.reserve(cp1251.size() + 8);
-  for (const char c : cp1251) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 std::string FormatCode(std::uint32_t code) {

@@ -1,0 +1,260 @@
+// The connection's ladder: five steps up (create, connect, device information, release control, event
+// callback) and five down (live view, event callback, release control, disconnect, destroy). A step whose
+// work is already done reports a warning and succeeds; a failing step reports its own text with the SDK's
+// code (or a library code) and fails. The checks of a step run in this order: already done, camera handle
+// (the device table when creating), SDK call.
+
+#include "access/camera_connection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <span>
+
+#include "access/device_table.h"
+#include "access/log_file.h"
+#include "access/result_codes.h"
+
+using namespace camera_codes;
+
+namespace {
+
+struct StepTexts {
+  std::uint32_t doneCode;  // code of the warning when the work is already done
+  const char* done;
+  const char* zeroHandle;
+  const char* failed;
+};
+
+constexpr StepTexts kConnect{kAlreadyDone, "Attempt to connect camera when it already connected.",
+                             "Failed while connect camera. Handle == 0", "Failed while connect camera."};
+constexpr StepTexts kInitiateReleaseControl{
+    kAlreadyUndone, "Attempt to initiate release control when it already initiated.",
+    "Failed initiating release control. Handle == 0", "Failed while initiate release control."};
+constexpr StepTexts kClearEventCallback{
+    kAlreadyDone, "Attempt to clearing events processing callback function when it already cleared.",
+    "Failed clearing events processing callback function. Handle == 0",
+    "Failed while clearing events processing callback function."};
+constexpr StepTexts kTerminateReleaseControl{
+    kAlreadyUndone, "Attempt to terminate camera release control when it already released.",
+    "Failed terminating camera release control. Handle == 0", "Failed while terminating camera release control"};
+constexpr StepTexts kDisconnect{kAlreadyUndone, "Attempt to disconnect camera when it already disconnected.",
+                                "Failed disconnecting camera. Handle == 0", "Failed while disconnecting camera."};
+
+template <typename Call>
+bool RunStep(LastError& lastError, bool alreadyDone, prHandle handle, const StepTexts& texts, Call call) {
+  if (alreadyDone) {
+    ReportWarning(texts.doneCode, lastError, texts.done);
+    return true;
+  }
+  if (handle == 0) {
+    ReportError(kZeroHandle, lastError, texts.zeroHandle);
+    return false;
+  }
+  if (const prResponse result = call(handle); result != prOK) {
+    ReportError(result, lastError, texts.failed);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CameraConnection::CameraConnection() : viewFinder_(lastError_), capturer_(lastError_), properties_(lastError_) {
+  properties_.SetCameraHandle(&cameraHandle_);
+}
+
+CameraConnection::~CameraConnection() {
+  Teardown();
+  DestroyDroppedCameraObjects();
+  // The camera object is gone, so a transfer in progress has ended; the worker only has to be joined.
+  capturer_.StopWorker();
+}
+
+std::uint32_t CameraConnection::SetDeviceTable(const prDeviceInfoTable* table) {
+  if (table == nullptr) return ReportError(kMissingPointer, lastError_, "Empty pointer to device information table.");
+  if (deviceTable_) {
+    return ReportError(kAlreadyDone, lastError_, "Attempt to initialize device information table which already created.");
+  }
+  auto copy = std::make_unique<prDeviceInfoTable>();
+  std::memcpy(copy.get(), table, sizeof(prDeviceInfoTable));
+  internalName_ = TableInternalName(*copy);
+  modelName_ = TableModelName(*copy);
+  deviceTable_ = std::move(copy);
+  return 0;
+}
+
+bool CameraConnection::Connect(HWND messageWindow) {
+  if (FullyConnected()) return true;  // the first message window stays
+  messageWindow_.store(messageWindow);
+  if (messageWindow == nullptr) {
+    ReportWarning(kZeroHandle, lastError_, "Connecting with handle of window-message receiver == 0.");
+  }
+  // Nothing done here is undone when a later step fails: the next Connect resumes.
+  CreateCameraObject();
+  if (!ConnectCamera()) return false;
+  QueryDeviceInfo();
+  if (!InitiateReleaseControl()) return false;
+  return SetEventCallback();
+}
+
+bool CameraConnection::Disconnect() { return Teardown(); }
+
+bool CameraConnection::Teardown() {
+  bool all = StopLiveView();
+  all &= ClearEventCallback();
+  all &= TerminateReleaseControl();
+  all &= DisconnectCamera();
+  all &= DestroyCameraObject();
+  return all;
+}
+
+void CameraConnection::DestroyDroppedCameraObjects() {
+  std::vector<prHandle> dropped;
+  {
+    std::lock_guard lock(droppedMutex_);
+    dropped.swap(droppedHandles_);
+  }
+  // Quietly: the log already told of the shutdown. An object destroyed meanwhile answers an invalid handle.
+  for (const prHandle handle : dropped) PR_DestroyCameraObject(handle);
+}
+
+bool CameraConnection::StopLiveView() {
+  if (viewFinder_.Stop()) return true;
+  const int error = errno;
+  ReportWarning(static_cast<std::uint32_t>(error), lastError_, "Incorrect stopping view finder thread.");
+  return false;
+}
+
+bool CameraConnection::CreateCameraObject() {
+  if (cameraHandle_.load() != 0) {
+    ReportWarning(kAlreadyDone, lastError_, "Attempt to create camera object when it already created");
+    return true;
+  }
+  if (!deviceTable_) {
+    ReportError(kNotAvailable, lastError_, "Attempt to create camera object when it has not info table.");
+    return false;
+  }
+  prHandle handle = 0;
+  if (const prResponse result = PR_CreateCameraObject(deviceTable_.get(), &handle); result != prOK) {
+    ReportError(result, lastError_, "Failed while create camera object.");
+    return false;
+  }
+  cameraHandle_.store(handle);
+  return true;
+}
+
+bool CameraConnection::ConnectCamera() {
+  const bool done = RunStep(lastError_, connected_, cameraHandle_.load(), kConnect, PR_ConnectCamera);
+  if (done) connected_ = true;
+  return done;
+}
+
+bool CameraConnection::InitiateReleaseControl() {
+  const bool done = RunStep(lastError_, releaseControl_, cameraHandle_.load(), kInitiateReleaseControl,
+                            PR_InitiateReleaseControl);
+  if (done) releaseControl_ = true;
+  return done;
+}
+
+bool CameraConnection::SetEventCallback() {
+  constexpr StepTexts kTexts{kAlreadyDone, "Attempt to initiate events callback function when it already initiated.",
+                             "Failed setting events processing callback function. Handle == 0",
+                             "Failed while set events processing callback function."};
+  const bool done = RunStep(lastError_, eventCallbackSet_, cameraHandle_.load(), kTexts,
+                            [this](prHandle handle) { return PR_SetEventCallBack(handle, this, &EventCallback); });
+  if (done) eventCallbackSet_ = true;
+  return done;
+}
+
+bool CameraConnection::ClearEventCallback() {
+  const bool done =
+      RunStep(lastError_, !eventCallbackSet_, cameraHandle_.load(), kClearEventCallback, PR_ClearEventCallBack);
+  if (done) eventCallbackSet_ = false;
+  return done;
+}
+
+bool CameraConnection::TerminateReleaseControl() {
+  const bool done = RunStep(lastError_, !releaseControl_, cameraHandle_.load(), kTerminateReleaseControl,
+                            PR_TerminateReleaseControl);
+  if (done) releaseControl_ = false;
+  return done;
+}
+
+bool CameraConnection::DisconnectCamera() {
+  const bool done = RunStep(lastError_, !connected_, cameraHandle_.load(), kDisconnect, PR_DisconnectCamera);
+  if (done) connected_ = false;
+  return done;
+}
+
+bool CameraConnection::DestroyCameraObject() {
+  const prHandle handle = cameraHandle_.load();
+  if (handle == 0) {
+    ReportWarning(kAlreadyUndone, lastError_, "Attempt to destroy camera object when it already destroyed.");
+    return true;
+  }
+  const prResponse result = PR_DestroyCameraObject(handle);
+  cameraHandle_.store(0);
+  if (result != prOK) {
+    ReportError(result, lastError_, "Failed while destroying camera object.");
+    return false;
+  }
+  return true;
+}
+
+bool CameraConnection::QueryDeviceInfo() {
+  const prHandle handle = cameraHandle_.load();
+  if (handle == 0) {
+    ReportError(kZeroHandle, lastError_, "Failed querying device info. Handle == 0");
+    return false;
+  }
+  std::uint32_t size = 0;
+  if (const prResponse result = PR_GetDeviceInfo(handle, &size, nullptr);
+      (result & prSIZE_QUERY_MASK) != prSIZE_QUERY_MASK) {
+    ReportError(result, lastError_, "Failed while query size of device info.");
+    return false;
+  }
+  std::vector<std::uint8_t> buffer(size, 0);
+  std::uint32_t delivered = size;
+  if (const prResponse result = PR_GetDeviceInfo(handle, &delivered, buffer.data()); result != prOK) {
+    ReportError(result, lastError_, "Failed while query device info.");
+    return false;
+  }
+  // Only the bytes both allocated and delivered are parsed.
+  CameraInfo info = ParseCameraInfo(std::span<const std::uint8_t>(buffer).first(std::min(delivered, size)));
+  std::lock_guard lock(infoMutex_);
+  deviceInfo_ = std::move(info);
+  return true;
+}
+
+std::optional<CameraInfo> CameraConnection::DeviceInfo() const {
+  std::lock_guard lock(infoMutex_);
+  return deviceInfo_;
+}
+
+bool CameraConnection::FullyConnected() const {
+  if (cameraHandle_.load() == 0 || !connected_ || !releaseControl_ || !eventCallbackSet_) return false;
+  std::lock_guard lock(infoMutex_);
+  return deviceInfo_.has_value();
+}
+
+const char16_t* CameraConnection::Name() {
+  if (!deviceTable_) {
+    ReportError(kNotAvailable, lastError_,
+                "Attempt to access pointer to device information table when it isnt initialized.");
+    return nullptr;
+  }
+  return modelName_.c_str();
+}
+
+const char16_t* CameraConnection::InternalName() {
+  if (!deviceTable_) {
+    ReportError(kNotAvailable, lastError_,
+                "Attempt to access pointer to device information table when it isnt initialized.");
+    return nullptr;
+  }
+  return internalName_.c_str();
+}
+
+// The caller's flags go to the SDK unchanged; no log entry and no check of the handle.
+bool CameraConnection::DoAeAfAwb(std::uint32_t flags) { return PR_RC_DoAeAfAwb(cameraHandle_.load(), flags) == prOK; }

@@ -1,0 +1,138 @@
+// The device report: its text, and CameraConnection::PrintFullInfo, which writes it.
+
+#include "access/device_report.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "access/camera_connection.h"
+#include "access/device_table.h"
+#include "access/file_text.h"
+#include "access/log_file.h"
+#include "access/report_names.h"
+#include "access/result_codes.h"
+#include "platform/codepage.h"
+
+namespace {
+
+std::string Hex(std::uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%x", value);
+  return buffer;
+}
+
+void NumberLine(std::string& out, std::string_view label, std::uint32_t value) {
+  out.append("\n").append(label).append(": ").append(Hex(value));
+}
+
+void TextLine(std::string& out, std::string_view label, const std::optional<std::u16string>& value) {
+  out.append("\n").append(label).append(": ").append(value ? platform::Utf16ToUtf8(*value) : "(null)");
+}
+
+void CodeSection(std::string& out, std::string_view heading, const std::vector<std::uint16_t>& codes,
+                 const char* (*name)(std::uint16_t)) {
+  out.append("\n\n").append(heading);
+  for (const std::uint16_t code : codes) {
+    if (const char* known = name(code)) NumberLine(out, known, code);
+  }
+}
+
+// The report file, created anew and held exclusively (an advisory lock) while it is written. Creating and
+// writing it raise std::system_error: the caller learns that the report is not there.
+class ReportFile {
+ public:
+  explicit ReportFile(const std::filesystem::path& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) Fail("Cannot create the device report " + path.string());
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) Fail("The device report is in use: " + path.string());
+    if (::ftruncate(fd_, 0) != 0) Fail("Cannot empty the device report " + path.string());
+  }
+  ~ReportFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  void Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) Fail("Cannot write the device report");
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) {
+    const int error = errno != 0 ? errno : EIO;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    throw std::system_error(error, std::generic_category(), what);
+  }
+
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string FormatInformationTable(const prDeviceInfoTable& table) {
+  std::string out = "***INFORMATION TABLE***";
+  TextLine(out, "Device Internal Name", TableInternalName(table));
+  TextLine(out, "Model Name", TableModelName(table));
+  const std::uint16_t generation = table.generation;
+  const std::uint32_t modelId = table.modelId;
+  const std::uint16_t portType = table.portType;
+  NumberLine(out, "Generation", generation);
+  NumberLine(out, "ModelID", modelId);
+  out += "\nPort Type: ";
+  out += portType == prPORT_TYPE_WIA ? "WIA" : portType == prPORT_TYPE_STI ? "STI" : "Unknown";
+  return out;
+}
+
+std::string FormatFullInformation(const CameraInfo& info) {
+  std::string out = "\n\n***FULL INFORMATION***";
+  NumberLine(out, "Standard version", info.standardVersion);
+  NumberLine(out, "Vendor extended ID", info.vendorExtensionId);
+  NumberLine(out, "Vendor extended version", info.vendorExtensionVersion);
+  NumberLine(out, "Function mode", info.functionalMode);
+  TextLine(out, "Vendor extended information", info.vendorExtensionDesc);
+  TextLine(out, "Company information", info.manufacturer);
+  TextLine(out, "Model name", info.model);
+  TextLine(out, "Device version", info.deviceVersion);
+  TextLine(out, "Serial number", info.serialNumber);
+  CodeSection(out, "***operations supported by the camera device***", info.operations, OperationName);
+  CodeSection(out, "***events supported by the camera device***", info.events, EventName);
+  CodeSection(out, "***properties supported by the camera device***", info.deviceProperties, PropertyName);
+  CodeSection(out, "***captured image types supported by the camera device***", info.captureFormats,
+              ImageFormatName);
+  CodeSection(out, "***image types supported by the camera device***", info.imageFormats, ImageFormatName);
+  return out;
+}
+
+bool CameraConnection::PrintFullInfo(const std::filesystem::path& path) {
+  using namespace camera_codes;
+  ReportFile file(path);
+  if (!deviceTable_) {
+    ReportError(kNotAvailable, lastError_,
+                "Attempt to access pointer to device information table when it isnt initialized.");
+    return false;
+  }
+  std::string text = FormatInformationTable(*deviceTable_);
+  // A failed query leaves the information of an earlier query in place, and that is printed.
+  QueryDeviceInfo();
+  const std::optional<CameraInfo> info = DeviceInfo();
+  if (!info) {
+    file.Write(ToFileText(text));
+    ReportError(kNotAvailable, lastError_,
+                "Attempt to access pointer to device full information when it isnt initialized.");
+    return false;
+  }
+  text += FormatFullInformation(*info);
+  file.Write(ToFileText(text));
+  return true;
+}

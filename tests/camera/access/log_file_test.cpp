@@ -1,0 +1,168 @@
+// The log file byte for byte: banners, entries of each kind in code page 1251 with CR LF, the new-file line,
+// the trim at opening, the sharing rule, entries from several threads, and a log that cannot be written.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "access/log_file.h"
+#include "access_fixture.h"
+#include "camera/camera.h"
+
+namespace accesstest {
+namespace {
+
+const std::string kStartBanner = "\r\n\r\n\r\n" + std::string(92, '/') + "\r\n" + std::string(38, '/') + "START" +
+                                 std::string(49, '/') + "\r\n" + std::string(92, '/') + "\r\nStarting logging. <stamp>";
+const std::string kFinishBanner = "\r\nEnd logging. \r\n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + "<stamp>";
+const std::string kNewFileLine = "Log file has not founded. The new log-file has started. <stamp>";
+// What a device list adds to its log by itself: the start and the finish of the SDK.
+const std::string kSdkStart = "\r\nStart Canon SDK\t<stamp>";
+const std::string kSdkFinish = "\r\nFinish Canon SDK\t<stamp>";
+
+using LogFileTest = AccessTest;
+
+TEST_F(LogFileTest, RunOfTheLogFromAMissingFile) {
+  LastError lastError;
+  {
+    ListDevices devices(WideLogPath().c_str(), 100);
+    auto& log = LogFile::Instance();
+    log.LogInfo("Камера\nподключена");
+    log.LogWarning("Attempt to connect camera when it already connected.");
+    log.LogError("Decoding jpg header failed");
+    EXPECT_EQ(log.ReportError(0x2002, lastError, "Failed while connect camera."), 0x2002u);
+    EXPECT_EQ(log.ReportWarning(0x25, lastError, "Attempt to destroy camera object when it already destroyed."), 0x25u);
+  }
+  const std::string expected =
+      kNewFileLine + kStartBanner + kSdkStart +
+      "\r\n\xCA\xE0\xEC\xE5\xF0\xE0\r\n\xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE0\t<stamp>"
+      "\r\n\r\nWarning: Attempt to connect camera when it already connected.\t<stamp>"
+      "\r\n\r\n!!!Error: Decoding jpg header failed\t<stamp>"
+      "\r\n\r\n!!!Error: Failed while connect camera. Error code: 0x2002\t<stamp>"
+      "\r\n\r\nWarning: Attempt to destroy camera object when it already destroyed. Error code: 0x25\t<stamp>" +
+      kSdkFinish + kFinishBanner;
+  const std::string written = ReadBytes(LogPath());
+  EXPECT_EQ(MaskStamps(written), expected);
+  // The reported text is kept without the code suffix.
+  EXPECT_EQ(lastError.Text(), "Attempt to destroy camera object when it already destroyed.");
+  EXPECT_EQ(lastError.Code(), 0x25u);
+
+  // The second Close (at library unload) finds the log closed and writes nothing.
+  LogFile::Instance().Close();
+  LogFile::Instance().LogInfo("after the run");
+  EXPECT_EQ(ReadBytes(LogPath()), written);
+}
+
+TEST_F(LogFileTest, TrimsAtOpeningFromTwiceTheHalfSize) {
+  struct Case {
+    std::uint64_t halfSize;  // as given; 0 keeps 65535
+    std::size_t length;
+    std::size_t kept;  // 0: not trimmed
+  };
+  const Case cases[] = {
+      {1000, 2000, 1000}, {1000, 1999, 0}, {0, 131070, 65535}, {0, 131069, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "half size " << c.halfSize << ", length " << c.length);
+    // Lines of letters, so that the kept part starts in the middle of a line.
+    std::string old;
+    for (std::size_t i = 0; old.size() < c.length; ++i) old += (i % 37 == 36) ? '\n' : static_cast<char>('a' + i % 26);
+    old.resize(c.length);
+    WriteBytes(LogPath(), old);
+
+    { ListDevices devices(WideLogPath().c_str(), c.halfSize); }
+
+    const std::string head = c.kept == 0 ? old : "<CUT><stamp><\\CUT>\r\n" + old.substr(old.size() - c.kept);
+    EXPECT_EQ(MaskStamps(ReadBytes(LogPath())), head + kStartBanner + kSdkStart + kSdkFinish + kFinishBanner);
+  }
+}
+
+TEST_F(LogFileTest, DeviceListWithoutFileNameWritesNothing) {
+  { ListDevices devices(WideLogPath().c_str()); }
+  const std::string earlier = ReadBytes(LogPath());
+  const auto camera = Attach(u"NOLOG1");
+  {
+    ListDevices devices;
+    EXPECT_FALSE(LogFile::Instance().IsOpen());
+    devices.Refresh();
+    ASSERT_EQ(devices.Count(), 1u);
+    EXPECT_TRUE(devices.Get(0)->Connect(nullptr));
+    LogInfo("nowhere");
+  }
+  EXPECT_EQ(ReadBytes(LogPath()), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(LogFileTest, AnotherWriterKeepsTheLog) {
+  WriteBytes(LogPath(), "held elsewhere");
+  const int other = ::open(LogPath().c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  {
+    ListDevices devices(WideLogPath().c_str());
+    EXPECT_FALSE(LogFile::Instance().IsOpen());
+  }
+  ::close(other);
+  EXPECT_EQ(ReadBytes(LogPath()), "held elsewhere");
+
+  // While this process writes the log, others may read it.
+  ListDevices devices(WideLogPath().c_str());
+  EXPECT_NE(ReadBytes(LogPath()).find("Starting logging. "), std::string::npos);
+}
+
+TEST_F(LogFileTest, EntriesFromSeveralThreadsNeverInterleave) {
+  constexpr int kThreads = 4;
+  constexpr int kEntries = 200;
+  {
+    ListDevices devices(WideLogPath().c_str());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([t] {
+        for (int i = 0; i < kEntries; ++i) {
+          if (i % 2 == 0) {
+            LogInfo("thread " + std::to_string(t) + " entry " + std::to_string(i));
+          } else {
+            LogWarning("thread " + std::to_string(t) + " entry " + std::to_string(i));
+          }
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+  }
+  const auto entries = LogEntries();
+  ASSERT_EQ(entries.size(), 2u + kThreads * kEntries);  // with the SDK's start and finish
+  std::vector<int> next(kThreads, 0);
+  for (std::size_t e = 1; e + 1 < entries.size(); ++e) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(entries[e], match, std::regex(R"(([IW]) thread (\d) entry (\d+))"))) << entries[e];
+    const int t = std::stoi(match[2]);
+    const int i = std::stoi(match[3]);
+    EXPECT_EQ(i, next[t]++);
+    EXPECT_EQ(match[1], i % 2 == 0 ? "I" : "W");
+  }
+}
+
+TEST_F(LogFileTest, AFailedWriteStopsTheLogAndNeverRaises) {
+  auto& log = LogFile::Instance();
+  ASSERT_TRUE(log.Open("/dev/full", 0));  // opens, but no byte fits
+  EXPECT_TRUE(log.WriteFailed());
+  LastError lastError;
+  EXPECT_NO_THROW(log.LogInfo("lost"));
+  EXPECT_EQ(log.ReportError(0x2002, lastError, "Failed while connect camera."), 0x2002u);
+  EXPECT_EQ(lastError.Text(), "Failed while connect camera. (the log file could not be written)");
+  EXPECT_EQ(lastError.Code(), 0x2002u);
+  EXPECT_NO_THROW(log.Close());
+
+  // A whole run of a device list over such a log works as without one.
+  const auto camera = Attach(u"FULL1");
+  ListDevices devices(L"/dev/full");
+  devices.Refresh();
+  ASSERT_EQ(devices.Count(), 1u);
+  EXPECT_TRUE(devices.Get(0)->Connect(nullptr));
+  EXPECT_TRUE(LogFile::Instance().WriteFailed());
+}
+
+}  // namespace
+}  // namespace accesstest
