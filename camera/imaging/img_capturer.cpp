@@ -1,11 +1,107 @@
-// Placeholder until capture lands: every capture fails cleanly.
 #include "imaging/img_capturer.h"
 
-class ImgCapturerImpl {};
+#include <string>
 
-ImgCapturer::ImgCapturer(LastError&) {}
+#include "access/log_file.h"
+#include "access/result_codes.h"
+#include "imaging/capture_file_move.h"
+#include "imaging/capture_stages.h"
+#include "imaging/image_buffer_lock.h"
+#include "imaging/img_capturer_impl.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr std::uint16_t kCaptureTransferMode = 0xD029;
+constexpr std::uint16_t kTransferToComputer = 0x0002;
+
+}  // namespace
+
+ImgCapturerImpl::ImgCapturerImpl(LastError& lastError) : lastError_(lastError), bufferLock_(kImageBufferLockName) {}
+
+ImgCapturerImpl::~ImgCapturerImpl() { Halt(); }
+
+bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera,
+                                std::uint32_t transferSize) {
+  if (fileName == nullptr || camera == 0 || transferSize == 0) {
+    ReportError(camera_codes::kMissingPointer, lastError_,
+                "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL )");
+    return false;
+  }
+  {
+    std::lock_guard lock(parametersMutex_);
+    parameters_.window = progressWindow;
+    parameters_.file = std::filesystem::path(platform::WideToUtf8(fileName));
+    parameters_.camera = camera;
+    parameters_.transferSize = transferSize;
+  }
+  if (progressWindow != nullptr) platform::SendMessage(progressWindow, platform::WM_CAPTURE_PROGRESS, 0, 0);
+
+  const std::uint16_t mode = kTransferToComputer;
+  if (const prResponse r = PR_SetDevicePropValue(camera, kCaptureTransferMode, sizeof mode, &mode); r != prOK) {
+    ReportError(r, lastError_,
+                "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot");
+    return false;
+  }
+  if (const prResponse r = PR_RC_Release(camera); r != prOK) {
+    ReportError(r, lastError_, "Releasing data failed when tried to make snapshot");
+    return false;
+  }
+  return true;
+}
+
+bool ImgCapturerImpl::FetchReleasedData(prObjectHandle object) {
+  {
+    std::lock_guard lock(parametersMutex_);
+    if (object == 0 || parameters_.file.empty() || parameters_.camera == 0) return false;
+    // A worker that still runs has taken its own copy: this only names the picture of the next start.
+    parameters_.object = object;
+  }
+  // Refused while a capture worker runs: this picture is not fetched.
+  return StartWorker(Launch::kAtOnce);
+}
+
+void ImgCapturerImpl::StopCapture() { StopWorker(); }
+
+std::int32_t ImgCapturerImpl::Prepare() {
+  Parameters capture;
+  {
+    std::lock_guard lock(parametersMutex_);
+    capture = parameters_;
+  }
+  CaptureStages stages(lastError_, capture.file, capture.window, bufferLock_, [this] { return StopRequested(); });
+  // The SDK calls the data callback for every stage on this thread before it returns.
+  const prResponse r = PR_RC_GetReleasedData(capture.camera, capture.object, prEVENT_FULL_VIEW_RELEASED,
+                                             capture.transferSize, &stages, &CaptureStages::DataCallback);
+  stages.Abandon();
+  if (r == prOK && stages.Completed()) {
+    ForgetWindow(capture.window);
+    return 2;
+  }
+  if (r != prOK) {
+    ReportError(r, lastError_, "Get released data failed when tried to make snapshot");
+  } else {
+    LogError("Get released data ended without completing the capture file");
+  }
+  // The progress window learns at once that no picture is coming, rather than waiting for its time-out.
+  if (capture.window != nullptr) platform::SendMessage(capture.window, platform::WM_CAPTURE_PROGRESS, 4, 0);
+  ForgetWindow(capture.window);
+  return 1;
+}
+
+void ImgCapturerImpl::ForgetWindow(HWND window) {
+  std::lock_guard lock(parametersMutex_);
+  if (parameters_.window == window) parameters_.window = nullptr;
+}
+
+ImgCapturer::ImgCapturer(LastError& lastError) : impl_(std::make_unique<ImgCapturerImpl>(lastError)) {}
 ImgCapturer::~ImgCapturer() = default;
-bool ImgCapturer::Snapshoot(const wchar_t*, HWND, prHandle, std::uint32_t) { return false; }
-bool ImgCapturer::FetchReleasedData(prObjectHandle) { return false; }
-void ImgCapturer::StopWorker() {}
-bool ImgCapturer::MoveFile(const wchar_t*, const wchar_t*) { return false; }
+bool ImgCapturer::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera,
+                            std::uint32_t transferSize) {
+  return impl_->Snapshoot(fileName, progressWindow, camera, transferSize);
+}
+bool ImgCapturer::FetchReleasedData(prObjectHandle object) { return impl_->FetchReleasedData(object); }
+void ImgCapturer::StopWorker() { impl_->StopCapture(); }
+bool ImgCapturer::MoveFile(const wchar_t* target, const wchar_t* source) { return MoveCaptureFile(target, source); }

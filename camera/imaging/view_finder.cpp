@@ -1,10 +1,149 @@
-// Placeholder until live view lands: every start fails cleanly.
 #include "imaging/view_finder.h"
 
-class ViewFinderImpl {};
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <string>
 
-ViewFinder::ViewFinder(LastError&) {}
+#include "access/log_file.h"
+#include "access/result_codes.h"
+#include "imaging/image_buffer_lock.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_fit.h"
+#include "imaging/view_finder_impl.h"
+#include "platform/window.h"
+
+ViewFinderImpl::ViewFinderImpl(LastError& lastError, ViewFinderSdk sdk)
+    : lastError_(lastError), sdk_(std::move(sdk)), bufferLock_(kImageBufferLockName) {}
+
+ViewFinderImpl::~ViewFinderImpl() {
+  // The owner normally stops live view first; if it did not, no frame may reach a freed object.
+  if (callbackStarted_) sdk_.term(camera_.load());
+  Halt();
+}
+
+bool ViewFinderImpl::Start(HWND window, prHandle camera) {
+  if (window == nullptr) {
+    ReportError(camera_codes::kZeroHandle, lastError_, "Attempt to start preview with preview window handle == 0.");
+    return false;
+  }
+  window_.store(window);
+  camera_.store(camera);
+
+  bool started = true;
+  if (callbackStarted_) {
+    ReportWarning(camera_codes::kAlreadyUndone, lastError_,
+                  "Attempt to initiate view finder callback function when it already initiated.");
+  } else if (const prResponse r = sdk_.start(camera, this, &ViewFinderImpl::FrameCallback); r != prOK) {
+    ReportError(r, lastError_, "Failed while set events processing callback function.");
+    started = false;
+  } else {
+    callbackStarted_ = true;
+  }
+  // The callback stays registered when only the worker cannot start (for example one still runs).
+  if (started) started = StartWorker(Launch::kOnFirstWakeUp);
+  if (!started) {
+    ReportError(static_cast<std::uint32_t>(errno), lastError_, "Can not start view finder.");
+    return false;
+  }
+  return true;
+}
+
+bool ViewFinderImpl::Stop() {
+  if (!Running()) return false;
+  bool outcome = true;
+  if (!callbackStarted_) {
+    ReportWarning(camera_codes::kAlreadyUndone, lastError_,
+                  "Attempt to terminate view finder callback function when it already terminated.");
+  } else if (const prResponse r = sdk_.term(camera_.load()); r != prOK) {
+    ReportError(r, lastError_, "Failed while terminating view finder callback function");
+    outcome = false;
+  } else {
+    callbackStarted_ = false;
+  }
+  // An SDK failure still stops the worker; only the result says so.
+  if (!StopWorker()) return false;
+  return outcome;
+}
+
+prResponse ViewFinderImpl::FrameCallback(prHandle, prContext context, std::uint32_t size, void* frame) {
+  if (context == nullptr || frame == nullptr || size == 0) return camera_codes::kMissingPointer;
+  try {
+    static_cast<ViewFinderImpl*>(context)->TakeFrame(static_cast<const std::uint8_t*>(frame), size);
+  } catch (const std::exception& error) {
+    // Out of memory for a larger buffer: this frame is dropped, the buffer keeps the previous one.
+    LogError(std::string("Live view frame dropped: ") + error.what());
+  }
+  return prOK;
+}
+
+void ViewFinderImpl::TakeFrame(const std::uint8_t* bytes, std::uint32_t size) {
+  {
+    std::lock_guard lock(bufferLock_);
+    if (frameCapacity_ <= size) {
+      // Grows to twice the frame that did not fit, so that slightly larger frames do not reallocate; never
+      // shrinks. The old contents are not kept.
+      const std::size_t capacity = std::size_t{2} * size;
+      frame_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+      frameCapacity_ = capacity;
+    }
+    frameLength_ = size;
+    std::memcpy(frame_.get(), bytes, size);
+  }
+  WakeUp();
+}
+
+std::size_t ViewFinderImpl::FrameCapacity() {
+  std::lock_guard lock(bufferLock_);
+  return frameCapacity_;
+}
+
+std::int32_t ViewFinderImpl::Prepare() {
+  bool read = false;
+  {
+    std::lock_guard lock(bufferLock_);
+    read = ReadJpegHeader(frame_.get(), frameLength_, &header_);
+  }
+  if (!read) return 1;  // no frame yet (a stop came first) or an unreadable first frame
+  pixels_.assign(header_.biSizeImage, 0);
+  return 0;
+}
+
+std::int32_t ViewFinderImpl::Step() {
+  bool decoded = false;
+  {
+    std::lock_guard lock(bufferLock_);
+    decoded = DecodeNewestFrame();
+  }
+  if (decoded) Paint();
+  // Also after a failed decode: a frame that came meanwhile left a wake-up pending and is decoded at once,
+  // while a broken frame with none behind it is not decoded (and logged) over and over.
+  WaitForWakeUp();
+  return 0;
+}
+
+bool ViewFinderImpl::DecodeNewestFrame() {
+  const JpegDecode result = DecodeJpeg(frame_.get(), frameLength_, header_, pixels_.data());
+  if (result != JpegDecode::kOtherSize) return result == JpegDecode::kDecoded;
+  if (!ReadJpegHeader(frame_.get(), frameLength_, &header_)) return false;
+  pixels_.assign(header_.biSizeImage, 0);
+  return DecodeJpeg(frame_.get(), frameLength_, header_, pixels_.data()) == JpegDecode::kDecoded;
+}
+
+void ViewFinderImpl::Paint() {
+  const HWND window = window_.load();
+  RECT client{};
+  if (!platform::GetClientRect(window, &client)) return;
+  const auto fitted = FitPicture(header_.biWidth, header_.biHeight, client.right - client.left,
+                                 client.bottom - client.top);
+  if (!fitted) return;  // an empty client area (a minimised window) shows nothing
+  // The window copies the pixels and paints them later on its own thread, smoothing as it stretches.
+  platform::DrawDib(window, header_, pixels_.data(), *fitted);
+}
+
+ViewFinder::ViewFinder(LastError& lastError) : impl_(std::make_unique<ViewFinderImpl>(lastError)) {}
 ViewFinder::~ViewFinder() = default;
-bool ViewFinder::Start(HWND, prHandle) { return false; }
-bool ViewFinder::Stop() { return false; }
-bool ViewFinder::Running() const { return false; }
+bool ViewFinder::Start(HWND window, prHandle camera) { return impl_->Start(window, camera); }
+bool ViewFinder::Stop() { return impl_->Stop(); }
+bool ViewFinder::Running() const { return impl_->Running(); }

@@ -1,0 +1,70 @@
+#pragma once
+// Live view behind ViewFinder: the SDK's frame callback copies each JPEG frame into the frame buffer under
+// the image buffer lock and wakes the worker; the worker decodes the newest frame into a 24-bit bottom-up
+// DIB and hands it to the preview window, fitted into its client area. Frames that arrive while the worker
+// is busy are not queued: it always decodes the newest.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "access/last_error.h"
+#include "imaging/thread.h"
+#include "platform/dib.h"
+#include "platform/named_mutex.h"
+#include "platform/win_types.h"
+#include "prsdk/prsdk.h"
+
+// The SDK's view-finder calls; tests put a scripted SDK here.
+struct ViewFinderSdk {
+  std::function<prResponse(prHandle, prContext, prViewFinderCallback)> start = PR_RC_StartViewFinder;
+  std::function<prResponse(prHandle)> term = PR_RC_TermViewFinder;
+};
+
+class ViewFinderImpl final : public Thread {
+ public:
+  explicit ViewFinderImpl(LastError& lastError, ViewFinderSdk sdk = {});
+  // Stops the worker and, when this object's frame callback is still registered, the SDK's view finder.
+  ~ViewFinderImpl() override;
+
+  // The start: stores window and camera, registers the frame callback (once) and starts a worker that
+  // waits for the first frame. Every failure is reported through the last error.
+  bool Start(HWND window, prHandle camera);
+  // The stop: false when no worker runs; otherwise ends the SDK's view finder and the worker, and answers
+  // whether the SDK's view finder ended.
+  bool Stop();
+
+  // Registered with the SDK; runs on the SDK's view-finder thread.
+  static prResponse FrameCallback(prHandle camera, prContext context, std::uint32_t size, void* frame);
+
+  // Size of the frame buffer in bytes (for tests).
+  std::size_t FrameCapacity();
+
+ private:
+  std::int32_t Prepare() override;
+  std::int32_t Step() override;
+  void TakeFrame(const std::uint8_t* bytes, std::uint32_t size);
+  // Decodes the newest frame into the DIB, re-reading the header for a frame of another size.
+  bool DecodeNewestFrame();
+  void Paint();
+
+  LastError& lastError_;
+  const ViewFinderSdk sdk_;
+  // Start may store them while a worker reads them.
+  std::atomic<prHandle> camera_{0};
+  std::atomic<HWND> window_{nullptr};
+  bool callbackStarted_ = false;  // the caller's thread only
+
+  platform::NamedMutex bufferLock_;
+  // Guarded by bufferLock_.
+  std::unique_ptr<std::uint8_t[]> frame_;
+  std::size_t frameLength_ = 0;
+  std::size_t frameCapacity_ = 0;
+
+  // The worker's alone.
+  platform::BITMAPINFOHEADER header_{};
+  std::vector<std::uint8_t> pixels_;
+};
