@@ -71,5 +71,7 @@ void WriteDefinitions(const std::filesystem::path& file) {
 
 void ReadDefinitions(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
+  // Boost would call a missing file "unrecognized XML syntax"; the log should say what happened.
+  if (!in) throw std::system_error(errno, std::generic_category(), "stream error");
   defMap.Edit([&](DefinitionMap& map) { ReadDefinitionsFrom(in, map); });
 }
