@@ -1,0 +1,165 @@
+#include "core/camera_shell.h"
+
+#include "camera/camera.h"
+#include "core/profile_store.h"
+#include "core/services.h"
+#include "core/texts.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace lum {
+
+namespace {
+
+constexpr int kExitNoDeviceList = 10;
+constexpr int kExitConnectFailed = 20;
+
+bool IsLiveWindow(HWND window) { return window != nullptr && platform::IsWindow(window); }
+
+}  // namespace
+
+CameraShell::CameraShell(Services& services, ProfileStore& profiles, DeviceListFactory makeDevices)
+    : services_(services), profiles_(profiles), makeDevices_(std::move(makeDevices)) {}
+
+CameraShell::~CameraShell() { DestroyDevices(); }
+
+ListDevices* CameraShell::Devices() {
+  if (devices_) return devices_.get();
+  try {
+    if (makeDevices_) devices_ = makeDevices_();
+  } catch (...) {
+    devices_.reset();  // a constructor that raised gives no object, like one that was never made
+  }
+  if (!devices_) {
+    ShowError(services_, text::kStartFailed, text::kLibraryInitFailed);
+    services_.Quit(kExitNoDeviceList);
+  }
+  return devices_.get();
+}
+
+void CameraShell::DestroyDevices() {
+  SetCurrentCamera(nullptr);
+  devices_.reset();
+}
+
+void CameraShell::SetCurrentCamera(CamCtrl* camera) {
+  currentCamera_ = camera;
+  const char16_t* name = camera != nullptr ? camera->InternalName() : nullptr;
+  currentName_ = name != nullptr ? name : u"";
+}
+
+void CameraShell::ForgetCurrentCameraIfRemoved() {
+  if (currentCamera_ == nullptr || !devices_) return;
+  // Only listed cameras are looked at: a removed camera's object is gone and must not be touched. A refresh
+  // keeps a camera's object exactly when its internal name is still attached, so the name finds it.
+  for (std::uint32_t i = 0; i < devices_->Count(); ++i) {
+    CamCtrl* listed = devices_->Get(i);
+    const char16_t* name = listed != nullptr ? listed->InternalName() : nullptr;
+    if (name != nullptr && !currentName_.empty() && currentName_ == name) {
+      currentCamera_ = listed;
+      return;
+    }
+  }
+  SetCurrentCamera(nullptr);
+}
+
+bool CameraShell::FillDeviceCombo(HWND combo) {
+  if (!IsLiveWindow(combo)) return false;
+  deviceCombo_ = combo;
+  platform::SendMessage(combo, platform::CB_RESETCONTENT, 0, 0);
+  if (ListDevices* devices = Devices()) {
+    devices->Refresh();
+    ForgetCurrentCameraIfRemoved();
+    devices->FillComboDevices(combo);
+  }
+  if (platform::SendMessage(combo, platform::CB_GETCOUNT, 0, 0) > 0) {
+    platform::SendMessage(combo, platform::CB_SETCURSEL, 0, 0);
+    SelectCamera();
+    return true;
+  }
+  const std::u16string none = platform::Utf8ToUtf16(text::kNoCameras);
+  const LRESULT index = platform::SendMessage(combo, platform::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.c_str()));
+  platform::SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(index), 0);
+  platform::SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  DisablePropertyControls(cameraPage_);
+  return false;
+}
+
+bool CameraShell::SelectCamera() {
+  if (!IsLiveWindow(deviceCombo_)) return false;
+  if (currentCamera_ != nullptr) SaveAutoProfile();  // the settings of the camera being left
+  ListDevices* devices = devices_.get();
+  SetCurrentCamera(devices != nullptr ? devices->SelectedDevice(deviceCombo_) : nullptr);
+  if (currentCamera_ == nullptr) return false;
+
+  CamCtrl& camera = *currentCamera_;
+  if (camera.Connect(mainWindow_)) {
+    BindCameraPage(camera, cameraPage_);
+    BindZoomSlider(camera);
+    if (pagesReady_ && pagesReady_()) LoadAutoProfile();
+    if (previewWindow_ != nullptr) StartLiveView(previewWindow_);
+    return true;
+  }
+  camera.Disconnect();
+  camera.Connect(mainWindow_);  // one more attempt; its result does not change the outcome
+  ShowError(services_, text::kConnectFailed, text::kDeviceNotResponding);
+  services_.Quit(kExitConnectFailed);
+  return false;
+}
+
+void CameraShell::BindZoomSlider(CamCtrl& camera) {
+  const bool bound = camera.BindToSlider(kZoomPositionProperty, zoomSlider_);
+  platform::EnableWindow(zoomSlider_, bound);
+}
+
+bool CameraShell::StartLiveView(HWND window) {
+  if (!IsLiveWindow(window)) return false;
+  previewWindow_ = window;  // also without a camera: the next connect starts live view here
+  if (currentCamera_ != nullptr) return currentCamera_->StartPreview(window);
+  ShowError(services_, text::kCannotStartPreview, text::kNoCameraConnected);
+  return false;
+}
+
+bool CameraShell::ApplyControl(HWND control) {
+  if (currentCamera_ == nullptr) return false;
+  const bool written = currentCamera_->CorrectProperty(control);
+  SaveAutoProfile();
+  return written;
+}
+
+void CameraShell::OnDeviceChange(WPARAM event) {
+  if (event != platform::DBT_DEVNODES_CHANGED) return;
+  if (currentCamera_ != nullptr && !currentCamera_->IsValid()) SetCurrentCamera(nullptr);
+  if (!IsLiveWindow(deviceCombo_)) return;
+  if (ListDevices* devices = Devices()) {
+    devices->Refresh();
+    ForgetCurrentCameraIfRemoved();
+  }
+  FillDeviceCombo(deviceCombo_);
+}
+
+void CameraShell::OnBatteryStatus(WPARAM level) {
+  // The level travels as the camera's 32-bit value and is shown as a signed number.
+  services_.MessageBox(BatteryText(static_cast<std::int32_t>(static_cast<std::uint32_t>(level))));
+}
+
+void CameraShell::DoAeAfAwb(std::uint32_t flags) {
+  if (currentCamera_ != nullptr) currentCamera_->DoAeAfAwb(flags);
+}
+
+void CameraShell::PrintDeviceReport(const std::string& path) {
+  if (currentCamera_ == nullptr) return;
+  const std::wstring widePath = platform::Utf8ToWide(path);
+  currentCamera_->PrintFullInfo(widePath.c_str());
+}
+
+bool CameraShell::SaveAutoProfile() { return profiles_.SaveProfile(profiles_.AutoName()); }
+
+bool CameraShell::LoadAutoProfile() { return profiles_.LoadProfile(profiles_.AutoName()); }
+
+std::string BatteryText(int level) {
+  return std::string(text::kBatteryLow) + text::kBatteryLevel + std::to_string(level) + ".";
+}
+
+}  // namespace lum

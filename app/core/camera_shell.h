@@ -1,0 +1,96 @@
+#pragma once
+// The operations that join the program's windows to the camera library: the device list, the current
+// camera, the device combo and the preview area. Everything runs on the user-interface thread and works on
+// platform window handles, so it is the same for real widgets and for headless controls.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/camera_page.h"
+#include "platform/win_types.h"
+
+class CamCtrl;
+class ListDevices;
+
+namespace lum {
+
+class ProfileStore;
+class Services;
+
+class CameraShell {
+ public:
+  // Creates the camera library's device list; may throw, which counts as a failed creation.
+  using DeviceListFactory = std::function<std::unique_ptr<ListDevices>()>;
+
+  CameraShell(Services& services, ProfileStore& profiles, DeviceListFactory makeDevices);
+  ~CameraShell();  // destroys the device list: every camera connection is torn down
+  CameraShell(const CameraShell&) = delete;
+  CameraShell& operator=(const CameraShell&) = delete;
+
+  // The windows the operations work with, set by the views as they come into being.
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+  void SetZoomSlider(HWND slider) { zoomSlider_ = slider; }
+  void SetCameraPage(ControlHandles page) { cameraPage_ = std::move(page); }
+  // True when the main window and the three settings pages exist.
+  void SetPagesReady(std::function<bool()> pagesReady) { pagesReady_ = std::move(pagesReady); }
+
+  // The device list, created on the first call. When it cannot be created: the error box, a quit request
+  // with exit code 10 and null; the next call tries again.
+  ListDevices* Devices();
+  void DestroyDevices();
+
+  CamCtrl* CurrentCamera() const { return currentCamera_; }
+  HWND DeviceCombo() const { return deviceCombo_; }
+  HWND PreviewWindow() const { return previewWindow_; }
+  HWND MainWindow() const { return mainWindow_; }
+
+  // Registers the combo as the device combo, lists the cameras into it and selects and connects the
+  // first; true when at least one camera was listed. Without cameras the combo shows the single item
+  // "Нет подключенных камер" and the property controls are disabled.
+  bool FillDeviceCombo(HWND combo);
+  // Connects the camera selected in the device combo, binds the controls, loads the automatic profile and
+  // starts live view; true when it connected. A failed connect shows the error box and quits with 20.
+  bool SelectCamera();
+  // Registers the window as the preview and starts live view there; without a camera, the error box.
+  bool StartLiveView(HWND window);
+  // Writes the control's value to the current camera and saves the automatic profile.
+  bool ApplyControl(HWND control);
+
+  // Messages of the main window.
+  void OnDeviceChange(WPARAM event);
+  void OnBatteryStatus(WPARAM level);
+
+  // Commands that need a current camera and do nothing without one. Failures raised by the library
+  // (a report file that cannot be created) pass to the caller.
+  void DoAeAfAwb(std::uint32_t flags);
+  void PrintDeviceReport(const std::string& path);
+
+  bool SaveAutoProfile();
+  bool LoadAutoProfile();
+
+ private:
+  void SetCurrentCamera(CamCtrl* camera);
+  // After a refresh of the device list: drops the current camera when the refresh removed it.
+  void ForgetCurrentCameraIfRemoved();
+  void BindZoomSlider(CamCtrl& camera);
+
+  Services& services_;
+  ProfileStore& profiles_;
+  DeviceListFactory makeDevices_;
+  std::unique_ptr<ListDevices> devices_;
+  CamCtrl* currentCamera_ = nullptr;   // owned by the device list
+  std::u16string currentName_;         // internal name of the current camera: its identity in the list
+  HWND deviceCombo_ = nullptr;
+  HWND previewWindow_ = nullptr;
+  HWND mainWindow_ = nullptr;
+  HWND zoomSlider_ = nullptr;
+  ControlHandles cameraPage_;
+  std::function<bool()> pagesReady_;
+};
+
+// The text of the battery warning for a level reported by the camera.
+std::string BatteryText(int level);
+
+}  // namespace lum

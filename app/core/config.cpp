@@ -1,0 +1,50 @@
+#include "core/config.h"
+
+#include <string>
+
+#include "platform/ini_file.h"
+
+namespace lum {
+
+namespace {
+
+constexpr const char* kTransferBufferSize = "Transfer buffer size";
+constexpr const char* kLogHalfSize = "Log file half size";
+constexpr const char* kLogFileName = "Log file name";
+constexpr const char* kProfilesExtension = "Profiles extension";
+constexpr const char* kAutoSaveName = "Auto save name";
+
+// The values that a 0 in the file stands for; the replacement happens only when the file is written.
+constexpr int kDefaultTransferBufferSize = 0x100000;
+constexpr int kDefaultLogHalfSize = 0x10000;
+
+// Strings are read into a buffer of 255 characters, as the configuration always was.
+constexpr std::size_t kStringBuffer = 255;
+
+}  // namespace
+
+AppConfig ReadConfig(const std::filesystem::path& file) {
+  const platform::IniFile ini = platform::IniFile::Load(file);
+  AppConfig config;
+  config.transferBufferSize = platform::ReadProfileInt(ini, kConfigSection, kTransferBufferSize, 0);
+  config.logHalfSize = platform::ReadProfileInt(ini, kConfigSection, kLogHalfSize, 0);
+  config.logFileName = platform::ReadProfileString(ini, kConfigSection, kLogFileName, "main.log", kStringBuffer);
+  config.profileExtension =
+      platform::ReadProfileString(ini, kConfigSection, kProfilesExtension, "lmp", kStringBuffer);
+  config.autoProfileName = platform::ReadProfileString(ini, kConfigSection, kAutoSaveName, "Авто", kStringBuffer);
+  return config;
+}
+
+bool WriteConfig(const std::filesystem::path& file, const AppConfig& config) {
+  platform::IniFile ini = platform::IniFile::Load(file);
+  const int transfer = config.transferBufferSize == 0 ? kDefaultTransferBufferSize : config.transferBufferSize;
+  const int halfSize = config.logHalfSize == 0 ? kDefaultLogHalfSize : config.logHalfSize;
+  ini.Set(kConfigSection, kTransferBufferSize, std::to_string(transfer));
+  ini.Set(kConfigSection, kLogHalfSize, std::to_string(halfSize));
+  ini.Set(kConfigSection, kLogFileName, config.logFileName);
+  ini.Set(kConfigSection, kProfilesExtension, config.profileExtension);
+  ini.Set(kConfigSection, kAutoSaveName, config.autoProfileName);
+  return ini.Save(file);
+}
+
+}  // namespace lum

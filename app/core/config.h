@@ -1,0 +1,31 @@
+#pragma once
+// config.ini: five keys in the section "Korvel Lumetra", read at start and written back at exit.
+
+#include <filesystem>
+#include <string>
+
+namespace lum {
+
+inline constexpr const char* kConfigSection = "Korvel Lumetra";
+inline constexpr const char* kConfigFileName = "config.ini";
+
+struct AppConfig {
+  int transferBufferSize = 0;  // "Transfer buffer size": kept and written back, used by nothing else
+  int logHalfSize = 0;         // "Log file half size": handed to the device list
+  std::string logFileName;     // "Log file name", relative to the program folder
+  std::string profileExtension;  // "Profiles extension", without the dot
+  std::string autoProfileName;   // "Auto save name": the automatic profile
+
+  friend bool operator==(const AppConfig&, const AppConfig&) = default;
+};
+
+// Reads the five keys in table order; a missing file or key gives its default (0, 0, "main.log", "lmp",
+// "Авто"). Strings longer than 254 characters arrive cut to their first 254.
+AppConfig ReadConfig(const std::filesystem::path& file);
+
+// Writes the five keys back in table order, keeping whatever else the file holds; a transfer buffer size
+// of 0 is written as 1048576 and a log half size of 0 as 65536. The file and the section are created when
+// missing. False when the file could not be written (the old one is then left as it was).
+bool WriteConfig(const std::filesystem::path& file, const AppConfig& config);
+
+}  // namespace lum

@@ -1,0 +1,73 @@
+#include "core/program_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace lum {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> AbsoluteVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] != '/') return std::nullopt;  // relative XDG values are ignored
+  return fs::path(value);
+}
+
+bool WritableFolder(const fs::path& folder) {
+  std::error_code error;
+  return !folder.empty() && fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+fs::path Absolute(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  return (error ? path : absolute).lexically_normal();
+}
+
+}  // namespace
+
+FolderSources CurrentFolderSources(std::optional<fs::path> homeOption) {
+  FolderSources sources;
+  sources.homeOption = std::move(homeOption);
+  if (const char* home = std::getenv("LUM_HOME"); home != nullptr && *home != '\0') {
+    sources.homeEnvironment = fs::path(home);
+  }
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (!error) sources.executableFolder = executable.parent_path();
+  if (auto data = AbsoluteVariable("XDG_DATA_HOME")) {
+    sources.dataHome = *data;
+  } else if (auto home = AbsoluteVariable("HOME")) {
+    sources.dataHome = *home / ".local" / "share";
+  } else {
+    sources.dataHome = fs::temp_directory_path(error);
+  }
+  return sources;
+}
+
+fs::path ChooseProgramFolder(const FolderSources& sources) {
+  if (sources.homeOption && !sources.homeOption->empty()) return Absolute(*sources.homeOption);
+  if (sources.homeEnvironment && !sources.homeEnvironment->empty()) return Absolute(*sources.homeEnvironment);
+  if (WritableFolder(sources.executableFolder)) return Absolute(sources.executableFolder);
+  return Absolute(sources.dataHome / "lum");
+}
+
+bool PrepareProgramFolder(const fs::path& folder, std::string* error) {
+  std::error_code code;
+  fs::create_directories(folder, code);
+  if (fs::is_directory(folder, code)) return true;
+  if (error != nullptr) *error = folder.string() + ": " + (code ? code.message() : "not a folder");
+  return false;
+}
+
+std::string FolderWithSlash(const fs::path& folder) {
+  std::string text = folder.string();
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
+}  // namespace lum

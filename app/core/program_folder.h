@@ -1,0 +1,31 @@
+#pragma once
+// Where the program keeps its files (config.ini, the log, props.xml, Profiles, info.txt).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lum {
+
+// What the folder is chosen from; gathered by the caller so the rule itself can be tested.
+struct FolderSources {
+  std::optional<std::filesystem::path> homeOption;  // --home DIR
+  std::optional<std::filesystem::path> homeEnvironment;  // LUM_HOME, when set and not empty
+  std::filesystem::path executableFolder;  // folder of the running program
+  std::filesystem::path dataHome;          // XDG data folder: $XDG_DATA_HOME, else ~/.local/share
+};
+
+// The sources of this process: LUM_HOME, /proc/self/exe and the XDG variables.
+FolderSources CurrentFolderSources(std::optional<std::filesystem::path> homeOption);
+
+// --home, else LUM_HOME, else the executable's folder when it is writable (a build tree), else the XDG data
+// folder of LUM (an installed program). The result is absolute.
+std::filesystem::path ChooseProgramFolder(const FolderSources& sources);
+
+// Creates the folder (and its parents) when missing; false when it is not a usable folder afterwards.
+bool PrepareProgramFolder(const std::filesystem::path& folder, std::string* error);
+
+// The folder with one "/" appended: the form the program composes its paths from.
+std::string FolderWithSlash(const std::filesystem::path& folder);
+
+}  // namespace lum

@@ -1,0 +1,64 @@
+#pragma once
+// Control, command, menu and icon numbers of the program's windows.
+
+namespace lum::id {
+
+// Icons.
+inline constexpr int kIconProgram = 128;
+inline constexpr int kIconSettings = 129;
+inline constexpr int kIconShoot = 130;
+inline constexpr int kMenuMain = 128;
+
+// Dialog templates.
+inline constexpr int kMainDialog = 111;
+inline constexpr int kCameraPage = 113;
+inline constexpr int kSavePage = 114;
+inline constexpr int kProfilesPage = 115;
+inline constexpr int kSettingsDialog = 117;
+inline constexpr int kAboutDialog = 118;
+
+// Commands.
+inline constexpr int kCommandOk = 1;
+inline constexpr int kCommandCancel = 2;  // "&Выход", the close box and Escape
+inline constexpr int kCommandAbout = 16;
+inline constexpr int kCommandCameraPage = 1002;
+inline constexpr int kCommandProfilesPage = 1003;
+inline constexpr int kCommandSavePage = 1004;
+inline constexpr int kCommandDeviceReport = 40003;
+inline constexpr int kCommandAeAfAwb = 40009;
+inline constexpr int kCommandAutoFocus = 40010;
+
+// Main window.
+inline constexpr int kMenuBar = 2101;
+inline constexpr int kZoomSlider = 2103;
+inline constexpr int kShootButton = 2104;
+inline constexpr int kSettingsButton = 2106;
+inline constexpr int kZoomOutLabel = 2107;
+inline constexpr int kPreview = 2108;
+inline constexpr int kZoomInLabel = 2109;
+inline constexpr int kFocusButton = 2110;
+inline constexpr int kColourButton = 2111;
+
+// Camera settings page.
+inline constexpr int kTvSlider = 2201;
+inline constexpr int kExposureCompSlider = 2202;
+inline constexpr int kFlashCompSlider = 2203;
+inline constexpr int kAvSlider = 2204;
+inline constexpr int kExposureModeCombo = 2205;
+inline constexpr int kIsoCombo = 2206;
+inline constexpr int kWhiteBalanceCombo = 2207;
+inline constexpr int kPhotoEffectCombo = 2208;
+inline constexpr int kFlashModeCombo = 2209;
+inline constexpr int kFocusPointCombo = 2210;
+inline constexpr int kFocusModeCombo = 2211;
+inline constexpr int kAfLightCombo = 2212;
+inline constexpr int kImageSizeCombo = 2213;
+inline constexpr int kQualityCombo = 2214;
+inline constexpr int kDeviceCombo = 2230;
+inline constexpr int kSettingsGroup = 1004;
+
+// About box.
+inline constexpr int kAboutIcon = 2703;
+inline constexpr int kAboutText = 2701;
+
+}  // namespace lum::id

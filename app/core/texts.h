@@ -1,0 +1,31 @@
+#pragma once
+// The fixed texts the program shows, in one place. They are used exactly as they stand.
+
+namespace lum::text {
+
+// The program name: the caption of every message box.
+inline constexpr const char* kProgramName = "LUM";
+
+inline constexpr const char* kAlreadyRunning = "Программа Korvel Lumetra уже запущена.";
+
+inline constexpr const char* kStartFailed = "Не удалось запустить приложение.";
+inline constexpr const char* kLibraryInitFailed = "Ошибка инициализации библиотеки управления камерой.";
+inline constexpr const char* kConnectFailed = "Не удалось подключиться к устройству.";
+inline constexpr const char* kDeviceNotResponding = "Устройство не отвечает на запросы";
+inline constexpr const char* kCannotStartPreview = "Невозможно начать просмотр.";
+inline constexpr const char* kNoCameraConnected = "Не подключена камера.";
+
+inline constexpr const char* kNoCameras = "Нет подключенных камер";
+
+inline constexpr const char* kBatteryLow = "У камеры садится батарейка.\n";
+inline constexpr const char* kBatteryLevel = " Уровень заряда: ";
+
+// Failures of our own boundaries: an action that raised instead of returning a result.
+inline constexpr const char* kSettingNotApplied = "Не удалось изменить настройку камеры.";
+inline constexpr const char* kDeviceListNotUpdated = "Не удалось обновить список камер.";
+inline constexpr const char* kReportNotWritten = "Не удалось записать отчёт о камере.";
+inline constexpr const char* kAutoAdjustFailed = "Не удалось выполнить автонастройку камеры.";
+inline constexpr const char* kInstanceCheckFailed = "Не удалось проверить, не запущена ли программа уже.";
+inline constexpr const char* kUnknownReason = "Неизвестная ошибка.";
+
+}  // namespace lum::text

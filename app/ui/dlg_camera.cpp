@@ -1,0 +1,119 @@
+#include "ui/dlg_camera.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+
+#include "core/camera_shell.h"
+#include "core/guarded_call.h"
+#include "core/resource_ids.h"
+#include "core/texts.h"
+#include "ui/adapters/combo_box_window.h"
+#include "ui/adapters/slider_window.h"
+#include "ui/dialog_units.h"
+
+namespace lum::ui {
+
+namespace {
+
+struct PageControl {
+  int labelId;
+  const char* caption;
+  int controlId;
+  ControlKind kind;
+  int x;
+  int y;
+  bool ticks;  // sliders with automatic tick marks
+};
+
+// Template 113, in tab order.
+const PageControl kControls[] = {
+    {2229, "Используемая фотокамера:", 2230, ControlKind::ComboBox, 113, 5, false},
+    {2215, "Качество изображения ", 2214, ControlKind::ComboBox, 12, 42, false},
+    {2216, "Размер изображения ", 2213, ControlKind::ComboBox, 113, 42, false},
+    {2220, "Режим вспышки", 2209, ControlKind::ComboBox, 12, 69, false},
+    {2221, "Коррекция вспышки", 2203, ControlKind::Slider, 109, 69, true},
+    {2218, "Режим экспозиции", 2205, ControlKind::ComboBox, 12, 97, false},
+    {2219, "Коррекция экспозиции", 2202, ControlKind::Slider, 109, 98, false},
+    {2217, "Значение выдержки (TV)", 2201, ControlKind::Slider, 7, 124, true},
+    {2227, "Значение диафрагмы (AV)", 2204, ControlKind::Slider, 109, 125, true},
+    {2222, "Баланс белого", 2207, ControlKind::ComboBox, 12, 150, false},
+    {2223, "Фотоэффект", 2208, ControlKind::ComboBox, 113, 150, false},
+    {2224, "Точка фокусирования", 2210, ControlKind::ComboBox, 12, 178, false},
+    {2228, "Режим фокусирования", 2211, ControlKind::ComboBox, 113, 178, false},
+    {2225, "ISO", 2206, ControlKind::ComboBox, 12, 205, false},
+    {2226, "Подсветка", 2212, ControlKind::ComboBox, 113, 205, false},
+};
+
+// Sizes of the controls and of the captions above them, in dialog units.
+constexpr int kComboWidth = 92;
+constexpr int kComboHeight = 12;
+constexpr int kSliderWidth = 100;
+constexpr int kSliderHeight = 14;
+constexpr int kLabelHeight = 9;
+constexpr int kLabelGap = 10;  // from a caption's top to its control's top
+
+}  // namespace
+
+DlgCamera::DlgCamera(CameraShell& shell, Services& services, QWidget* parent)
+    : QWidget(parent), shell_(shell), services_(services) {
+  setObjectName(QString::number(id::kCameraPage));
+  setWindowTitle(QStringLiteral("Настройки камеры"));
+  const DialogUnits du(font());
+  resize(du.Size(217, 231));
+
+  auto* group = new QGroupBox(QStringLiteral(" Настройки "), this);
+  group->setObjectName(QString::number(id::kSettingsGroup));
+  group->setGeometry(du.Rect(4, 20, 208, 204));
+
+  for (const PageControl& control : kControls) {
+    auto* label = new QLabel(QString::fromUtf8(control.caption), this);
+    label->setObjectName(QString::number(control.labelId));
+    label->setTextFormat(Qt::PlainText);
+    if (control.controlId == id::kDeviceCombo) {
+      label->setGeometry(du.Rect(7, 7, 104, 8));
+    } else {
+      // Captions line up with the combo boxes of their column.
+      const int column = control.x < 100 ? 12 : 113;
+      label->setGeometry(du.Rect(column, control.y - kLabelGap, kComboWidth, kLabelHeight));
+    }
+
+    HWND handle = nullptr;
+    const int controlId = control.controlId;
+    if (control.kind == ControlKind::ComboBox) {
+      auto* combo = new QComboBox(this);
+      combo->setObjectName(QString::number(controlId));
+      const int width = controlId == id::kDeviceCombo ? 97 : kComboWidth;
+      QRect rect = du.Rect(control.x, control.y, width, kComboHeight);
+      rect.setHeight(std::max(rect.height(), combo->sizeHint().height()));
+      combo->setGeometry(rect);
+      handle = ComboBoxWindow::Register(combo);
+      connect(combo, &QComboBox::activated, this, [this, controlId] { OnUserChange(controlId); });
+    } else {
+      auto* slider = new QSlider(Qt::Horizontal, this);
+      slider->setObjectName(QString::number(controlId));
+      slider->setGeometry(du.Rect(control.x, control.y, kSliderWidth, kSliderHeight));
+      slider->setTickPosition(control.ticks ? QSlider::TicksBelow : QSlider::NoTicks);
+      handle = SliderWindow::Register(slider, [this, controlId](int) { OnUserChange(controlId); });
+    }
+    handles_[controlId] = handle;
+  }
+}
+
+void DlgCamera::Initialise() {
+  ControlHandles properties = handles_;
+  properties.erase(id::kDeviceCombo);
+  shell_.SetCameraPage(std::move(properties));
+  shell_.FillDeviceCombo(DeviceCombo());
+}
+
+void DlgCamera::OnUserChange(int controlId) {
+  const HWND control = ControlHandle(handles_, controlId);
+  GuardedCall(services_, text::kSettingNotApplied, [&] { shell_.ApplyControl(control); });
+  if (controlId == id::kDeviceCombo) {
+    GuardedCall(services_, text::kConnectFailed, [&] { shell_.SelectCamera(); });
+  }
+}
+
+}  // namespace lum::ui

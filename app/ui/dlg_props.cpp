@@ -1,0 +1,34 @@
+#include "ui/dlg_props.h"
+
+#include <QTabWidget>
+
+#include "core/resource_ids.h"
+#include "ui/dialog_units.h"
+
+namespace lum::ui {
+
+DlgProps::DlgProps(QWidget* owner) : QDialog(owner) {
+  setObjectName(QString::number(id::kSettingsDialog));
+  setWindowTitle(QStringLiteral("Настройки"));
+  const DialogUnits du(font());
+  setFixedSize(du.Size(216, 258));  // no sizing frame
+  tabs_ = new QTabWidget(this);
+  tabs_->setTabPosition(QTabWidget::North);
+  tabs_->setDocumentMode(false);
+  tabs_->setGeometry(rect());
+}
+
+QWidget* DlgProps::Container() const { return tabs_; }
+
+void DlgProps::AddPage(QWidget* page) { tabs_->addTab(page, page->windowTitle()); }
+
+bool DlgProps::SelectPage(QWidget* page) {
+  const int index = tabs_->indexOf(page);
+  if (index < 0) return false;
+  tabs_->setCurrentIndex(index);
+  return true;
+}
+
+QWidget* DlgProps::SelectedPage() const { return tabs_->currentWidget(); }
+
+}  // namespace lum::ui

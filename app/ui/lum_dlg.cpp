@@ -1,0 +1,210 @@
+#include "ui/lum_dlg.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "core/camera_shell.h"
+#include "core/guarded_call.h"
+#include "core/resource_ids.h"
+#include "core/services.h"
+#include "core/texts.h"
+#include "platform/messages.h"
+#include "ui/adapters/handler_window.h"
+#include "ui/adapters/preview_area.h"
+#include "ui/adapters/slider_window.h"
+#include "ui/anchor_layout.h"
+#include "ui/dialog_units.h"
+#include "ui/dlg_camera.h"
+#include "ui/dlg_props.h"
+#include "ui/icons.h"
+#include "ui/lum_app.h"
+#include "ui/settings_pages.h"
+
+namespace lum::ui {
+
+namespace {
+
+// Flags of the camera's automatic exposure, focus and white balance run.
+constexpr std::uint32_t kAutoFocus = 2;
+constexpr std::uint32_t kAutoExposureAndWhiteBalance = 5;
+constexpr std::uint32_t kAutoAll = 7;
+
+QString Id(int id) { return QString::number(id); }
+
+QPushButton* MakeButton(QWidget* parent, int id, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(Id(id));
+  button->setAutoDefault(false);  // Enter does not press a button of its own accord
+  return button;
+}
+
+QLabel* MakeCentredLabel(QWidget* parent, int id, const char* caption) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setObjectName(Id(id));
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
+  setObjectName(Id(id::kMainDialog));
+  setWindowTitle(QStringLiteral("Korvel Lumetra"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(ProgramIcon());
+  setSizeGripEnabled(false);
+
+  const DialogUnits du(font());
+  const QSize client = du.Size(236, 238);
+  auto* layout = new AnchorLayout(this, client);
+
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(Id(id::kMenuBar));
+  BuildMenu();
+
+  preview_ = new PreviewArea(this);
+  preview_->setObjectName(Id(id::kPreview));
+
+  auto* zoomOut = MakeCentredLabel(this, id::kZoomOutLabel, "_");
+  auto* shoot = MakeButton(this, id::kShootButton, "Снять");
+  auto* settings = MakeButton(this, id::kSettingsButton, "Настройки");
+  zoomSlider_ = new QSlider(Qt::Horizontal, this);
+  zoomSlider_->setObjectName(Id(id::kZoomSlider));
+  zoomSlider_->setTickPosition(QSlider::TicksBelow);
+  auto* zoomIn = MakeCentredLabel(this, id::kZoomInLabel, "+");
+  auto* focus = MakeButton(this, id::kFocusButton, "Обновить фокус");
+  auto* colour = MakeButton(this, id::kColourButton, "Корректировать цвет");
+
+  shoot->setIcon(ShootIcon());
+  shoot->setIconSize(QSize(16, 16));
+  settings->setIcon(SettingsIcon());
+  settings->setIconSize(QSize(16, 16));
+
+  // Template 111 with its anchors; controls in template order.
+  layout->Add(menuBar_, du.Rect(0, 0, 273, 13), {0, 0, 100, 0});
+  layout->Add(preview_, du.Rect(7, 14, 222, 150), {0, 0, 100, 100});
+  layout->Add(zoomOut, du.Rect(15, 171, 8, 8), {0, 100, 0, 100});
+  layout->Add(shoot, du.Rect(29, 194, 83, 16), {12, 100, 48, 100});
+  layout->Add(settings, du.Rect(29, 214, 83, 16), {12, 100, 48, 100});
+  layout->Add(zoomSlider_, du.Rect(23, 173, 188, 21), {0, 100, 100, 100});
+  layout->Add(zoomIn, du.Rect(208, 174, 17, 11), {100, 100, 100, 100});
+  layout->Add(focus, du.Rect(122, 194, 83, 16), {52, 100, 88, 100});
+  layout->Add(colour, du.Rect(122, 214, 83, 16), {52, 100, 88, 100});
+  resize(client);
+
+  for (QPushButton* button : {shoot, settings, focus, colour}) {
+    const int command = button->objectName().toInt();
+    connect(button, &QPushButton::clicked, this, [this, command] { OnCommand(command); });
+  }
+}
+
+CLUMDlg::~CLUMDlg() = default;
+
+void CLUMDlg::BuildMenu() {
+  struct Item {
+    const char* text;  // null: a separator
+    int command;
+  };
+  auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
+    QMenu* menu = menuBar_->addMenu(QString::fromUtf8(title));
+    for (const Item& item : items) {
+      if (item.text == nullptr) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromUtf8(item.text));
+      action->setData(item.command);
+      const int command = item.command;
+      connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+  };
+  // Menu 128, with the device report and the automatic adjustments added to the camera menu.
+  addMenu("&Камера", {{"Снять", id::kShootButton},
+                      {nullptr, 0},
+                      {"Настройки камеры", id::kCommandCameraPage},
+                      {"Профили", id::kCommandProfilesPage},
+                      {"Параметры сохранения", id::kCommandSavePage},
+                      {nullptr, 0},
+                      {"Автоэкспозиция, фокус и баланс белого", id::kCommandAeAfAwb},
+                      {"Автофокус", id::kCommandAutoFocus},
+                      {"Отчёт о камере (info.txt)", id::kCommandDeviceReport},
+                      {nullptr, 0},
+                      {"&Выход", id::kCommandCancel}});
+  addMenu("&Справка", {{"&О программе", id::kCommandAbout}});
+}
+
+void CLUMDlg::Initialise() {
+  CameraShell& shell = app_.Shell();
+  handle_ = HandlerWindow::Register(this, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return OnMessage(message, wParam, lParam);
+  });
+  zoomHandle_ = SliderWindow::Register(zoomSlider_, [this](int) {
+    GuardedCall(app_.GetServices(), text::kSettingNotApplied, [this] { app_.Shell().ApplyControl(zoomHandle_); });
+  });
+  shell.SetMainWindow(handle_);
+  shell.SetZoomSlider(zoomHandle_);
+  platform::AddDeviceChangeReceiver(handle_);
+
+  Services& services = app_.GetServices();
+  GuardedCall(services, text::kStartFailed, [this] { app_.EnsureSettingsWindow(); });
+  GuardedCall(services, text::kCannotStartPreview, [this] { app_.Shell().StartLiveView(preview_->Handle()); });
+}
+
+LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  Services& services = app_.GetServices();
+  if (message == platform::WM_BATTERY_STATUS) {
+    app_.Shell().OnBatteryStatus(wParam);
+  } else if (message == platform::WM_DEVICECHANGE) {
+    GuardedCall(services, text::kDeviceListNotUpdated, [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
+  }
+  return 0;
+}
+
+void CLUMDlg::ToggleSettingsWindow() {
+  DlgProps* settings = app_.SettingsWindow();
+  if (settings == nullptr) return;
+  if (settings->isVisible()) {
+    settings->hide();
+  } else {
+    settings->showNormal();
+    settings->raise();
+    settings->activateWindow();
+  }
+}
+
+void CLUMDlg::OnCommand(int command) {
+  CameraShell& shell = app_.Shell();
+  Services& services = app_.GetServices();
+  switch (command) {
+    case id::kShootButton: break;  // shooting comes with the capture work
+    case id::kSettingsButton: ToggleSettingsWindow(); break;
+    case id::kCommandCameraPage: app_.ShowSettingsPage(app_.CameraPage()); break;
+    case id::kCommandProfilesPage: app_.ShowSettingsPage(app_.ProfilesPage()); break;
+    case id::kCommandSavePage: app_.ShowSettingsPage(app_.SavePage()); break;
+    case id::kCommandCancel: reject(); break;
+    case id::kCommandAbout: services.AboutBox(); break;
+    case id::kFocusButton:
+    case id::kCommandAutoFocus:
+      GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoFocus); });
+      break;
+    case id::kColourButton:
+      GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoExposureAndWhiteBalance); });
+      break;
+    case id::kCommandAeAfAwb:
+      GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoAll); });
+      break;
+    case id::kCommandDeviceReport:
+      GuardedCall(services, text::kReportNotWritten,
+                  [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
+      break;
+    default: break;
+  }
+}
+
+}  // namespace lum::ui
