@@ -1,0 +1,231 @@
+// The property manager against virtual cameras: binding combo boxes and sliders, applying a control and
+// the refresh of what the camera changed, changes made by the camera, and the shipped definitions.
+
+#include <gtest/gtest.h>
+
+#include "platform/message_loop.h"
+#include "property_test_support.h"
+#include "properties/definitions_file.h"
+#include "properties/property_description.h"
+
+namespace proptest {
+namespace {
+
+namespace prop = ptp::prop;
+using ManagerTest = CameraTest;
+
+const auto kWhiteBalanceNames = [] {
+  return NamedList(kUInt8, {{0, L"Авто"}, {1, L"Дневной свет"}, {2, L"Облачно"}, {9, L"Цвет. температура"}},
+                   L"Баланс белого");
+};
+
+TEST_F(ManagerTest, BindsAListIntoAComboBoxAndWritesTheChoice) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  // The camera offers 0, 1, 2, 3, 4, 7, 6, 9: the named ones remain, in the camera's order.
+  EXPECT_EQ(ItemTexts(combo), (std::vector<std::u16string>{u"Авто", u"Дневной свет", u"Облачно", u"Цвет. температура"}));
+  std::vector<LRESULT> data;
+  for (const auto& item : combo->Items()) data.push_back(item.data);
+  EXPECT_EQ(data, (std::vector<LRESULT>{0, 1, 2, 3}));
+  EXPECT_EQ(combo->Selection(), 0);  // the camera's current value, 0
+  EXPECT_TRUE(combo->Enabled());
+
+  platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 3, 0);
+  EXPECT_TRUE(manager_.CorrectProperty(combo.handle));
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 9);
+}
+
+TEST_F(ManagerTest, BindingOutcomes) {
+  struct Case {
+    const char* what;
+    std::uint16_t code;
+    DefinitionMap definitions;
+    bool refused;
+    bool bound;
+    std::vector<std::u16string> items;
+    int selection;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"code missing from the definitions", prop::WhiteBalance, {{prop::Quality, NamedList(kUInt8, {})}}, false, false,
+       {}, -1, true},
+      {"current value not named", prop::WhiteBalance, {{prop::WhiteBalance, NamedList(kUInt8, {{1, L"Д"}, {2, L"О"}})}},
+       false, true, {u"Д", u"О"}, -1, true},
+      {"no value named", prop::WhiteBalance, {{prop::WhiteBalance, NamedList(kUInt8, {{5, L"нет"}})}}, false, true, {},
+       -1, false},
+      {"the file names a range", prop::AfLight, {{prop::AfLight, NamedRange(kUInt16)}}, false, true, {u"", u""}, 1,
+       true},
+      {"a range bound to a combo box", prop::ZoomPosition, {{prop::ZoomPosition, NamedRange(kUInt16)}}, false, true, {},
+       -1, true},
+      {"the camera refuses the property", prop::WhiteBalance, {{prop::WhiteBalance, kWhiteBalanceNames()}}, true, false,
+       {}, -1, true},  // last: the camera goes on refusing it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetDefinitions(c.definitions);
+    if (c.refused) camera_->RefuseProperty(c.code);
+    CapturedLog log;
+    Combo combo;
+    EXPECT_EQ(manager_.BindToComboBox(c.code, combo.handle), c.bound);
+    EXPECT_EQ(ItemTexts(combo), c.items);
+    EXPECT_EQ(combo->Selection(), c.selection);
+    EXPECT_EQ(combo->Enabled(), c.enabled);
+    const bool missing = c.definitions.count(c.code) == 0;
+    EXPECT_EQ(log.Text().find("!!!Error: Property not defined in properties map\t") != std::string::npos, missing);
+    if (!c.bound) {
+      EXPECT_FALSE(manager_.CorrectProperty(combo.handle));  // nothing was bound
+    }
+  }
+}
+
+TEST_F(ManagerTest, BindsRangesAndListsIntoSliders) {
+  SetDefinitions({{prop::ZoomPosition, NamedRange(kUInt16, L"Зум")},
+                  {prop::AfLight, NamedList(kUInt16, {{0, L"Выкл."}, {1, L"Вкл."}})},
+                  {prop::Iso, NamedList(kUInt16, {{0x48, L"100"}, {0x50, L"200"}})}});
+  Slider zoom, light, iso;
+  ASSERT_TRUE(manager_.BindToSlider(prop::ZoomPosition, zoom.handle));
+  ASSERT_TRUE(manager_.BindToSlider(prop::AfLight, light.handle));
+  ASSERT_TRUE(manager_.BindToSlider(prop::Iso, iso.handle));
+  EXPECT_EQ(zoom->Snapshot(), (platform::ReferenceTrackbar::State{0, 0, camera_->Spec().zoomMax, 1, 1}));
+  EXPECT_EQ(light->Snapshot(), (platform::ReferenceTrackbar::State{1, 0, 1, 1, 1}));
+  // ISO is automatic (0), which is not named: the slider is told the count, one past the last position.
+  EXPECT_EQ(iso->Log().back(), "0x405 1 2");
+
+  platform::SendMessage(zoom.handle, platform::TBM_SETPOS, 1, 4);
+  EXPECT_TRUE(manager_.CorrectProperty(zoom.handle));
+  EXPECT_EQ(camera_->PropertyValue(prop::ZoomPosition), 4);
+  platform::SendMessage(iso.handle, platform::TBM_SETPOS, 1, 1);
+  EXPECT_TRUE(manager_.CorrectProperty(iso.handle));
+  EXPECT_EQ(camera_->PropertyValue(prop::Iso), 0x50);
+}
+
+TEST_F(ManagerTest, ApplyingRefreshesWhatTheCameraChangedWithIt) {
+  const auto shipped = ShippedDefinitionsFile();
+  ReadDefinitions(shipped);
+  Combo mode, av, tv, quality;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::ExposureMode, mode.handle));
+  ASSERT_TRUE(manager_.BindToComboBox(prop::Av, av.handle));
+  ASSERT_TRUE(manager_.BindToComboBox(prop::Tv, tv.handle));
+  ASSERT_TRUE(manager_.BindToComboBox(prop::Quality, quality.handle));
+  // In program mode the camera chooses aperture and shutter speed: nothing to offer.
+  EXPECT_FALSE(av->Enabled());
+  EXPECT_TRUE(ItemTexts(av).empty());
+  quality->ClearLog();
+
+  platform::SendMessage(mode.handle, platform::CB_SETCURSEL, 3, 0);  // "Ручной (M)"
+  EXPECT_TRUE(manager_.CorrectProperty(mode.handle));
+  EXPECT_EQ(camera_->PropertyValue(prop::ExposureMode), 4);
+  for (const Combo* combo : {&av, &tv}) {
+    EXPECT_TRUE((*combo)->Enabled());
+    EXPECT_FALSE(ItemTexts(*combo).empty());
+    EXPECT_NE((*combo)->Selection(), -1);
+  }
+  EXPECT_EQ(ItemTexts(av).front(), u"f/2.8");
+  EXPECT_TRUE(quality->Log().empty());  // not changed, not refilled
+}
+
+TEST_F(ManagerTest, AFailedApplyStillRefreshesAndAnInvalidChoiceWritesNothing) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  struct Case {
+    const char* what;
+    WPARAM selection;
+    std::uint16_t injected;  // response to the next write, 0 for none
+    int writes;
+  };
+  const Case cases[] = {{"the camera refuses the write", 1, ptp::rc::DeviceBusy, 1},
+                        {"no selection", static_cast<WPARAM>(-1), 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SendMessage(combo.handle, platform::CB_SETCURSEL, c.selection, 0);
+    if (c.injected != 0) camera_->InjectResponse(ptp::op::SetDevicePropValue, c.injected);
+    const int writes = camera_->OperationCount(ptp::op::SetDevicePropValue);
+    const int refreshes = camera_->OperationCount(ptp::op::CanonGetChangedReleaseParams);
+    EXPECT_FALSE(manager_.CorrectProperty(combo.handle));
+    EXPECT_EQ(camera_->OperationCount(ptp::op::SetDevicePropValue) - writes, c.writes);
+    EXPECT_GT(camera_->OperationCount(ptp::op::CanonGetChangedReleaseParams), refreshes);
+    EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 0);
+  }
+  Combo unbound;
+  EXPECT_FALSE(manager_.CorrectProperty(unbound.handle));
+}
+
+TEST_F(ManagerTest, AChangeMadeByTheCameraMovesTheBoundControls) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}, {prop::ZoomPosition, NamedRange(kUInt16)}});
+  Combo combo;
+  Slider zoom;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  ASSERT_TRUE(manager_.BindToSlider(prop::ZoomPosition, zoom.handle));
+  ForwardPropertyEvents(manager_);
+
+  // The events arrive on the SDK's event thread; the controls belong to this thread, which serves them.
+  ASSERT_TRUE(camera_->ChangeProperty(prop::Metering, 2));  // bound to nothing
+  ASSERT_TRUE(camera_->ChangeProperty(prop::WhiteBalance, 2));
+  ASSERT_TRUE(camera_->ChangeProperty(prop::ZoomPosition, 7));
+  EXPECT_TRUE(platform::PumpMessagesUntil([&] { return combo->Selection() == 2 && zoom->Position() == 7; }, kSafety));
+  // The state the camera reported is what a profile saves.
+  std::vector<std::uint8_t> blob(15);
+  std::uint32_t size = 15;
+  EXPECT_TRUE(manager_.SaveState(blob.data(), size));
+  EXPECT_EQ(blob[6], 2);
+  EXPECT_EQ(blob[13], 7);
+
+  // The user applies while the camera keeps changing the other property.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(camera_->ChangeProperty(prop::ZoomPosition, i));
+    platform::SendMessage(combo.handle, platform::CB_SETCURSEL, static_cast<WPARAM>(i % 3), 0);
+    EXPECT_TRUE(manager_.CorrectProperty(combo.handle));
+  }
+  EXPECT_TRUE(platform::PumpMessagesUntil([&] { return zoom->Position() == 4; }, kSafety));
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 1);
+}
+
+TEST_F(ManagerTest, NothingHappensWithoutACameraHandle) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  const prHandle handle = handle_.exchange(0);
+  combo->ClearLog();
+  Combo other;
+  EXPECT_FALSE(manager_.BindToComboBox(prop::WhiteBalance, other.handle));
+  EXPECT_FALSE(manager_.CorrectProperty(combo.handle));
+  const std::uint8_t blob[] = {0x13, 0xD0, 1, 0, 0, 0, 1};
+  EXPECT_FALSE(manager_.LoadState(blob, sizeof blob));
+  manager_.OnPropertyChanged(prop::WhiteBalance);
+  EXPECT_TRUE(combo->Log().empty());
+  EXPECT_TRUE(other->Log().empty());
+  handle_.store(handle);
+}
+
+TEST_F(ManagerTest, AllFifteenPropertiesBindWithTheShippedDefinitions) {
+  ReadDefinitions(ShippedDefinitionsFile());
+  ASSERT_TRUE(SetOnCamera(prop::ExposureMode, {4}));  // manual: aperture and shutter speed are offered too
+  const std::uint16_t comboCodes[] = {prop::Quality,   prop::ImageSize,    prop::Flash,     prop::ExposureMode,
+                                      prop::AfDistance, prop::FocusPoint,  prop::WhiteBalance, prop::Iso,
+                                      prop::Av,         prop::Tv,          prop::ExposureComp, prop::FlashComp,
+                                      prop::PhotoEffect, prop::AfLight};
+  for (const std::uint16_t code : comboCodes) {
+    SCOPED_TRACE(code);
+    Combo combo;
+    ASSERT_TRUE(manager_.BindToComboBox(code, combo.handle));
+    std::uint32_t size = 0;
+    ASSERT_EQ(PR_GetDevicePropDesc(handle_.load(), code, &size, nullptr) & prSIZE_QUERY_MASK, prSIZE_QUERY_MASK);
+    std::vector<std::uint8_t> description(size);
+    ASSERT_EQ(PR_GetDevicePropDesc(handle_.load(), code, &size, description.data()), prOK);
+    const auto offered = BuildDefinition(description);
+    ASSERT_TRUE(offered);
+    // Every value the camera offers is named, and its current value is selected.
+    EXPECT_EQ(combo->Items().size(), dynamic_cast<const PropertyDefinitionEnum&>(*offered).m_availProps.size());
+    EXPECT_NE(combo->Selection(), -1);
+    EXPECT_TRUE(combo->Enabled());
+  }
+  Slider zoom;
+  ASSERT_TRUE(manager_.BindToSlider(prop::ZoomPosition, zoom.handle));
+  EXPECT_EQ(zoom->Snapshot().rangeMax, camera_->Spec().zoomMax);
+  EXPECT_TRUE(zoom->Enabled());
+}
+
+}  // namespace
+}  // namespace proptest
