@@ -95,10 +95,11 @@ prResponse CaptureStages::Write(const prProgress& progress) {
                                                        std::to_string(progress.length) + " bytes ends past 2 GiB");
   }
   if (progress.data == nullptr) return Fail("Writing in capture file error: ", "chunk without data");
+  if (fd_ < 0) return Fail("Writing in capture file error: ", "the capture file is not open");
   int error = 0;
   {
     std::lock_guard lock(bufferLock_);
-    error = fd_ < 0 ? EBADF : WriteAllAt(fd_, progress.data, progress.length, progress.offset);
+    error = WriteAllAt(fd_, progress.data, progress.length, progress.offset);
   }
   if (error != 0) return Fail("Writing in capture file error: ", SystemReason(error));
   Send(2, static_cast<LPARAM>(progress.percent));
@@ -106,16 +107,13 @@ prResponse CaptureStages::Write(const prProgress& progress) {
 }
 
 prResponse CaptureStages::Close() {
+  if (fd_ < 0) return Fail("Closing capture file error: ", "the capture file is not open");
   int error = 0;
   {
     std::lock_guard lock(bufferLock_);
-    if (fd_ < 0) {
-      error = EBADF;
-    } else {
-      // The descriptor is gone even when close reports an error; the data may not be.
-      if (::close(fd_) != 0) error = errno;
-      fd_ = -1;
-    }
+    // The descriptor is gone even when close reports an error; the data may not be.
+    if (::close(fd_) != 0) error = errno;
+    fd_ = -1;
   }
   if (error != 0) return Fail("Closing capture file error: ", SystemReason(error));
   ended_ = true;
