@@ -30,7 +30,7 @@ class Capture : public CameraTest {
   // Releases and waits for the event naming the new picture.
   std::uint32_t Release() {
     EXPECT_TRUE(Run(op::CanonRelease).ok());
-    const auto event = NextEvent(5s);
+    const auto event = NextEvent();
     EXPECT_TRUE(event);
     if (!event) return 0;
     EXPECT_EQ(event->code, ptp::ev::CanonFullViewReleased);

@@ -65,7 +65,7 @@ TEST_F(Faults, LinkCutInsideADataPhaseIsLinkDown) {
   // Cut inside the first packet and further in, after whole packets.
   for (std::size_t cut : {std::size_t{20}, std::size_t{1100}}) {
     SCOPED_TRACE(cut);
-    OpenCamera({});
+    OpenCamera(SmallPictures());
     StartReleaseControl();
     camera_->SetNextPicture(std::vector<std::uint8_t>(5000, 0xAB));
     ASSERT_TRUE(Run(op::CanonRelease).ok());

@@ -52,7 +52,13 @@ std::vector<std::uint8_t> Command(std::uint16_t code, std::uint32_t transactionI
 // A camera attached for the test, with a session open over the bus; every camera is unplugged at the end.
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override { OpenCamera(CameraSpec{}); }
+  // Small pictures keep releases quick under the sanitizers; tests that need full-size ones open their own.
+  void SetUp() override { OpenCamera(SmallPictures()); }
+  static CameraSpec SmallPictures() {
+    CameraSpec spec;
+    for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
+    return spec;
+  }
   void TearDown() override;
 
   // Attaches a camera with `spec` and opens a session to it.
@@ -66,8 +72,8 @@ class CameraTest : public ::testing::Test {
   std::optional<ptp::DevicePropDesc> Describe(std::uint16_t code);
   std::optional<ptp::DeviceInfo> DeviceInfo();
   std::vector<std::uint16_t> ChangedParams();
-  // Waits for the next event from the interrupt endpoint.
-  std::optional<ptp::Operation> NextEvent(std::chrono::milliseconds timeout = 2s);
+  // Waits for the next event from the interrupt endpoint (the default is only a safety net).
+  std::optional<ptp::Operation> NextEvent(std::chrono::milliseconds timeout = 10s);
 
   std::shared_ptr<VirtualCamera> camera_;
   std::unique_ptr<ptp::Session> session_;
