@@ -88,9 +88,12 @@ bool CameraShell::FillDeviceCombo(HWND combo) {
 
 bool CameraShell::SelectCamera() {
   if (!IsLiveWindow(deviceCombo_)) return false;
-  if (currentCamera_ != nullptr) SaveAutoProfile();  // the settings of the camera being left
+  CamCtrl* previous = currentCamera_;
+  if (previous != nullptr) SaveAutoProfile();  // the settings of the camera being left
   ListDevices* devices = devices_.get();
   SetCurrentCamera(devices != nullptr ? devices->SelectedDevice(deviceCombo_) : nullptr);
+  // One camera paints into the preview: the one being left stops its live view (it stays connected).
+  if (previous != nullptr && previous != currentCamera_) previous->StopPreview();
   if (currentCamera_ == nullptr) return false;
 
   CamCtrl& camera = *currentCamera_;

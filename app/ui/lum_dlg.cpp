@@ -149,10 +149,12 @@ void CLUMDlg::Initialise() {
   });
   shell.SetMainWindow(handle_);
   shell.SetZoomSlider(zoomHandle_);
-  platform::AddDeviceChangeReceiver(handle_);
 
   Services& services = app_.GetServices();
   GuardedCall(services, text::kStartFailed, [this] { app_.EnsureSettingsWindow(); });
+  // From here on device changes count: the cameras found while the settings window was created (among
+  // them the ones attached as the camera SDK started) are already listed and connected.
+  platform::AddDeviceChangeReceiver(handle_);
   GuardedCall(services, text::kCannotStartPreview, [this] { app_.Shell().StartLiveView(preview_->Handle()); });
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // Joins the platform's message queue of the user-interface thread to the Qt event loop: whenever a
 // message is queued for this thread (from any thread), the Qt loop is woken and runs it.
+//
+// The wake-up is an eventfd that the Qt loop watches: a worker only writes to it, so nothing of Qt is
+// touched off the user-interface thread, and any number of wake-ups before the loop runs coalesce.
 
-#include <atomic>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace lum::ui {
 
@@ -11,14 +15,14 @@ class QtMessagePump {
  public:
   // On the user-interface thread, once the QApplication exists.
   QtMessagePump();
-  // Removes the hook; once this returns, no worker wakes the Qt loop any more.
+  // Removes the hook first; once the hook is gone no worker touches the descriptor.
   ~QtMessagePump();
   QtMessagePump(const QtMessagePump&) = delete;
   QtMessagePump& operator=(const QtMessagePump&) = delete;
 
  private:
-  // One wake-up in flight at a time: messages queued meanwhile are run by the same DispatchMessages.
-  std::shared_ptr<std::atomic<bool>> wakePending_;
+  int wakeFd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace lum::ui

@@ -1,0 +1,89 @@
+#pragma once
+// Shared set-up of the program's tests: a temporary program folder, services that record instead of
+// showing, the application started the way the program starts it, and helpers to reach its windows.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "core/services.h"
+#include "ui/lum_app.h"
+#include "virtual/virtual_camera.h"
+
+namespace lum::test {
+
+// Long enough never to be reached when the code is right.
+inline constexpr int kWaitMs = 10000;
+
+class RecordingServices : public Services {
+ public:
+  void MessageBox(const std::string& text) override { messages.push_back(text); }
+  void AboutBox() override { ++aboutBoxes; }
+  void Quit(int exitCode) override { quitCodes.push_back(exitCode); }
+
+  std::vector<std::string> messages;
+  int aboutBoxes = 0;
+  std::vector<int> quitCodes;
+};
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline bool WaitFor(const std::function<bool()>& ready, int milliseconds = kWaitMs) {
+  return QTest::qWaitFor(ready, milliseconds);
+}
+
+// The program started in a temporary folder with recording services; cameras are attached by the test.
+class AppTest : public ::testing::Test {
+ protected:
+  ~AppTest() override;
+
+  // The start routine; the main window is shown when it succeeds.
+  bool Start();
+  // The exit routine and the application's end (device list destroyed).
+  void Stop();
+
+  ui::CLUMApp& app() { return *app_; }
+  CameraShell& shell() { return app_->Shell(); }
+  QWidget* MainWindow() const;
+  QWidget* CameraPage() const;
+  template <typename Widget>
+  Widget* Control(QWidget* parent, int id) const {
+    return parent == nullptr ? nullptr : parent->findChild<Widget*>(QString::number(id));
+  }
+  // Whether the camera page's control with this id is enabled; a missing control fails the test.
+  bool PageControlEnabled(int id) const;
+  // The combo box's items as the user sees them.
+  static std::vector<std::string> Items(const QComboBox* combo);
+  // Waits until this many frames were painted into the preview since the test began.
+  bool WaitForPaintedFrames(std::uint64_t frames);
+
+  TempFolder folder_;
+  RecordingServices services_;
+  Options options_;
+  std::unique_ptr<ui::CLUMApp> app_;
+};
+
+}  // namespace lum::test

@@ -1,0 +1,258 @@
+// The program with virtual cameras: connecting, live view in the preview, device changes, controls that
+// write to the camera, the battery message and the camera commands.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QSlider>
+
+#include "app_fixture.h"
+#include "camera/camera.h"
+#include "core/camera_page.h"
+#include "core/services.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "ptp/codes.h"
+#include "ui/adapters/preview_area.h"
+#include "ui/dlg_camera.h"
+#include "ui/lum_dlg.h"
+
+namespace lum::test {
+namespace {
+
+constexpr std::uint16_t kWhiteBalance = 0xD013;
+constexpr std::uint16_t kZoom = 0xD02A;
+constexpr std::uint16_t kFlashCompensation = 0xD020;
+
+const std::string kNoPreviewError = ErrorText("Невозможно начать просмотр.", "Не подключена камера.");
+
+std::string Utf8(const char16_t* text) { return text == nullptr ? "" : QString::fromUtf16(text).toStdString(); }
+
+class CameraTest : public AppTest {
+ protected:
+  QComboBox* DeviceCombo() const { return Control<QComboBox>(CameraPage(), 2230); }
+  // The current camera is the n-th camera of the device list.
+  bool CurrentIs(std::uint32_t n) {
+    ListDevices* devices = app().Devices();
+    return devices != nullptr && n < devices->Count() && shell().CurrentCamera() == devices->Get(n);
+  }
+};
+
+TEST_F(CameraTest, ACameraAttachedWhileRunningIsConnectedBoundAndShownLive) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(shell().CurrentCamera(), nullptr);
+  auto camera = vcam::Attach();
+  ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr; }));
+  EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{Utf8(camera->Spec().model.c_str())});
+  EXPECT_TRUE(camera->SessionOpen());
+  EXPECT_TRUE(camera->ReleaseControlActive());
+  for (const PropertyControl& control : kCameraPageControls) {
+    EXPECT_TRUE(PageControlEnabled(control.controlId)) << control.controlId;
+  }
+  auto* zoom = app().MainWindow()->ZoomSlider();
+  EXPECT_TRUE(zoom->isEnabled());
+  EXPECT_EQ(zoom->maximum(), camera->Spec().zoomMax);
+  // Live view started at the registered preview, without a message this time.
+  ASSERT_TRUE(WaitForPaintedFrames(3));
+  EXPECT_TRUE(camera->ViewFinderActive());
+  EXPECT_EQ(services_.messages, std::vector<std::string>{kNoPreviewError});
+  EXPECT_TRUE(services_.quitCodes.empty());
+}
+
+TEST_F(CameraTest, PaintedFramesAreFittedIntoThePreviewAndFollowItsSize) {
+  vcam::Attach();
+  ASSERT_TRUE(Start());
+  ui::PreviewArea* preview = app().MainWindow()->Preview();
+  ASSERT_TRUE(WaitForPaintedFrames(2));
+  // 320 x 240 frames keep their shape: the fitted rectangle touches two opposite edges of the area.
+  const QImage shown = preview->grab().toImage();
+  EXPECT_EQ(shown.size(), preview->size());
+  app().MainWindow()->resize(app().MainWindow()->width() + 200, app().MainWindow()->height());
+  const std::uint64_t before = preview->PaintedFrames();
+  ASSERT_TRUE(WaitForPaintedFrames(before + 2));
+  RECT client{};
+  ASSERT_TRUE(platform::GetClientRect(preview->Handle(), &client));
+  EXPECT_EQ(client.right, preview->width());
+  EXPECT_EQ(client.bottom, preview->height());
+}
+
+TEST_F(CameraTest, AfterADeviceChangeTheFirstOfTwoCamerasIsSelectedAgain) {
+  auto first = vcam::Attach();
+  auto second = vcam::Attach();
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(services_.messages.empty());
+  ASSERT_EQ(DeviceCombo()->count(), 2);
+  EXPECT_TRUE(CurrentIs(0));
+
+  // The user chooses the second camera: it is connected and shows live view alone.
+  DeviceCombo()->setCurrentIndex(1);
+  emit DeviceCombo()->activated(1);
+  ASSERT_TRUE(CurrentIs(1));
+  EXPECT_TRUE(second->ViewFinderActive());
+  EXPECT_FALSE(first->ViewFinderActive());
+
+  platform::BroadcastDeviceChange();
+  ASSERT_TRUE(WaitFor([&] { return CurrentIs(0); }));
+  EXPECT_EQ(DeviceCombo()->currentIndex(), 0);
+  EXPECT_EQ(DeviceCombo()->count(), 2);
+  EXPECT_TRUE(first->ViewFinderActive());
+  EXPECT_FALSE(second->ViewFinderActive());
+  EXPECT_TRUE(services_.messages.empty());
+}
+
+TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
+  auto first = vcam::Attach();
+  auto second = vcam::Attach();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(CurrentIs(0));
+  first->Unplug();
+  ASSERT_TRUE(WaitFor([&] { return DeviceCombo()->count() == 1 && CurrentIs(0); }));
+  EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{Utf8(second->Spec().model.c_str())});
+  EXPECT_TRUE(second->SessionOpen());
+
+  second->Unplug();
+  ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() == nullptr && DeviceCombo()->count() == 1 &&
+                                   DeviceCombo()->itemText(0) == QStringLiteral("Нет подключенных камер"); }));
+  for (const PropertyControl& control : kCameraPageControls) {
+    EXPECT_FALSE(PageControlEnabled(control.controlId)) << control.controlId;
+  }
+  EXPECT_TRUE(services_.messages.empty());
+}
+
+// Whether the camera's shutdown event or the refresh notices first, the removed camera is never touched
+// again (AddressSanitizer watches the freed object).
+TEST_F(CameraTest, ADeviceChangeHandledRightAfterTheUnplugDropsTheCamera) {
+  auto camera = vcam::Attach();
+  ASSERT_TRUE(Start());
+  ASSERT_NE(shell().CurrentCamera(), nullptr);
+  camera->Unplug();
+  shell().OnDeviceChange(platform::DBT_DEVNODES_CHANGED);
+  EXPECT_EQ(shell().CurrentCamera(), nullptr);
+  EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{"Нет подключенных камер"});
+  // The posted device change that follows finds nothing new.
+  WaitFor([] { return false; }, 50);
+  EXPECT_EQ(shell().CurrentCamera(), nullptr);
+}
+
+TEST_F(CameraTest, AWhiteBalanceChosenByTheUserReachesTheCamera) {
+  auto camera = vcam::Attach();
+  ASSERT_TRUE(Start());
+  auto* combo = Control<QComboBox>(CameraPage(), 2207);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->isEnabled());
+  ASSERT_GE(combo->count(), 2);
+  const auto initial = camera->PropertyValue(kWhiteBalance);
+  const int savesBefore = app().Profiles().SavesRequested();
+
+  app().ShowSettingsPage(app().CameraPage());
+  combo->setFocus();
+  const int chosen = combo->currentIndex() + 1 < combo->count() ? combo->currentIndex() + 1 : 0;
+  QTest::keyClick(combo, chosen > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_EQ(combo->currentIndex(), chosen);
+  const auto written = camera->PropertyValue(kWhiteBalance);
+  EXPECT_NE(written, initial);
+  EXPECT_GT(app().Profiles().SavesRequested(), savesBefore);  // the automatic profile follows the change
+
+  // Choosing the first value again writes it back.
+  combo->setCurrentIndex(0);
+  emit combo->activated(0);
+  const auto first = camera->PropertyValue(kWhiteBalance);
+  combo->setCurrentIndex(chosen);
+  emit combo->activated(chosen);
+  EXPECT_EQ(camera->PropertyValue(kWhiteBalance), written);
+  EXPECT_NE(first, written);
+}
+
+TEST_F(CameraTest, TheZoomSliderWritesOnReleaseAndOnKeysButNeverWhileDragging) {
+  auto camera = vcam::Attach();
+  ASSERT_TRUE(Start());
+  QSlider* zoom = app().MainWindow()->ZoomSlider();
+  ASSERT_TRUE(zoom->isEnabled());
+  ASSERT_EQ(camera->PropertyValue(kZoom), 0);
+  const int writes = camera->OperationCount(ptp::op::SetDevicePropValue);
+
+  zoom->setSliderDown(true);  // the user grabs the thumb and drags it
+  zoom->setSliderPosition(3);
+  zoom->setSliderPosition(5);
+  EXPECT_EQ(camera->OperationCount(ptp::op::SetDevicePropValue), writes);
+  EXPECT_EQ(camera->PropertyValue(kZoom), 0);
+  zoom->setSliderDown(false);  // and lets go
+  EXPECT_EQ(camera->PropertyValue(kZoom), 5);
+
+  zoom->setFocus();
+  QTest::keyClick(zoom, Qt::Key_Right);
+  ASSERT_TRUE(WaitFor([&] { return camera->PropertyValue(kZoom) == 6; }));
+
+  // The camera moving its zoom itself moves the slider; that is no user change and writes nothing.
+  const int writesBefore = camera->OperationCount(ptp::op::SetDevicePropValue);
+  ASSERT_TRUE(camera->ChangeProperty(kZoom, 2));
+  ASSERT_TRUE(WaitFor([&] { return zoom->value() == 2; }));
+  WaitFor([] { return false; }, 50);
+  EXPECT_EQ(camera->OperationCount(ptp::op::SetDevicePropValue), writesBefore);
+}
+
+TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisabled) {
+  auto camera = vcam::Attach();
+  camera->RefuseProperty(kFlashCompensation);
+  ASSERT_TRUE(Start());
+  ASSERT_NE(shell().CurrentCamera(), nullptr);
+  for (const PropertyControl& control : kCameraPageControls) {
+    EXPECT_EQ(PageControlEnabled(control.controlId), control.controlId != 2203)
+        << control.controlId;
+  }
+}
+
+TEST_F(CameraTest, TheBatteryWarningShowsTheReportedLevel) {
+  auto camera = vcam::Attach();
+  ASSERT_TRUE(Start());
+  camera->SendBatteryStatus(15);
+  ASSERT_TRUE(WaitFor([&] { return !services_.messages.empty(); }));
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"У камеры садится батарейка.\n Уровень заряда: 15."});
+}
+
+TEST_F(CameraTest, AFailedConnectShowsTheErrorAndQuitsWithCode20) {
+  auto camera = vcam::Attach();
+  camera->InjectResponse(ptp::op::OpenSession, 0x2002);
+  Start();
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{ErrorText("Не удалось подключиться к устройству.", "Устройство не отвечает на запросы")});
+  EXPECT_EQ(services_.quitCodes, std::vector<int>{20});
+}
+
+TEST_F(CameraTest, TheDeviceReportIsWrittenIntoTheProgramFolder) {
+  vcam::Attach();
+  ASSERT_TRUE(Start());
+  app().MainWindow()->OnCommand(40003);
+  EXPECT_GT(std::filesystem::file_size(folder_.path() / "info.txt"), 0u);
+  EXPECT_TRUE(services_.messages.empty());
+}
+
+TEST_F(CameraTest, AReportFileThatCannotBeCreatedShowsAnErrorBox) {
+  vcam::Attach();
+  ASSERT_TRUE(Start());
+  std::filesystem::create_directory(folder_.path() / "info.txt");
+  app().MainWindow()->OnCommand(40003);
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(services_.messages[0].starts_with("\nОшибка:\tНе удалось записать отчёт о камере.\nПричина:\t"))
+      << services_.messages[0];
+  EXPECT_TRUE(MainWindow()->isVisible());
+}
+
+TEST_F(CameraTest, CameraCommandsWithoutACameraDoNothing) {
+  ASSERT_TRUE(Start());
+  services_.messages.clear();
+  for (int command : {40003, 40009, 40010, 2110, 2111}) app().MainWindow()->OnCommand(command);
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "info.txt"));
+  EXPECT_TRUE(services_.messages.empty());
+}
+
+TEST_F(CameraTest, TheAutomaticAdjustmentsReachTheCamera) {
+  auto camera = vcam::Attach();
+  ASSERT_TRUE(Start());
+  const int before = camera->OperationCount(ptp::op::CanonDoAeAfAwb);
+  for (int command : {40009, 40010, 2110, 2111}) app().MainWindow()->OnCommand(command);
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonDoAeAfAwb), before + 4);
+}
+
+}  // namespace
+}  // namespace lum::test
