@@ -39,8 +39,8 @@ TEST(AdoptNamesTest, TheCamerasTypeAndWidthStayWhenTheFileListsAnotherType) {
 
 TEST(AdoptNamesTest, NothingButAnEnumerationInTheFileNamesValues) {
   const auto plain = std::make_shared<PropertyDefinition>();
-  const PropertyDefinition* files[] = {NamedRange(kUInt8).get(), plain.get(), nullptr};
   const auto range = NamedRange(kUInt8);
+  const PropertyDefinition* files[] = {range.get(), plain.get(), nullptr};
   for (const PropertyDefinition* file : files) {
     auto camera = CameraList();
     EXPECT_FALSE(camera->AdoptNames(file));
