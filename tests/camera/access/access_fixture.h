@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <regex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,27 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Every time stamp of the library's files replaced by "<stamp>".
+// Every time stamp of the library's files ("Date: dd:mm:yyyy, time: hh:mm:ss") replaced by "<stamp>".
 inline std::string MaskStamps(const std::string& bytes) {
-  static const std::regex stamp(R"(Date: \d\d:\d\d:\d\d\d\d, time: \d\d:\d\d:\d\d)");
-  return std::regex_replace(bytes, stamp, "<stamp>");
+  const std::string_view shape = "Date: ##:##:####, time: ##:##:##";
+  const auto isStamp = [&](std::size_t at) {
+    if (bytes.size() - at < shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+      const char c = bytes[at + i];
+      if (shape[i] == '#' ? (c < '0' || c > '9') : c != shape[i]) return false;
+    }
+    return true;
+  };
+  std::string out;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (isStamp(at)) {
+      out += "<stamp>";
+      at += shape.size();
+    } else {
+      out += bytes[at++];
+    }
+  }
+  return out;
 }
 
 // The entries of a masked log after its last start banner, as "I text", "W text" or "E text" (information,
@@ -110,10 +127,13 @@ class AccessTest : public ::testing::Test {
   // The log entries written since the last call. The code of the live-view stop warning is the system's
   // last error, whatever it was: it reads "<errno>".
   std::vector<std::string> NewEntries() {
-    static const std::regex stopCode(R"(^(W Incorrect stopping view finder thread\. Error code: )0x[0-9a-f]+$)");
+    const std::string stopWarning = "W Incorrect stopping view finder thread. Error code: ";
     const auto all = LogEntries();
     std::vector<std::string> fresh;
-    for (std::size_t i = seen_; i < all.size(); ++i) fresh.push_back(std::regex_replace(all[i], stopCode, "$1<errno>"));
+    for (std::size_t i = seen_; i < all.size(); ++i) {
+      const bool stop = all[i].rfind(stopWarning + "0x", 0) == 0;
+      fresh.push_back(stop ? stopWarning + "<errno>" : all[i]);
+    }
     seen_ = all.size();
     return fresh;
   }

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "access/log_file.h"
@@ -135,12 +136,13 @@ TEST_F(LogFileTest, EntriesFromSeveralThreadsNeverInterleave) {
   ASSERT_EQ(entries.size(), 2u + kThreads * kEntries);  // with the SDK's start and finish
   std::vector<int> next(kThreads, 0);
   for (std::size_t e = 1; e + 1 < entries.size(); ++e) {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(entries[e], match, std::regex(R"(([IW]) thread (\d) entry (\d+))"))) << entries[e];
-    const int t = std::stoi(match[2]);
-    const int i = std::stoi(match[3]);
+    char kind = 0;
+    int t = -1, i = -1, end = 0;
+    ASSERT_EQ(std::sscanf(entries[e].c_str(), "%c thread %d entry %d%n", &kind, &t, &i, &end), 3) << entries[e];
+    ASSERT_EQ(static_cast<std::size_t>(end), entries[e].size()) << entries[e];
+    ASSERT_TRUE(t >= 0 && t < kThreads) << entries[e];
     EXPECT_EQ(i, next[t]++);
-    EXPECT_EQ(match[1], i % 2 == 0 ? "I" : "W");
+    EXPECT_EQ(kind, i % 2 == 0 ? 'I' : 'W');
   }
 }
 
