@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/message_loop.h"
 #include "property_test_support.h"
 #include "properties/definitions_file.h"
@@ -180,6 +182,48 @@ TEST_F(ManagerTest, AChangeMadeByTheCameraMovesTheBoundControls) {
   }
   EXPECT_TRUE(platform::PumpMessagesUntil([&] { return zoom->Position() == 4; }, kSafety));
   EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 1);
+}
+
+TEST_F(ManagerTest, AReloadKeepsTheControlUsableWhenItCannotUseTheDefinitionOrTheCamera) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  const auto reloadOnEventThread = [&] {
+    std::atomic<bool> done{false};
+    std::thread events([&] {
+      manager_.OnPropertyChanged(prop::WhiteBalance);
+      done = true;
+    });
+    EXPECT_TRUE(platform::PumpMessagesUntil([&] { return done.load(); }, kSafety));
+    events.join();
+  };
+
+  SetDefinitions({});  // the editor removed the definition: the camera's values are offered unnamed
+  reloadOnEventThread();
+  EXPECT_EQ(combo->Items().size(), 8u);
+  EXPECT_EQ(combo->Selection(), 0);
+
+  platform::EnableWindow(combo.handle, false);
+  camera_->RefuseProperty(prop::WhiteBalance);  // the description fails: old contents, enabled
+  reloadOnEventThread();
+  EXPECT_EQ(combo->Items().size(), 8u);
+  EXPECT_TRUE(combo->Enabled());
+}
+
+TEST_F(ManagerTest, AControlBoundTwiceIsFoundByItsFirstBindingAndSavedTwice) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  EXPECT_EQ(combo->Items().size(), 4u);  // refilled, not added to
+  platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 1, 0);
+  EXPECT_TRUE(manager_.CorrectProperty(combo.handle));
+  std::uint32_t size = 0;
+  EXPECT_FALSE(manager_.SaveState(nullptr, size));
+  std::vector<std::uint8_t> blob(size);
+  ASSERT_TRUE(manager_.SaveState(blob.data(), size));
+  // The first binding took the choice; the second still holds what it read when it was bound.
+  EXPECT_EQ(blob, (std::vector<std::uint8_t>{0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 0}));
 }
 
 TEST_F(ManagerTest, NothingHappensWithoutACameraHandle) {
