@@ -12,6 +12,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -58,8 +59,7 @@ void RegisterDefinitionClasses(Archive& archive) {
   archive.template register_type<PropertyDefinitionRange>();
 }
 
-}  // namespace
-
+// A value as the file describes it: its data text read back by its data type.
 PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std::wstring& name,
                             const std::string& dataText) {
   PropertyValue value;
@@ -73,6 +73,8 @@ PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std:
   }
   return value;
 }
+
+}  // namespace
 
 namespace boost::serialization {
 

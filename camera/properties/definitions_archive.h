@@ -13,7 +13,3 @@ std::string ArchiveDefinitions(const DefinitionMap& definitions);
 // Reads the map from an archive of any version Boost reads, replacing `definitions`. Throws the archive's
 // or the stream's exception; `definitions` then holds what the archive had read.
 void UnarchiveDefinitions(std::istream& in, DefinitionMap& definitions);
-
-// A value as the file describes it: its data text read back by its data type (see the .cpp).
-PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std::wstring& name,
-                            const std::string& dataText);
