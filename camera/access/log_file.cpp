@@ -139,6 +139,7 @@ void LogFile::Close() {
     state_->fd = -1;
   }
   state_->halfSize = 0;
+  state_->writeFailed = false;  // a failure belongs to the run of the file that failed
 }
 
 bool LogFile::IsOpen() const {

@@ -33,7 +33,7 @@ class LogFile {
   std::uint32_t ReportError(std::uint32_t code, LastError& lastError, std::string_view text);
   std::uint32_t ReportWarning(std::uint32_t code, LastError& lastError, std::string_view text);
 
-  // True once a write has failed in this run (the log then writes nothing more).
+  // True once a write to the open log has failed; it then writes nothing more until Close.
   bool WriteFailed() const;
 
   ~LogFile();

@@ -156,6 +156,10 @@ TEST_F(LogFileTest, AFailedWriteStopsTheLogAndNeverRaises) {
   EXPECT_EQ(lastError.Text(), "Failed while connect camera. (the log file could not be written)");
   EXPECT_EQ(lastError.Code(), 0x2002u);
   EXPECT_NO_THROW(log.Close());
+  // The failure ends with that log: without one, reports carry their own text only.
+  EXPECT_FALSE(log.WriteFailed());
+  log.ReportError(0x22, lastError, "Failed while connect camera. Handle == 0");
+  EXPECT_EQ(lastError.Text(), "Failed while connect camera. Handle == 0");
 
   // A whole run of a device list over such a log works as without one.
   const auto camera = Attach(u"FULL1");
