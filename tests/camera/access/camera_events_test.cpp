@@ -21,6 +21,8 @@ bool PumpUntil(const std::function<bool()>& ready) { return platform::PumpMessag
 
 TEST_F(ConnectionTest, BatteryEventPostsOneMessageToTheConnectWindow) {
   ASSERT_TRUE(cam_->Connect(window_.handle));
+  Registered<platform::RecordingWindow> later;
+  ASSERT_TRUE(cam_->Connect(later.handle));  // fully connected: the first window stays
   camera_->SendBatteryStatus(42);
   camera_->SendBatteryStatus(7);
   ASSERT_TRUE(PumpUntil([&] { return window_.window->MessagesOf(WM_BATTERY_STATUS).size() >= 2; }));
@@ -32,6 +34,7 @@ TEST_F(ConnectionTest, BatteryEventPostsOneMessageToTheConnectWindow) {
     EXPECT_EQ(posted[i].lParam, 0);
     EXPECT_EQ(posted[i].thread, std::this_thread::get_id());
   }
+  EXPECT_TRUE(later.window->Messages().empty());
 }
 
 TEST_F(ConnectionTest, ShutdownDropsTheHandleAndTheTeardownFindsItGone) {

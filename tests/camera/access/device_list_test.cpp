@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/recording_window.h"
 #include "platform/reference_controls.h"
+#include "prsdk/prsdk.h"
 
 namespace accesstest {
 namespace {
@@ -122,6 +123,18 @@ TEST_F(DeviceListTest, ReInitSdkRestartsTheSdkAndKeepsTheList) {
   EXPECT_EQ(devices_->Get(0), camera);
   // The restarted SDK serves the camera again.
   EXPECT_TRUE(camera->Connect(nullptr));
+}
+
+TEST_F(DeviceListTest, FailingDeviceListQueryLeavesTheList) {
+  Attach(u"F1");
+  devices_->Refresh();
+  CamCtrl* const camera = devices_->Get(0);
+  Attach(u"F2");
+  PR_FinishSDK();  // behind the list's back: the SDK answers every query with a failure
+  devices_->Refresh();
+  EXPECT_EQ(devices_->Count(), 1u);
+  EXPECT_EQ(devices_->Get(0), camera);
+  PR_StartSDK();
 }
 
 TEST_F(DeviceListTest, DestroyingTheListTearsEveryCameraDownBeforeTheSdkFinishes) {
