@@ -23,7 +23,9 @@
 class CameraConnection {
  public:
   CameraConnection();
-  ~CameraConnection();  // the five teardown steps, results ignored
+  // The five teardown steps, results ignored; then the SDK objects a shutdown dropped are destroyed and a
+  // capture worker is joined, before the members go.
+  ~CameraConnection();
   CameraConnection(const CameraConnection&) = delete;
   CameraConnection& operator=(const CameraConnection&) = delete;
 
@@ -59,7 +61,7 @@ class CameraConnection {
   static prResponse EventCallback(prHandle camera, prContext context, void* eventRecord);
 
  private:
-  // The ladder's steps; each returns whether it succeeded (see the step table in the .cpp).
+  // The ladder's steps; each returns whether it succeeded (texts and codes in the .cpp).
   bool CreateCameraObject();
   bool ConnectCamera();
   bool InitiateReleaseControl();
@@ -85,7 +87,7 @@ class CameraConnection {
   // The table's two names, cut at their field's end: Name and InternalName hand out pointers to them.
   std::u16string internalName_;
   std::u16string modelName_;
-  mutable std::mutex infoMutex_;  // the report and binding read it while an event may re-query it
+  mutable std::mutex infoMutex_;  // guards deviceInfo_, replaced by every query; readers take copies
   std::optional<CameraInfo> deviceInfo_;
   std::atomic<HWND> messageWindow_{nullptr};
   ViewFinder viewFinder_;
