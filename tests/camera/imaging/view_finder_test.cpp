@@ -1,17 +1,16 @@
 // Live view: the start and stop paths with their reports, frames decoded and painted fitted into the
 // preview, the newest frame winning over frames that came while the worker was busy, the frame buffer's
-// growth, frames of another size, and unreadable or broken frames. A scripted SDK delivers the frames here;
-// the last test runs against a virtual camera.
+// growth, frames of another size, and unreadable or broken frames. A scripted SDK delivers the frames
+// here; live view from virtual cameras runs through CamCtrl in camctrl_imaging_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include "access/result_codes.h"
-#include "imaging/view_finder.h"
 #include "imaging/view_finder_impl.h"
 #include "imaging_support.h"
 #include "platform/message_loop.h"
 #include "preview_window.h"
-#include "sdk/sdk_fixture.h"
+#include "virtual/virtual_camera.h"
 
 namespace imaging_test {
 namespace {
@@ -263,35 +262,6 @@ TEST_F(ViewFinderTest, DestroyingARunningViewFinderEndsTheSdksViewFinderFirst) {
     ASSERT_TRUE(preview_.window->WaitForPaints(1));
   }
   EXPECT_EQ(sdk.terms, 1);
-}
-
-class ViewFinderCameraTest : public sdktest::SdkTest {};
-
-TEST_F(ViewFinderCameraTest, ShowsTheVirtualCamerasFramesUntilStopped) {
-  LogCapture log;
-  const auto camera = AttachSmall();
-  const prHandle handle = Connect(*camera);
-  ASSERT_NE(handle, 0u);
-  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
-  Registered<PreviewWindow> preview(RECT{0, 0, 500, 300});
-  LastError lastError;
-  {
-    ViewFinder viewFinder(lastError);
-    ASSERT_TRUE(viewFinder.Start(preview.handle, handle));
-    ASSERT_TRUE(preview.window->WaitForPaints(3));
-    EXPECT_TRUE(camera->ViewFinderActive());
-    EXPECT_TRUE(viewFinder.Stop());
-    EXPECT_FALSE(viewFinder.Running());
-    EXPECT_FALSE(camera->ViewFinderActive());
-    const auto paints = preview.window->Paints();
-    ASSERT_FALSE(paints.empty());
-    const auto& paint = paints.front();
-    EXPECT_EQ(paint.header.biWidth, 320);
-    EXPECT_EQ(paint.header.biHeight, 240);
-    EXPECT_EQ(paint.dest, (RECT{50, 0, 450, 300}));
-  }
-  EXPECT_EQ(log.Count("Error"), 0);
-  EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
 }
 
 }  // namespace
