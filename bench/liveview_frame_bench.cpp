@@ -2,7 +2,8 @@
 //
 // 1. One frame's work in the live-view worker (under the image buffer lock: decode into the DIB; then the
 //    client rectangle, the fitting and the hand-over to the preview window, which copies the DIB), against
-//    the reference: libjpeg-turbo's plain decode of the same frame into an RGB buffer with its defaults.
+//    the reference: libjpeg-turbo's plain decode of the same frame into an RGB buffer with its defaults. The
+//    two alternate frame by frame, and the decode's own share is printed too.
 // 2. Frames painted per second from a virtual camera streaming at 30 frames/s through ViewFinder into a
 //    preview window, with the process CPU (getrusage); the same camera streaming into a callback that does
 //    nothing is measured first, so the live view's own share shows.
@@ -39,8 +40,9 @@ constexpr std::uint32_t kHeight = 480;
 constexpr int kRuns = 300;
 constexpr double kStreamSeconds = 3.0;
 
-// libjpeg-turbo alone: decode with its defaults (RGB), one row buffer.
-void PlainDecode(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t>& row) {
+// libjpeg-turbo alone: decode with its defaults (RGB) into a whole-picture buffer, every row offered at once
+// (as fast as its API goes).
+void PlainDecode(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t>& image) {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -48,10 +50,12 @@ void PlainDecode(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t
   jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&cinfo, TRUE);
   jpeg_start_decompress(&cinfo);
-  row.resize(std::size_t{cinfo.output_width} * cinfo.output_components);
+  const std::size_t stride = std::size_t{cinfo.output_width} * cinfo.output_components;
+  image.resize(stride * cinfo.output_height);
+  std::vector<JSAMPROW> rows(cinfo.output_height);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = image.data() + i * stride;
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_read_scanlines(&cinfo, rows, 1);
+    jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline, cinfo.output_height - cinfo.output_scanline);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -129,23 +133,33 @@ int main() {
   const HWND preview = platform::RegisterWindow(window);
 
   // 1. One frame.
-  std::vector<std::uint8_t> row;
-  const double plain = bench::MedianSeconds(kRuns, [&] { PlainDecode(jpeg, row); });
+  std::vector<std::uint8_t> image;
   platform::BITMAPINFOHEADER header{};
   ReadJpegHeader(jpeg.data(), jpeg.size(), &header);
   std::vector<std::uint8_t> pixels(header.biSizeImage);
   platform::NamedMutex lock(kImageBufferLockName);
   bool allPainted = true;
-  const double frame = bench::MedianSeconds(kRuns, [&] {
+  // The two alternate, so that both meet the same load of the machine.
+  std::vector<double> plainTimes, frameTimes, decodeTimes;
+  for (int run = 0; run < kRuns; ++run) {
+    double start = bench::WallSeconds();
+    PlainDecode(jpeg, image);
+    plainTimes.push_back(bench::WallSeconds() - start);
+    start = bench::WallSeconds();
     {
       std::lock_guard guard(lock);
       allPainted &= DecodeJpeg(jpeg.data(), jpeg.size(), header, pixels.data()) == JpegDecode::kDecoded;
     }
+    decodeTimes.push_back(bench::WallSeconds() - start);
     RECT client{};
     platform::GetClientRect(preview, &client);
     const auto fitted = FitPicture(header.biWidth, header.biHeight, client.right, client.bottom);
     allPainted &= fitted && platform::DrawDib(preview, header, pixels.data(), *fitted);
-  });
+    frameTimes.push_back(bench::WallSeconds() - start);
+  }
+  const double plain = bench::Median(plainTimes);
+  const double frame = bench::Median(frameTimes);
+  const double decode = bench::Median(decodeTimes);
 
   // 2. Streams.
   vcam::CameraSpec spec;
@@ -161,6 +175,8 @@ int main() {
   std::printf("Live view frame of %ux%u (%zu bytes of JPEG):\n", kWidth, kHeight, jpeg.size());
   std::printf("  decode, fit and draw into a preview window: %.3f ms%s\n", frame * 1e3,
               allPainted ? "" : " (SOME FRAMES FAILED)");
+  std::printf("    of which the decode into the DIB under the lock: %.3f ms (the rest: fitting, and the window's copy)\n",
+              decode * 1e3);
   std::printf("  reference, libjpeg-turbo plain decode of the same frame: %.3f ms\n", plain * 1e3);
   std::printf("  ratio (live-view frame / plain decode): %.2f\n", frame / plain);
   std::printf("Virtual camera at %ux%u, 30 frames/s, for %.0f s:\n", kWidth, kHeight, kStreamSeconds);
