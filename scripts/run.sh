@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts LUM with a virtual camera.
-# Until the program exists this runs the SDK's demo: it lists the virtual cameras and takes one picture.
-#   scripts/run.sh [arguments for the program]
+# Without a display (no DISPLAY or WAYLAND_DISPLAY) LUM cannot show its windows: the script says so and
+# takes a screenshot of LUM under a virtual X server instead, then prints where the picture is.
+#   scripts/run.sh [arguments for LUM]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/deps.sh"
-dir="$("$root/scripts/build.sh" normal | tail -n 1)"
+dir="$("$root/scripts/build.sh" normal LUM | tail -n 1)"
 
-if [ -x "$dir/bin/LUM" ]; then
-  exec "$dir/bin/LUM" --virtual-camera "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "There is no display here (DISPLAY and WAYLAND_DISPLAY are not set), so LUM cannot open its windows."
+  echo "Instead, LUM runs once with a virtual camera under a virtual X server and takes a screenshot."
+  picture="$("$root/scripts/screenshot.sh" "$root/out/screenshot.png" | tail -n 1)"
+  echo "The picture of LUM's windows is at: $picture"
+  exit 0
 fi
-mkdir -p "$root/out"
-LUM_VIRTUAL_CAMERAS="${LUM_VIRTUAL_CAMERAS:-1}" exec "$dir/bin/lum-sdk-demo" "${1:-$root/out/demo.jpg}"
+exec "$dir/bin/LUM" --virtual-camera "$@"

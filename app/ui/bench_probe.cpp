@@ -14,7 +14,9 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "core/camera_shell.h"
 #include "ui/adapters/preview_area.h"
 #include "ui/dialog_units.h"
 #include "ui/dlg_camera.h"
@@ -78,20 +80,28 @@ void WatchLiveView(CLUMApp& app, int seconds) {
     double cpu = 0;
     std::uint64_t painted = 0;
   };
-  auto start = std::make_shared<std::optional<Start>>();
   PreviewArea* preview = app.MainWindow()->Preview();
-  preview->SetFramePaintedHook([start, preview, seconds](std::uint64_t painted) {
-    if (start->has_value()) return;
-    *start = Start{std::chrono::steady_clock::now(), CpuSeconds(), painted};
+  auto begin = [preview, seconds] {
+    const Start start{std::chrono::steady_clock::now(), CpuSeconds(), preview->PaintedFrames()};
     QTimer::singleShot(seconds * 1000, preview, [start, preview] {
-      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - (*start)->wall).count();
-      const double cpu = CpuSeconds() - (*start)->cpu;
-      const auto frames = static_cast<double>(preview->PaintedFrames() - (*start)->painted);
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
+      const double cpu = CpuSeconds() - start.cpu;
+      const auto frames = static_cast<double>(preview->PaintedFrames() - start.painted);
       std::printf("live-seconds %.2f\nframes-painted-per-second %.2f\ncpu-percent-of-one-core %.1f\n", wall,
                   frames / wall, 100.0 * cpu / wall);
       std::fflush(stdout);
       QCoreApplication::exit(0);
     });
+  };
+  // With a camera the measure starts at the first painted frame (live view running); without one at once.
+  if (app.Shell().CurrentCamera() == nullptr) {
+    begin();
+    return;
+  }
+  auto started = std::make_shared<bool>(false);
+  preview->SetFramePaintedHook([started, begin](std::uint64_t) {
+    if (std::exchange(*started, true)) return;
+    begin();
   });
 }
 

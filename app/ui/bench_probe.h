@@ -12,8 +12,8 @@ class CLUMApp;
 // After the start routine: prints the milliseconds from `startNs` (CLOCK_REALTIME) to the first painted
 // frame and quits.
 void WatchFirstFrame(CLUMApp& app, std::int64_t startNs);
-// After the start routine: from the first painted frame on, runs live view for `seconds`, then prints the
-// frames painted and the process's CPU time and quits.
+// After the start routine: for `seconds` from the first painted frame (at once without a camera), counts
+// the painted frames and the process's CPU time, prints them and quits.
 void WatchLiveView(CLUMApp& app, int seconds);
 // After the start routine: shows the settings window beside the main window, waits for a few painted
 // frames, saves both windows side by side as a PNG and quits (exit code 3 when the file cannot be written).

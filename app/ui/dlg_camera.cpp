@@ -48,6 +48,7 @@ const PageControl kControls[] = {
 
 // Sizes of the controls and of the captions above them, in dialog units.
 constexpr int kComboWidth = 92;
+constexpr int kLabelWidth = 97;  // up to the next column or the group's edge
 constexpr int kComboHeight = 12;
 constexpr int kSliderWidth = 100;
 constexpr int kSliderHeight = 14;
@@ -76,7 +77,7 @@ DlgCamera::DlgCamera(CameraShell& shell, Services& services, QWidget* parent)
     } else {
       // Captions line up with the combo boxes of their column.
       const int column = control.x < 100 ? 12 : 113;
-      label->setGeometry(du.Rect(column, control.y - kLabelGap, kComboWidth, kLabelHeight));
+      label->setGeometry(du.Rect(column, control.y - kLabelGap, kLabelWidth, kLabelHeight));
     }
 
     HWND handle = nullptr;

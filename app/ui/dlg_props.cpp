@@ -1,5 +1,6 @@
 #include "ui/dlg_props.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "core/resource_ids.h"
@@ -15,6 +16,10 @@ DlgProps::DlgProps(QWidget* owner) : QDialog(owner) {
   tabs_ = new QTabWidget(this);
   tabs_->setTabPosition(QTabWidget::North);
   tabs_->setDocumentMode(false);
+  // Tab labels a point smaller than the pages' text, so the three captions fit the template's width.
+  QFont tabFont = tabs_->tabBar()->font();
+  if (tabFont.pointSizeF() > 0) tabFont.setPointSizeF(tabFont.pointSizeF() - 1);
+  tabs_->tabBar()->setFont(tabFont);
   tabs_->setGeometry(rect());
 }
 

@@ -6,11 +6,52 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "ui/message_pump.h"
 
+#if defined(__SANITIZE_THREAD__)
+// Qt is not instrumented, and its raster engine hands painting work to Qt's own thread pool, whose locks
+// ThreadSanitizer cannot see. Interceptors called from uninstrumented libraries (Qt's allocations, copies
+// and lock objects) stay out of the analysis; every access made by our code is still checked, and the
+// synchronisation of those libraries' lock calls is still followed. TSAN_OPTIONS adds to this.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
+
+namespace {
+
+// A runtime folder of this process's own: the per-user lock of the single-instance guard lives there, so
+// test programs running side by side never see each other as a running LUM.
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lum-app-runtime-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  }
+  ~PrivateRuntimeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Every test chooses its own program folder and cameras.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::unsetenv("LUM_HOME");
+  ::unsetenv("LUM_VIRTUAL_CAMERAS");
+  PrivateRuntimeFolder runtime;
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   lum::ui::QtMessagePump pump;
