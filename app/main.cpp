@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/options.h"
@@ -12,7 +14,35 @@
 #include "ui/message_pump.h"
 #include "ui/qt_services.h"
 
+namespace {
+
+bool HasArgument(int argc, char** argv, std::string_view wanted) {
+  for (int i = 1; i < argc; ++i) {
+    if (wanted == argv[i]) return true;
+  }
+  return false;
+}
+
+// Qt ends the process when it finds no display; say what is missing instead.
+bool DisplayAvailable(int argc, char** argv) {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM") || HasArgument(argc, argv, "-platform");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (HasArgument(argc, argv, "--help") || HasArgument(argc, argv, "-h")) {
+    std::cout << lum::Usage();
+    return 0;
+  }
+  if (!DisplayAvailable(argc, argv)) {
+    std::cerr << "LUM: no display (DISPLAY and WAYLAND_DISPLAY are not set); LUM needs a desktop session.\n";
+    return 1;
+  }
   QApplication application(argc, argv);  // takes Qt's own options out of argv
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's run decides
 

@@ -39,6 +39,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     };
     if (name == "--virtual-camera" && !value) {
       options.virtualCamera = true;
+    } else if ((name == "--help" || name == "-h") && !value) {
+      options.help = true;
     } else if (name == "--home") {
       auto folder = take();
       if (!folder || folder->empty()) return fail("--home needs a folder");
@@ -67,7 +69,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 std::string Usage() {
   return "usage: LUM [--home DIR] [--virtual-camera]\n"
          "  --home DIR        program folder (config.ini, main.log, props.xml, Profiles); also LUM_HOME\n"
-         "  --virtual-camera  attach one virtual camera\n";
+         "  --virtual-camera  attach one virtual camera\n"
+         "  --help            print this text\n";
 }
 
 }  // namespace lum

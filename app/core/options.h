@@ -3,6 +3,7 @@
 //
 //   --home DIR          program folder (config.ini, log, props.xml, Profiles); also LUM_HOME
 //   --virtual-camera    attaches one virtual camera when the camera SDK starts
+//   --help, -h          prints the usage
 //
 // Hidden options for the project's own scripts (benchmarks, the README screenshot):
 //   --bench-first-frame T0    print the milliseconds from T0 (CLOCK_REALTIME nanoseconds) to the first
@@ -19,6 +20,7 @@
 namespace lum {
 
 struct Options {
+  bool help = false;  // --help or -h: print the usage and end
   std::optional<std::string> home;
   bool virtualCamera = false;
   std::optional<std::int64_t> benchFirstFrame;

@@ -14,6 +14,7 @@ inline constexpr const char* kConnectFailed = "Не удалось подклю�
 inline constexpr const char* kDeviceNotResponding = "Устройство не отвечает на запросы";
 inline constexpr const char* kCannotStartPreview = "Невозможно начать просмотр.";
 inline constexpr const char* kNoCameraConnected = "Не подключена камера.";
+inline constexpr const char* kCannotShoot = "Невозможно сделать снимок.";
 
 inline constexpr const char* kNoCameras = "Нет подключенных камер";
 

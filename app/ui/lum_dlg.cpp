@@ -184,7 +184,10 @@ void CLUMDlg::OnCommand(int command) {
   CameraShell& shell = app_.Shell();
   Services& services = app_.GetServices();
   switch (command) {
-    case id::kShootButton: break;  // shooting comes with the capture work
+    case id::kShootButton:
+      // Without a camera there is nothing to shoot; the picture itself comes with the capture work.
+      if (shell.CurrentCamera() == nullptr) ShowError(services, text::kCannotShoot, text::kNoCameraConnected);
+      break;
     case id::kSettingsButton: ToggleSettingsWindow(); break;
     case id::kCommandCameraPage: app_.ShowSettingsPage(app_.CameraPage()); break;
     case id::kCommandProfilesPage: app_.ShowSettingsPage(app_.ProfilesPage()); break;

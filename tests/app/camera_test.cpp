@@ -41,8 +41,11 @@ class CameraTest : public AppTest {
 TEST_F(CameraTest, ACameraAttachedWhileRunningIsConnectedBoundAndShownLive) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(shell().CurrentCamera(), nullptr);
+  const int loadsBefore = app().Profiles().LoadsRequested();
   auto camera = vcam::Attach();
   ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr; }));
+  // All pages exist by now, so the connect loads the automatic profile.
+  EXPECT_EQ(app().Profiles().LoadsRequested(), loadsBefore + 1);
   EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{Utf8(camera->Spec().model.c_str())});
   EXPECT_TRUE(camera->SessionOpen());
   EXPECT_TRUE(camera->ReleaseControlActive());
@@ -238,12 +241,30 @@ TEST_F(CameraTest, AReportFileThatCannotBeCreatedShowsAnErrorBox) {
   EXPECT_TRUE(MainWindow()->isVisible());
 }
 
+TEST_F(CameraTest, QuittingWithACameraStoresTheAutomaticProfileAndWithoutOneStoresNothing) {
+  ASSERT_TRUE(Start());
+  int saves = app().Profiles().SavesRequested();
+  app().ExitInstance();
+  EXPECT_EQ(app().Profiles().SavesRequested(), saves);
+  Stop();
+
+  vcam::Attach();
+  ASSERT_TRUE(Start());
+  ASSERT_NE(shell().CurrentCamera(), nullptr);
+  saves = app().Profiles().SavesRequested();
+  app().ExitInstance();
+  EXPECT_EQ(app().Profiles().SavesRequested(), saves + 1);
+}
+
 TEST_F(CameraTest, CameraCommandsWithoutACameraDoNothing) {
   ASSERT_TRUE(Start());
   services_.messages.clear();
   for (int command : {40003, 40009, 40010, 2110, 2111}) app().MainWindow()->OnCommand(command);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "info.txt"));
   EXPECT_TRUE(services_.messages.empty());
+  app().MainWindow()->OnCommand(2104);  // Shoot says why it cannot
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{ErrorText("Невозможно сделать снимок.", "Не подключена камера.")});
 }
 
 TEST_F(CameraTest, TheAutomaticAdjustmentsReachTheCamera) {

@@ -33,6 +33,7 @@ TEST(Options, TheCommandLineIsUnderstoodOrRefusedWithAReason) {
       {{"--screenshot", "a.png"}, true},
       {{"--verbose"}, false},
       {{"--virtual-camera=1"}, false},
+      {{"-h"}, true},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = ParseOptions(c.arguments);
@@ -41,6 +42,8 @@ TEST(Options, TheCommandLineIsUnderstoodOrRefusedWithAReason) {
   const Options options = ParseOptions({"--virtual-camera", "--home", "/data/lum"}).options;
   EXPECT_TRUE(options.virtualCamera);
   EXPECT_EQ(options.home, "/data/lum");
+  EXPECT_FALSE(options.help);
+  EXPECT_TRUE(ParseOptions({"--help"}).options.help);
 }
 
 TEST(ProgramFolder, HomeOptionThenEnvironmentThenAWritableExecutableFolderThenTheDataFolder) {
