@@ -28,5 +28,8 @@ inline constexpr const char* kReportNotWritten = "Не удалось запис
 inline constexpr const char* kAutoAdjustFailed = "Не удалось выполнить автонастройку камеры.";
 inline constexpr const char* kInstanceCheckFailed = "Не удалось проверить, не запущена ли программа уже.";
 inline constexpr const char* kUnknownReason = "Неизвестная ошибка.";
+inline constexpr const char* kProgramFolderUnusable = "Папка программы недоступна: ";
+inline constexpr const char* kConfigNotSaved = "Не удалось сохранить настройки программы.";
+inline constexpr const char* kFileNotWritable = " недоступен для записи.";
 
 }  // namespace lum::text

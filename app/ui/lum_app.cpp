@@ -35,7 +35,7 @@ bool CLUMApp::PrepareProgramFolder() {
   const std::filesystem::path folder = ChooseProgramFolder(CurrentFolderSources(home));
   std::string error;
   if (!lum::PrepareProgramFolder(folder, &error)) {
-    ShowError(services_, text::kStartFailed, "Папка программы недоступна: " + error);
+    ShowError(services_, text::kStartFailed, text::kProgramFolderUnusable + error);
     return false;
   }
   paths_.emplace(folder);
@@ -131,8 +131,7 @@ void CLUMApp::ReleaseWindows() {
 int CLUMApp::ExitInstance(int exitCode) {
   ReleaseWindows();
   if (configRead_ && !WriteConfig(paths_->ConfigFilePath(), config_)) {
-    ShowError(services_, "Не удалось сохранить настройки программы.",
-              "Файл " + paths_->ConfigFilePath() + " недоступен для записи.");
+    ShowError(services_, text::kConfigNotSaved, paths_->ConfigFilePath() + text::kFileNotWritable);
   }
   return exitCode;
 }

@@ -134,6 +134,19 @@ TEST_F(AppTest, AConfigurationThatCannotBeWrittenBackIsReportedAtExit) {
       << services_.messages[0];
 }
 
+TEST_F(AppTest, AProgramFolderThatCannotBeMadeIsReportedAndNothingRuns) {
+  folder_.Write("blocker", "a file where the folder should go");
+  options_.home = (folder_.path() / "blocker" / "home").string();
+  app_ = std::make_unique<ui::CLUMApp>(services_, options_);
+  EXPECT_FALSE(app_->InitInstance());
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(services_.messages[0].starts_with("\nОшибка:\tНе удалось запустить приложение.\nПричина:\tПапка программы недоступна: "))
+      << services_.messages[0];
+  EXPECT_EQ(app_->MainWindow(), nullptr);
+  app_->ExitInstance();
+  EXPECT_EQ(services_.messages.size(), 1u);  // no configuration to write back
+}
+
 TEST_F(AppTest, AnExistingDefinitionsFileInTheProgramFolderIsKept) {
   folder_.Write("props.xml", "edited by the user");
   ASSERT_TRUE(Start());
