@@ -13,6 +13,7 @@
 #include "ui/lum_app.h"
 #include "ui/message_pump.h"
 #include "ui/qt_services.h"
+#include "ui/termination_signals.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (options.benchBareWindow) return lum::ui::RunBareWindow(*options.benchBareWindow);
 
   lum::ui::QtMessagePump pump;
+  lum::ui::QuitOnTerminationSignals quitOnSignals;
   lum::ui::QtServices services;
   lum::ui::CLUMApp app(services, options);
   app.SetStartedHook([&app, &options] {
