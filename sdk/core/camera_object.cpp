@@ -1,5 +1,6 @@
 #include "core/camera_object.h"
 
+#include <chrono>
 #include <utility>
 
 #include "core/sdk_settings.h"
@@ -33,7 +34,24 @@ std::shared_ptr<ptp::Session> CameraObject::CurrentSession() {
   return session_;
 }
 
+class CameraObject::ForeignCall {
+ public:
+  explicit ForeignCall(CameraObject& camera) : camera_(camera) { ++camera_.foreignCalls_; }
+  ~ForeignCall() {
+    camera_.lastForeignCallEnd_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    --camera_.foreignCalls_;
+    { std::lock_guard lock(camera_.viewFinderMutex_); }  // the loop is either waiting or will see the update
+    camera_.viewFinderWake_.notify_all();
+  }
+  ForeignCall(const ForeignCall&) = delete;
+  ForeignCall& operator=(const ForeignCall&) = delete;
+
+ private:
+  CameraObject& camera_;
+};
+
 prResponse CameraObject::Transact(const Transaction& transaction) {
+  ForeignCall call(*this);
   std::lock_guard lock(sessionLock_);
   return TransactLocked(transaction);
 }
@@ -64,6 +82,7 @@ bool CameraObject::CameraSupports(std::uint16_t operation) {
 }
 
 prResponse CameraObject::Connect() {
+  ForeignCall call(*this);
   std::lock_guard lock(sessionLock_);
   if (CurrentSession()) return prERR_ALREADY_CONNECTED;
   eventThread_.Join();  // an event thread that ended on its own after a lost link
@@ -161,6 +180,7 @@ prResponse CameraObject::DoAeAfAwb(std::uint32_t flags) { return Simple(ptp::op:
 prResponse CameraObject::Release() {
   // The camera takes no picture while its view finder streams: pause it around the release, holding the
   // session so that the view finder loop cannot ask for a frame in between.
+  ForeignCall call(*this);
   std::lock_guard lock(sessionLock_);
   const bool viewFinder = viewFinderRunning_.load();
   if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOff});

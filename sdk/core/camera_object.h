@@ -63,6 +63,7 @@ class CameraObject {
     const std::vector<std::uint8_t>* dataOut = nullptr;  // a data phase to the camera
     std::vector<std::uint32_t>* responseParams = nullptr;
   };
+  // A transaction of a caller other than the view-finder loop, which yields to these (see ForeignCall).
   prResponse Transact(const Transaction& transaction);
   // The same with sessionLock_ already held by the caller.
   prResponse TransactLocked(const Transaction& transaction);
@@ -75,6 +76,9 @@ class CameraObject {
   void StopEventThread();
 
   void ViewFinderLoop();
+  // Waits, outside the session, while other callers use it or used it a moment ago (bounded).
+  void YieldToOtherCallers();
+  class ForeignCall;
 
   prResponse TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize,
                             prContext context, prDataCallback callback);
@@ -105,6 +109,11 @@ class CameraObject {
   std::condition_variable viewFinderWake_;
   bool viewFinderStop_ = false;              // guarded by viewFinderMutex_
   std::atomic<bool> viewFinderRunning_{false};  // started and not yet stopped
+  // Callers other than the view-finder loop: how many are waiting for or holding the session, and when the
+  // last one finished. A frame request can take a whole frame interval, so the loop lets bursts (binding
+  // fifteen controls) go first instead of interleaving a frame between every two of their transactions.
+  std::atomic<int> foreignCalls_{0};
+  std::atomic<std::int64_t> lastForeignCallEnd_{0};  // steady clock, nanoseconds
 
   // Released-data transfers in progress, and the flag that ends them at teardown.
   std::atomic<int> transfersInFlight_{0};

@@ -9,6 +9,24 @@
 namespace sdkcore {
 namespace {
 constexpr std::chrono::milliseconds kNotReadyBackoff{30};
+// Other callers' transactions closer together than this count as one burst the loop waits for.
+constexpr std::chrono::milliseconds kQuietBeforeFrame{15};
+// Live view never waits longer than this for other callers, however busy they keep the session.
+constexpr std::chrono::milliseconds kLongestYield{250};
+}  // namespace
+
+void CameraObject::YieldToOtherCallers() {
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestYield;
+  std::unique_lock lock(viewFinderMutex_);
+  for (;;) {
+    if (viewFinderStop_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto lastEnd = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastForeignCallEnd_.load()));
+    const bool busy = foreignCalls_.load() > 0;
+    const auto quietFrom = lastEnd + kQuietBeforeFrame;
+    if ((!busy && now >= quietFrom) || now >= giveUp) return;
+    viewFinderWake_.wait_until(lock, busy ? giveUp : std::min(quietFrom, giveUp));
+  }
 }
 
 prResponse CameraObject::StartViewFinder(prContext context, prViewFinderCallback callback) {
@@ -56,7 +74,12 @@ void CameraObject::ViewFinderLoop() {
       std::lock_guard lock(viewFinderMutex_);
       if (viewFinderStop_) return;
     }
-    const auto result = Transact({.code = ptp::op::CanonGetViewFinderImage, .dataIn = &frame});
+    YieldToOtherCallers();
+    prResponse result;
+    {
+      std::lock_guard session(sessionLock_);
+      result = TransactLocked({.code = ptp::op::CanonGetViewFinderImage, .dataIn = &frame});
+    }
     if (result == prOK && !frame.empty() && frame.size() <= UINT32_MAX) {
       frameCallback_.Invoke([&](prViewFinderCallback callback, void* context) {
         callback(handle_, context, static_cast<std::uint32_t>(frame.size()), frame.data());

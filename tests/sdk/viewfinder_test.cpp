@@ -124,6 +124,22 @@ TEST_F(ViewFinderTest, ReleasePausesTheViewFinderAndFramesGoOn) {
   EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
 }
 
+TEST_F(ViewFinderTest, ABurstOfOtherTransactionsGoesFirst) {
+  // A frame request can take a whole frame interval; binding a page of controls must not wait one interval
+  // per transaction. Count the frames asked for during a burst of 45 transactions (one per frame before).
+  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
+  ASSERT_TRUE(sink_.WaitForFrames(1));
+  const int before = camera_->OperationCount(ptp::op::CanonGetViewFinderImage);
+  for (int i = 0; i < 45; ++i) {
+    std::uint32_t size = 0;
+    ASSERT_TRUE(IsSizeAnswer(PR_GetDevicePropDesc(handle_, ptp::prop::WhiteBalance, &size, nullptr)));
+  }
+  EXPECT_LT(camera_->OperationCount(ptp::op::CanonGetViewFinderImage) - before, 10);
+  const int frames = sink_.Frames();
+  EXPECT_TRUE(sink_.WaitForFrames(frames + 2));  // and live view goes on afterwards
+  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
+}
+
 TEST_F(ViewFinderTest, DisconnectStopsARunningViewFinder) {
   ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
   ASSERT_TRUE(sink_.WaitForFrames(1));
