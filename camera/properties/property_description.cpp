@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "properties/data_type.h"
-#include "properties/little_endian_reader.h"
+#include "access/little_endian_reader.h"
 
 namespace {
 

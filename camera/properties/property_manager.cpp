@@ -16,7 +16,7 @@
 #include "platform/window.h"
 #include "properties/bound_control.h"
 #include "properties/def_map.h"
-#include "properties/little_endian_reader.h"
+#include "access/little_endian_reader.h"
 #include "properties/property.h"
 #include "properties/property_description.h"
 #include "properties/state_blob.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "properties/little_endian_reader.h"
+#include "access/little_endian_reader.h"
 
 namespace {
 constexpr std::size_t kEntryHeader = 6;
