@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "bench_camera.h"
 #include "bench_util.h"
 #include "prsdk/prsdk.h"
 #include "virtual/jpeg_encoder.h"
@@ -29,20 +30,8 @@ std::pair<double, double> Stream(int framesPerSecond, double seconds) {
   spec.frameHeight = kHeight;
   spec.framesPerSecond = framesPerSecond;
   const auto camera = vcam::Attach(spec);
-  std::uint32_t size = 0;
-  PR_GetDeviceList(&size, nullptr);
-  std::vector<std::uint8_t> list(size);
-  PR_GetDeviceList(&size, list.data());
-  prDeviceInfoTable table{};
-  for (std::uint32_t i = 0; i * sizeof(table) + 4 < list.size(); ++i) {
-    std::memcpy(&table, list.data() + 4 + i * sizeof(table), sizeof(table));
-    if (std::u16string(table.internalName) == camera->InternalName()) break;
-  }
-  prHandle handle = 0;
+  const prHandle handle = bench::ConnectVirtualCamera(*camera);
   std::atomic<int> frames{0};
-  PR_CreateCameraObject(&table, &handle);
-  PR_ConnectCamera(handle);
-  PR_InitiateReleaseControl(handle);
   PR_RC_StartViewFinder(handle, &frames, OnFrame);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // warm up
   const int startFrames = frames;

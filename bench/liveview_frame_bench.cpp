@@ -30,6 +30,7 @@
 #include "platform/named_mutex.h"
 #include "platform/reference_controls.h"
 #include "platform/window.h"
+#include "bench_camera.h"
 #include "prsdk/prsdk.h"
 #include "virtual/virtual_camera.h"
 
@@ -61,22 +62,6 @@ void PlainDecode(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t
   jpeg_destroy_decompress(&cinfo);
 }
 
-prHandle ConnectVirtualCamera(const vcam::VirtualCamera& camera) {
-  std::uint32_t size = 0;
-  PR_GetDeviceList(&size, nullptr);
-  std::vector<std::uint8_t> list(size);
-  PR_GetDeviceList(&size, list.data());
-  prDeviceInfoTable table{};
-  for (std::uint32_t i = 0; i * sizeof(table) + 4 < list.size(); ++i) {
-    std::memcpy(&table, list.data() + 4 + i * sizeof(table), sizeof(table));
-    if (std::u16string(table.internalName) == camera.InternalName()) break;
-  }
-  prHandle handle = 0;
-  PR_CreateCameraObject(&table, &handle);
-  PR_ConnectCamera(handle);
-  PR_InitiateReleaseControl(handle);
-  return handle;
-}
 
 struct StreamFigures {
   double framesPerSecond = 0;
@@ -102,7 +87,7 @@ StreamFigures Measure(Count count) {
 
 StreamFigures StreamIntoNothing(const vcam::CameraSpec& spec) {
   const auto camera = vcam::Attach(spec);
-  const prHandle handle = ConnectVirtualCamera(*camera);
+  const prHandle handle = bench::ConnectVirtualCamera(*camera);
   std::atomic<std::uint64_t> frames{0};
   PR_RC_StartViewFinder(handle, &frames, CountFrame);
   const StreamFigures figures = Measure([&] { return frames.load(); });
@@ -114,7 +99,7 @@ StreamFigures StreamIntoNothing(const vcam::CameraSpec& spec) {
 
 StreamFigures StreamIntoPreview(const vcam::CameraSpec& spec, HWND preview, platform::ReferencePreview& window) {
   const auto camera = vcam::Attach(spec);
-  const prHandle handle = ConnectVirtualCamera(*camera);
+  const prHandle handle = bench::ConnectVirtualCamera(*camera);
   LastError lastError;
   ViewFinder viewFinder(lastError);
   if (!viewFinder.Start(preview, handle)) std::fprintf(stderr, "live view did not start\n");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_camera.h"
 #include "bench_util.h"
 #include "prsdk/prsdk.h"
 #include "virtual/virtual_camera.h"
@@ -15,15 +16,8 @@ int main() {
   vcam::CameraSpec spec;
   spec.framesPerSecond = 15;
   const auto camera = vcam::Attach(spec);
-  std::uint32_t size = 0;
-  PR_GetDeviceList(&size, nullptr);
-  std::vector<std::uint8_t> list(size);
-  PR_GetDeviceList(&size, list.data());
-  prDeviceInfoTable table{};
-  std::memcpy(&table, list.data() + 4, sizeof table);
-  prHandle handle = 0;
-  if (PR_CreateCameraObject(&table, &handle) != prOK || PR_ConnectCamera(handle) != prOK ||
-      PR_InitiateReleaseControl(handle) != prOK) {
+  const prHandle handle = bench::ConnectVirtualCamera(*camera);
+  if (handle == 0) {
     std::fprintf(stderr, "property_burst_bench: cannot connect the virtual camera\n");
     return 1;
   }

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "bench_camera.h"
 #include "bench_util.h"
 #include "prsdk/prsdk.h"
 #include "ptp/codes.h"
@@ -69,16 +70,9 @@ int main(int argc, char** argv) {
 
   PR_StartSDK();
   const auto camera = vcam::Attach();
-  std::uint32_t size = 0;
-  PR_GetDeviceList(&size, nullptr);
-  std::vector<std::uint8_t> list(size);
-  if (PR_GetDeviceList(&size, list.data()) != prOK) return Fail("no device list");
-  prDeviceInfoTable table{};
-  std::memcpy(&table, list.data() + 4, sizeof(table));
-  prHandle handle = 0;
+  const prHandle handle = bench::ConnectVirtualCamera(*camera);
   Released released;
-  if (PR_CreateCameraObject(&table, &handle) != prOK || PR_ConnectCamera(handle) != prOK ||
-      PR_InitiateReleaseControl(handle) != prOK || PR_SetEventCallBack(handle, &released, OnEvent) != prOK) {
+  if (handle == 0 || PR_SetEventCallBack(handle, &released, OnEvent) != prOK) {
     return Fail("cannot connect the virtual camera");
   }
   camera->SetNextPicture(picture);
