@@ -28,6 +28,12 @@ struct NamedMutex::Shared {
   static std::shared_ptr<Shared> Open(const std::string& name);
   // One Shared per name while any object of that name exists.
   static std::shared_ptr<Shared> For(const std::string& name);
+
+  // Gives the in-process ownership back (its holder's mutex lock held) and wakes the waiters.
+  void Disown() {
+    owner = {};
+    released.notify_all();
+  }
 };
 
 namespace {
@@ -86,8 +92,7 @@ NamedMutex::~NamedMutex() {
   shared_->count -= mine;
   if (shared_->count == 0) {
     UnlockFile(shared_->file);
-    shared_->owner = {};
-    shared_->released.notify_all();
+    shared_->Disown();
   }
 }
 
@@ -107,8 +112,7 @@ void NamedMutex::lock() {
     LockFile(s.file, true);
   } catch (...) {
     lock.lock();
-    s.owner = {};
-    s.released.notify_all();
+    s.Disown();
     throw;
   }
   lock.lock();
@@ -142,14 +146,12 @@ bool NamedMutex::try_lock_for(int milliseconds) {
     }
   } catch (...) {
     lock.lock();
-    s.owner = {};
-    s.released.notify_all();
+    s.Disown();
     throw;
   }
   lock.lock();
   if (!taken) {
-    s.owner = {};
-    s.released.notify_all();
+    s.Disown();
     return false;
   }
   s.count = 1;
@@ -165,8 +167,7 @@ void NamedMutex::unlock() {
   if (heldHere_ > 0) --heldHere_;
   if (--s.count > 0) return;
   UnlockFile(s.file);
-  s.owner = {};
-  s.released.notify_all();
+  s.Disown();
 }
 
 const std::string& NamedMutex::name() const { return name_; }

@@ -11,19 +11,13 @@
 namespace sdktest {
 namespace {
 
-class EventsTest : public SdkTest {
+class EventsTest : public ConnectedCameraTest {
  protected:
   void SetUp() override {
-    SdkTest::SetUp();
-    camera_ = AttachSmall();
-    handle_ = Connect(*camera_);
-    ASSERT_NE(handle_, 0u);
-    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
+    ConnectedCameraTest::SetUp();
     ASSERT_EQ(PR_SetEventCallBack(handle_, &events_, EventRecorder::Callback), prOK);
   }
 
-  std::shared_ptr<vcam::VirtualCamera> camera_;
-  prHandle handle_ = 0;
   EventRecorder events_;
 };
 

@@ -7,16 +7,8 @@
 namespace sdktest {
 namespace {
 
-class PropertiesTest : public SdkTest {
+class PropertiesTest : public ConnectedCameraTest {
  protected:
-  void SetUp() override {
-    SdkTest::SetUp();
-    camera_ = AttachSmall();
-    handle_ = Connect(*camera_);
-    ASSERT_NE(handle_, 0u);
-    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
-  }
-
   std::optional<ptp::DevicePropDesc> Describe(std::uint16_t code, prResponse* result = nullptr) {
     std::vector<std::uint8_t> dataset;
     const auto r = FetchBytes([&](std::uint32_t* s, void* b) { return PR_GetDevicePropDesc(handle_, code, s, b); },
@@ -33,8 +25,6 @@ class PropertiesTest : public SdkTest {
     return ptp::ParseCodeList(buffer).value_or(std::vector<std::uint16_t>{});
   }
 
-  std::shared_ptr<vcam::VirtualCamera> camera_;
-  prHandle handle_ = 0;
 };
 
 TEST_F(PropertiesTest, DescribesEnumerationsAndRanges) {

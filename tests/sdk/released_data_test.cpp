@@ -34,14 +34,10 @@ struct Receiver {
   }
 };
 
-class ReleasedDataTest : public SdkTest {
+class ReleasedDataTest : public ConnectedCameraTest {
  protected:
   void SetUp() override {
-    SdkTest::SetUp();
-    camera_ = AttachSmall();
-    handle_ = Connect(*camera_);
-    ASSERT_NE(handle_, 0u);
-    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
+    ConnectedCameraTest::SetUp();
     ASSERT_EQ(PR_SetEventCallBack(handle_, &events_, EventRecorder::Callback), prOK);
   }
 
@@ -66,8 +62,6 @@ class ReleasedDataTest : public SdkTest {
     return bytes;
   }
 
-  std::shared_ptr<vcam::VirtualCamera> camera_;
-  prHandle handle_ = 0;
   EventRecorder events_;
   Receiver receiver_;
 };

@@ -150,4 +150,19 @@ class SdkTest : public ::testing::Test {
   }
 };
 
+// A small virtual camera, connected with its release control taken over.
+class ConnectedCameraTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    camera_ = AttachSmall();
+    handle_ = Connect(*camera_);
+    ASSERT_NE(handle_, 0u);
+    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
+  }
+
+  std::shared_ptr<vcam::VirtualCamera> camera_;
+  prHandle handle_ = 0;
+};
+
 }  // namespace sdktest

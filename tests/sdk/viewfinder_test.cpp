@@ -44,18 +44,8 @@ struct FrameSink {
   }
 };
 
-class ViewFinderTest : public SdkTest {
+class ViewFinderTest : public ConnectedCameraTest {
  protected:
-  void SetUp() override {
-    SdkTest::SetUp();
-    camera_ = AttachSmall();
-    handle_ = Connect(*camera_);
-    ASSERT_NE(handle_, 0u);
-    ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
-  }
-
-  std::shared_ptr<vcam::VirtualCamera> camera_;
-  prHandle handle_ = 0;
   FrameSink sink_;
 };
 
