@@ -15,6 +15,11 @@ elseif(LUM_SANITIZE STREQUAL "thread")
 elseif(NOT LUM_SANITIZE STREQUAL "")
   message(FATAL_ERROR "LUM_SANITIZE must be empty, 'address' or 'thread'")
 endif()
+# Fuzz builds (clang, scripts/fuzz.sh) give libFuzzer coverage of every object; fuzz/ links the targets.
+option(LUM_FUZZ "Build the fuzz targets with libFuzzer (clang only)" OFF)
+if(LUM_FUZZ)
+  list(APPEND _lum_san -fsanitize=fuzzer-no-link)
+endif()
 if(_lum_san)
   # Applied globally so that every object, including test framework glue, is instrumented alike.
   add_compile_options(${_lum_san})

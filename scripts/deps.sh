@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages LUM needs to build and test, when they are missing.
+#   scripts/deps.sh [further packages...]    (scripts/fuzz.sh adds clang and libFuzzer)
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
   qt6-base-dev libboost-serialization-dev libjpeg62-turbo-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs xvfb xauth
+  "$@"
 )
 
 missing=()
