@@ -1,10 +1,38 @@
 #pragma once
-// What the program asks of the desktop: message boxes, the About box and ending the program. Start-up
-// binds this to the real windows; tests bind it to a recorder.
+// What the program asks of the desktop: message boxes, the About box, questions, file and folder dialogs,
+// timers, opening a folder, ending the program, powering the computer off and holding off sleep. Start-up
+// binds this to the real thing; tests bind it to a recorder, so no test shuts anything down, opens a
+// desktop application or waits for a person.
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace lum {
+
+// A timer of the user-interface thread: once started it calls its function every period until stopped.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  // Starts the timer, or restarts it with the new period when it runs.
+  virtual void Start(std::chrono::milliseconds period) = 0;
+  virtual void Stop() = 0;
+  virtual bool Active() const = 0;
+};
+
+// Holds off sleep and idle actions of the system while it exists.
+class SleepInhibitor {
+ public:
+  virtual ~SleepInhibitor() = default;
+};
+
+// What the Save As dialog returned: the chosen path and whether its BMP filter was selected.
+struct SaveAsChoice {
+  std::string path;
+  bool bmpFilter = false;
+};
 
 class Services {
  public:
@@ -16,6 +44,23 @@ class Services {
   // Posts the request to end the program with this exit code; the main window's run ends when it is
   // processed.
   virtual void Quit(int exitCode) = 0;
+
+  // A timer that calls `onTimeout` on the user-interface thread. Precise: it does not drift by the
+  // toolkit's coarse slack.
+  virtual std::unique_ptr<Timer> MakeTimer(std::function<void()> onTimeout) = 0;
+  // A modal question with Yes and No; true for Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
+  // The Save As dialog for a picture: filters "JPEG (*.jpg)" and "BMP (*.bmp)", default suffix jpg, asks
+  // before overwriting. Nothing when cancelled.
+  virtual std::optional<SaveAsChoice> SaveAsDialog(const std::string& initialName) = 0;
+  // The folder chooser with its history, starting in `initialFolder`. Nothing when cancelled.
+  virtual std::optional<std::string> ChooseFolder(const std::string& initialFolder, const std::string& title) = 0;
+  // Shows the folder in the desktop's file manager.
+  virtual void OpenFolder(const std::string& folder) = 0;
+  // Asks the system to power the computer off; false when it cannot or refuses.
+  virtual bool PowerOff() = 0;
+  // Keeps the system from sleeping while the result lives; null when that is not available.
+  virtual std::unique_ptr<SleepInhibitor> InhibitSleep(const std::string& why) = 0;
 };
 
 // The two-part error text: a leading empty line, "Ошибка:" and a tab before the failed action, then

@@ -1,6 +1,8 @@
 #pragma once
-// The services bound to Qt: modal message boxes captioned with the program name over the active window,
-// the About box, and the quit request posted to the event loop.
+// The services bound to Qt: modal message boxes and questions captioned with the program name over the
+// active window, the About box, the quit request posted to the event loop, precise timers, the Save As
+// dialog, the folder chooser, the desktop's file manager, and logind for powering off and holding off
+// sleep.
 
 #include "core/services.h"
 
@@ -11,6 +13,13 @@ class QtServices : public Services {
   void MessageBox(const std::string& text) override;
   void AboutBox() override;
   void Quit(int exitCode) override;
+  std::unique_ptr<Timer> MakeTimer(std::function<void()> onTimeout) override;
+  bool AskYesNo(const std::string& text) override;
+  std::optional<SaveAsChoice> SaveAsDialog(const std::string& initialName) override;
+  std::optional<std::string> ChooseFolder(const std::string& initialFolder, const std::string& title) override;
+  void OpenFolder(const std::string& folder) override;
+  bool PowerOff() override;
+  std::unique_ptr<SleepInhibitor> InhibitSleep(const std::string& why) override;
 };
 
 }  // namespace lum::ui

@@ -1,6 +1,9 @@
 #include "app_fixture.h"
 
 #include <QComboBox>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +14,81 @@
 #include "ui/lum_dlg.h"
 
 namespace lum::test {
+
+namespace {
+
+class ManualTimer : public Timer {
+ public:
+  explicit ManualTimer(std::shared_ptr<ManualTimerState> state) : state_(std::move(state)) {}
+  void Start(std::chrono::milliseconds period) override {
+    state_->period = period;
+    state_->active = true;
+  }
+  void Stop() override { state_->active = false; }
+  bool Active() const override { return state_->active; }
+
+ private:
+  std::shared_ptr<ManualTimerState> state_;
+};
+
+class ScaledTimer : public Timer {
+ public:
+  ScaledTimer(std::function<void()> onTimeout, int scale) : scale_(scale) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [onTimeout = std::move(onTimeout)] { onTimeout(); });
+  }
+  void Start(std::chrono::milliseconds period) override { timer_.start(period / scale_); }
+  void Stop() override { timer_.stop(); }
+  bool Active() const override { return timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+  int scale_;
+};
+
+class RecordedInhibitor : public SleepInhibitor {
+ public:
+  explicit RecordedInhibitor(std::vector<std::string>& actions) : actions_(actions) {}
+  ~RecordedInhibitor() override { actions_.push_back("sleep allowed"); }
+
+ private:
+  std::vector<std::string>& actions_;
+};
+
+}  // namespace
+
+std::unique_ptr<Timer> RecordingServices::MakeTimer(std::function<void()> onTimeout) {
+  if (!manualTimers) return std::make_unique<ScaledTimer>(std::move(onTimeout), std::max(timerScale, 1));
+  auto state = std::make_shared<ManualTimerState>();
+  state->onTimeout = std::move(onTimeout);
+  manual.push_back(state);
+  return std::make_unique<ManualTimer>(state);
+}
+
+std::unique_ptr<SleepInhibitor> RecordingServices::InhibitSleep(const std::string& why) {
+  actions.push_back("sleep inhibited: " + why);
+  return std::make_unique<RecordedInhibitor>(actions);
+}
+
+bool RecordingServices::Fire(std::chrono::milliseconds period) {
+  for (const auto& weak : manual) {
+    const std::shared_ptr<ManualTimerState> state = weak.lock();
+    if (state && state->active && state->period == period) {
+      const auto onTimeout = state->onTimeout;  // the timer may go while it runs
+      onTimeout();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RecordingServices::TimerActive(std::chrono::milliseconds period) const {
+  for (const auto& weak : manual) {
+    const std::shared_ptr<ManualTimerState> state = weak.lock();
+    if (state && state->active && state->period == period) return true;
+  }
+  return false;
+}
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lum-app-test-XXXXXX").string();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,61 @@ namespace lum::test {
 // Long enough never to be reached when the code is right.
 inline constexpr int kWaitMs = 10000;
 
+// A timer started by the code under test that only the test fires.
+struct ManualTimerState {
+  std::function<void()> onTimeout;
+  std::chrono::milliseconds period{0};
+  bool active = false;
+};
+
 class RecordingServices : public Services {
  public:
   void MessageBox(const std::string& text) override { messages.push_back(text); }
   void AboutBox() override { ++aboutBoxes; }
-  void Quit(int exitCode) override { quitCodes.push_back(exitCode); }
+  void Quit(int exitCode) override {
+    quitCodes.push_back(exitCode);
+    actions.push_back("quit " + std::to_string(exitCode));
+  }
+  std::unique_ptr<Timer> MakeTimer(std::function<void()> onTimeout) override;
+  bool AskYesNo(const std::string& text) override {
+    questions.push_back(text);
+    return yes;
+  }
+  std::optional<SaveAsChoice> SaveAsDialog(const std::string& initialName) override {
+    saveAsNames.push_back(initialName);
+    return saveAs;
+  }
+  std::optional<std::string> ChooseFolder(const std::string& initialFolder, const std::string& title) override {
+    folderRequests.push_back(initialFolder + "|" + title);
+    return chosenFolder;
+  }
+  void OpenFolder(const std::string& folder) override { actions.push_back("open " + folder); }
+  bool PowerOff() override {
+    actions.push_back("power off");
+    return powerOffAllowed;
+  }
+  std::unique_ptr<SleepInhibitor> InhibitSleep(const std::string& why) override;
+
+  // Fires the active manual timer with this period; false when there is none.
+  bool Fire(std::chrono::milliseconds period);
+  bool TimerActive(std::chrono::milliseconds period) const;
 
   std::vector<std::string> messages;
   int aboutBoxes = 0;
   std::vector<int> quitCodes;
+  // Open folder, power off, quit, sleep inhibited and released, in order.
+  std::vector<std::string> actions;
+  std::vector<std::string> questions;
+  bool yes = true;
+  std::vector<std::string> saveAsNames;
+  std::optional<SaveAsChoice> saveAs;
+  std::vector<std::string> folderRequests;
+  std::optional<std::string> chosenFolder;
+  bool powerOffAllowed = true;
+  // Timers are Qt timers running this many times faster; or, when manual, they run only when fired.
+  int timerScale = 1;
+  bool manualTimers = false;
+  std::vector<std::weak_ptr<ManualTimerState>> manual;
 };
 
 // A folder of its own for each test, removed afterwards.

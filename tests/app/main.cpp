@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -32,7 +33,13 @@ class PrivateRuntimeFolder {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    // The per-user settings and the Pictures folder of the tests are theirs too, never the user's.
+    const std::filesystem::path config = path_ / "config";
+    std::filesystem::create_directories(config);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (path_ / "Pictures").string() << "\"\n";
   }
+  const std::filesystem::path& path() const { return path_; }
   ~PrivateRuntimeFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

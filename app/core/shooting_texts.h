@@ -1,0 +1,31 @@
+#pragma once
+// The fixed texts of saving and shooting: the save page, the progress and series windows, the folder
+// chooser. Used exactly as they stand.
+
+#include <string>
+
+namespace lum::text {
+
+inline constexpr const char* kChooseSaveFolder = "Выберите папку для хранения снимков.";
+inline constexpr const char* kConfirmPowerOff =
+    "Вы уверены, что хотите выключить компьютер после завершения автосъемки?";
+inline constexpr const char* kPreparingCapture = "Подготовка к съемке";
+inline constexpr const char* kWaitingForData = "Ожидание данных с устройства";
+inline constexpr const char* kCaptureFailed = "Не удалось сделать снимок.\nПроверьте соединение с камерой";
+inline constexpr const char* kSeriesTitle = "Идет автосъемка...";
+inline constexpr const char* kSleepInhibitReason = "Timed series";
+
+// The folder chooser's message for a folder that does not exist.
+inline std::string FolderNotAccessible(const std::string& folder) {
+  return "The folder '" + folder + "' isn't accessible.";
+}
+
+// Failures of saving that the user must learn about (the error box's action and reason).
+inline constexpr const char* kFolderNotCreated = "Не удалось создать папку для снимка: ";
+inline constexpr const char* kNoFreeName = "Не удалось подобрать свободное имя файла для снимка.";
+inline constexpr const char* kTemporaryFileNotCreated = "Не удалось создать временный файл для снимка.";
+inline constexpr const char* kPictureNotSaved = "Не удалось сохранить снимок в файл ";
+inline constexpr const char* kPictureKeptIn = "Снимок остался во временном файле ";
+inline constexpr const char* kPictureNotConverted = "Снимок не удалось преобразовать в BMP.";
+
+}  // namespace lum::text
