@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "ui/dlg_camera.h"
 #include "ui/dlg_props.h"
+#include "ui/dlg_save.h"
 #include "ui/lum_dlg.h"
 #include "ui/settings_pages.h"
 
@@ -96,7 +97,7 @@ bool CLUMApp::EnsureSettingsWindow() {
   settingsWindow_->AddPage(cameraPage_);
   profilesPage_ = new DlgProfiles(settingsWindow_->Container());
   settingsWindow_->AddPage(profilesPage_);
-  savePage_ = new DlgSave(settingsWindow_->Container());
+  savePage_ = new DlgSave(services_, settingsWindow_->Container());
   settingsWindow_->AddPage(savePage_);
   settingsWindow_->hide();
   shell_.LoadAutoProfile();

@@ -22,6 +22,7 @@
 #include "ui/dlg_props.h"
 #include "ui/icons.h"
 #include "ui/lum_app.h"
+#include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
 
 namespace lum::ui {

@@ -11,10 +11,4 @@ DlgProfiles::DlgProfiles(QWidget* parent) : QWidget(parent) {
   resize(DialogUnits(font()).Size(217, 231));
 }
 
-DlgSave::DlgSave(QWidget* parent) : QWidget(parent) {
-  setObjectName(QString::number(id::kSavePage));
-  setWindowTitle(QStringLiteral("Параметры сохранения"));
-  resize(DialogUnits(font()).Size(217, 231));
-}
-
 }  // namespace lum::ui

@@ -1,6 +1,5 @@
 #pragma once
-// The profiles page and the save parameters page of the settings window. Their tabs are in place; their
-// controls come with the profile and saving work.
+// The profiles page of the settings window. Its tab is in place; its controls come with the profile work.
 
 #include <QWidget>
 
@@ -9,11 +8,6 @@ namespace lum::ui {
 class DlgProfiles : public QWidget {
  public:
   explicit DlgProfiles(QWidget* parent = nullptr);
-};
-
-class DlgSave : public QWidget {
- public:
-  explicit DlgSave(QWidget* parent = nullptr);
 };
 
 }  // namespace lum::ui

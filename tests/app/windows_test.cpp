@@ -22,6 +22,7 @@
 #include "ui/dlg_props.h"
 #include "ui/lum_dlg.h"
 #include "ui/qt_services.h"
+#include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
 
 namespace lum::test {

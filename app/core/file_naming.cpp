@@ -1,0 +1,117 @@
+#include "core/file_naming.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+namespace lum {
+
+namespace {
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2d", value);
+  return text;
+}
+
+bool TooLong(const std::string& name) {
+  if (name.size() >= PATH_MAX) return true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (end - start > NAME_MAX) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ComposeNameBase(const SavePageState& state, const NameDate& date) {
+  const bool d = Checked(state.day);
+  const bool m = Checked(state.month);
+  const bool y = Checked(state.year);
+  std::string base = state.folder;
+  if (base.empty() || base.back() != '/') base += '/';
+  if (Checked(state.dateInFile)) {
+    base += state.prefix;
+    if (d) base += TwoDigits(date.day);
+    if (m) base += (d ? "_" : "") + TwoDigits(date.month);
+    if (y) base += (d || m ? "_" : "") + std::to_string(date.year);
+    return base;
+  }
+  if (Checked(state.separate)) {
+    if (y) base += std::to_string(date.year);
+    if (m) base += (y ? "/" : "") + TwoDigits(date.month);
+    if (d) base += (y || m ? "/" : "") + TwoDigits(date.day);
+  } else {
+    if (d) base += TwoDigits(date.day);
+    if (m) base += (d ? "_" : "") + TwoDigits(date.month);
+    if (y) base += (d || m ? "_" : "") + std::to_string(date.year);
+  }
+  if (d || m || y) base += '/';
+  return base + state.prefix;
+}
+
+bool NameExists(const std::string& name) {
+  if (name.find('\0') != std::string::npos || TooLong(name)) return false;
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0;
+}
+
+FileNamer::FileNamer(std::function<std::time_t()> now, std::function<bool(const std::string&)> exists)
+    : now_(std::move(now)), exists_(std::move(exists)) {}
+
+const NameDate& FileNamer::Date() {
+  if (!dateTaken_) {
+    dateTaken_ = true;
+    const std::time_t time = now_();
+    std::tm local{};
+    if (::localtime_r(&time, &local) != nullptr) {
+      date_ = {.day = local.tm_mday, .month = local.tm_mon + 1, .year = local.tm_year + 1900};
+    }
+  }
+  return date_;
+}
+
+void FileNamer::Compose(SavePageState& state) {
+  const bool dated = Checked(state.day) || Checked(state.month) || Checked(state.year);
+  nameBase_ = ComposeNameBase(state, dated ? Date() : NameDate{});
+  state.restartNumbering = true;
+}
+
+std::string FileNamer::Preview(const SavePageState& state) const {
+  return nameBase_ + (IsBmpFormat(state) ? ".bmp" : ".jpg");
+}
+
+FreeName FileNamer::NextFreeFileName(SavePageState& state) {
+  if (state.restartNumbering) counter_ = 0;
+  const std::string extension = IsBmpFormat(state) ? ".bmp" : ".jpg";
+  FreeName result;
+  for (;;) {
+    if (counter_ == std::numeric_limits<std::int32_t>::max()) {
+      result.error = std::make_error_code(std::errc::file_exists);
+      return result;
+    }
+    result.name = nameBase_ + "#" + std::to_string(counter_) + extension;
+    ++counter_;
+    if (!exists_(result.name)) break;
+  }
+  state.restartNumbering = false;
+  result.folder = result.name.substr(0, result.name.rfind('/') + 1);
+  if (result.name.find('\0') != std::string::npos) {
+    result.error = std::make_error_code(std::errc::invalid_argument);
+    return result;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(result.folder, error);
+  if (error) result.error = error;
+  return result;
+}
+
+}  // namespace lum

@@ -1,0 +1,66 @@
+#pragma once
+// The names pictures are saved under: the name base (folder, date folders or date name parts, prefix), then
+// "#", the counter without leading zeros and ".jpg" or ".bmp". The counter starts again at 0 whenever the
+// name base is composed, and otherwise only grows, so a number whose file was deleted later in the run is
+// not reused. The date is read from the clock the first time it is needed and kept for the whole run, also
+// across midnight.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "core/save_page_state.h"
+
+namespace lum {
+
+struct NameDate {
+  int day = 0;    // 1..31
+  int month = 0;  // 1..12
+  int year = 0;   // four digits
+};
+
+// The name base of the page's naming fields on `date`.
+std::string ComposeNameBase(const SavePageState& state, const NameDate& date);
+
+// Whether a directory entry of this name exists (a dangling link counts). A name of PATH_MAX bytes or more,
+// or with a component longer than NAME_MAX bytes, counts as not existing.
+bool NameExists(const std::string& name);
+
+// The next free name, or why there is none.
+struct FreeName {
+  std::string name;
+  std::string folder;     // the folder that was created, or could not be
+  std::error_code error;  // set when the folder could not be created or no number was free
+  explicit operator bool() const { return !error; }
+};
+
+class FileNamer {
+ public:
+  // `now` is the clock the date is read from; `exists` the existence test of NextFreeFileName.
+  explicit FileNamer(std::function<std::time_t()> now = [] { return std::time(nullptr); },
+                     std::function<bool(const std::string&)> exists = NameExists);
+
+  // Composes the name base of the page's fields and sets restart numbering.
+  void Compose(SavePageState& state);
+  // The preview: the name base with ".bmp" or ".jpg".
+  std::string Preview(const SavePageState& state) const;
+  // The first name from the counter on that does not exist, with its folder (and missing parents) created.
+  FreeName NextFreeFileName(SavePageState& state);
+
+  const std::string& NameBase() const { return nameBase_; }
+  std::int32_t Counter() const { return counter_; }
+  // The date of this run, read from the clock on the first call.
+  const NameDate& Date();
+
+ private:
+  std::function<std::time_t()> now_;
+  std::function<bool(const std::string&)> exists_;
+  bool dateTaken_ = false;
+  NameDate date_;
+  std::string nameBase_;
+  std::int32_t counter_ = 0;
+};
+
+}  // namespace lum

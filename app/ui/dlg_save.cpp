@@ -1,0 +1,298 @@
+#include "ui/dlg_save.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStandardPaths>
+
+#include "core/resource_ids.h"
+#include "core/services.h"
+#include "core/shooting_texts.h"
+#include "ui/dialog_units.h"
+#include "ui/up_down.h"
+
+namespace lum::ui {
+
+namespace {
+
+enum class Kind { Group, Label, Check, Radio, Edit, NumberEdit, Button, Combo, UpDown };
+
+struct Item {
+  int id;
+  Kind kind;
+  const char* caption;
+  int x, y, width, height;
+  int maxLength = 0;  // number edits
+};
+
+// Template 114 (217 x 231 dialog units); groups first, so they lie below their controls.
+const Item kItems[] = {
+    {2422, Kind::Group, "Параметры автоматического сохранения", 4, 20, 209, 106},
+    {2423, Kind::Group, "Использовать", 10, 82, 96, 40},
+    {2424, Kind::Group, "в имени", 110, 82, 97, 40},
+    {2426, Kind::Group, "                                   ", 4, 130, 209, 97},
+    {1014, Kind::Group, "Интервал", 10, 158, 72, 64},
+    {1015, Kind::Group, "После съёмки", 86, 144, 121, 78},
+    {2417, Kind::Check, "Использовать диалог сохранения при каждом снимке", 7, 6, 206, 10},
+    {2427, Kind::Label, "Путь сохранения:", 10, 31, 100, 8},
+    {2401, Kind::Edit, "", 10, 41, 150, 12},
+    {2412, Kind::Button, "Обзор", 164, 40, 43, 14},
+    {2434, Kind::Label, "Начало имени файла:", 10, 57, 96, 8},
+    {2402, Kind::Edit, "", 10, 67, 96, 12},
+    {2428, Kind::Label, "Формат сохранения:", 110, 57, 97, 8},
+    {2407, Kind::Combo, "", 110, 67, 97, 12},
+    {2415, Kind::Check, "день", 16, 93, 40, 10},
+    {2414, Kind::Check, "месяц", 56, 93, 46, 10},
+    {2413, Kind::Check, "год", 16, 107, 40, 10},
+    {2420, Kind::Radio, "файла", 116, 93, 44, 10},
+    {2421, Kind::Radio, "каталога", 116, 107, 46, 10},
+    {2418, Kind::Check, "разделить", 160, 93, 46, 10},
+    {2419, Kind::Check, "Автоматическая съёмка", 10, 129, 100, 10},
+    {2429, Kind::Label, "Число кадров:", 10, 145, 54, 8},
+    {2404, Kind::NumberEdit, "", 64, 143, 30, 12, 4},
+    {2408, Kind::UpDown, "", 94, 143, 10, 12},
+    {2430, Kind::Label, "часы:", 16, 171, 34, 8},
+    {2403, Kind::NumberEdit, "", 50, 169, 20, 12, 2},
+    {2410, Kind::UpDown, "", 70, 169, 8, 12},
+    {2431, Kind::Label, "минуты:", 16, 187, 34, 8},
+    {2406, Kind::NumberEdit, "", 50, 185, 20, 12, 2},
+    {2411, Kind::UpDown, "", 70, 185, 8, 12},
+    {2432, Kind::Label, "секунды:", 16, 203, 34, 8},
+    {2405, Kind::NumberEdit, "", 50, 201, 20, 12, 2},
+    {2409, Kind::UpDown, "", 70, 201, 8, 12},
+    {1012, Kind::Check, "открыть папку с файлами", 92, 158, 112, 10},
+    {1011, Kind::Check, "завершить приложение", 92, 174, 112, 10},
+    {1010, Kind::Check, "выключить компьютер", 92, 190, 112, 10},
+    {1013, Kind::Check, "ничего не делать", 92, 206, 112, 10},
+};
+
+Qt::CheckState ToQt(int state) {
+  return state == kUnchecked ? Qt::Unchecked : state == kChecked ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+}  // namespace
+
+std::string DefaultSaveFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder.toStdString();
+}
+
+DlgSave::DlgSave(Services& services, QWidget* parent, std::string folder, FileNamer namer)
+    : QWidget(parent), services_(services), state_(OpeningSaveState(std::move(folder))), namer_(std::move(namer)) {
+  setObjectName(QString::number(id::kSavePage));
+  setWindowTitle(QStringLiteral("Параметры сохранения"));
+  resize(DialogUnits(font()).Size(217, 231));
+  BuildControls();
+  Refresh();
+}
+
+void DlgSave::BuildControls() {
+  const DialogUnits du(font());
+  for (const Item& item : kItems) {
+    const QString caption = QString::fromUtf8(item.caption);
+    const int id = item.id;
+    QWidget* widget = nullptr;
+    switch (item.kind) {
+      case Kind::Group: widget = new QGroupBox(caption, this); break;
+      case Kind::Label: widget = new QLabel(caption, this); break;
+      case Kind::Check:
+      case Kind::Radio: {
+        QAbstractButton* button = item.kind == Kind::Check ? static_cast<QAbstractButton*>(new QCheckBox(caption, this))
+                                                           : new QRadioButton(caption, this);
+        connect(button, &QAbstractButton::clicked, this, [this, id] { OnClicked(id); });
+        widget = button;
+        break;
+      }
+      case Kind::Edit:
+      case Kind::NumberEdit: {
+        auto* edit = new QLineEdit(this);
+        if (item.kind == Kind::NumberEdit) {
+          edit->setMaxLength(item.maxLength);
+          edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        }
+        connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { OnTextEdited(id, text.toStdString()); });
+        widget = edit;
+        break;
+      }
+      case Kind::Button: {
+        auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, id] { OnClicked(id); });
+        widget = button;
+        break;
+      }
+      case Kind::Combo: {
+        auto* combo = new QComboBox(this);
+        combo->addItems({QString::fromUtf8(kFormatJpeg), QString::fromUtf8(kFormatBmp)});
+        connect(combo, &QComboBox::activated, this, [this, id] { OnClicked(id); });
+        widget = combo;
+        break;
+      }
+      case Kind::UpDown: widget = new UpDown(this, [this, id](bool up) { OnStep(id, up); }); break;
+    }
+    widget->setObjectName(QString::number(id));
+    QRect rect = du.Rect(item.x, item.y, item.width, item.height);
+    if (item.kind == Kind::Combo || item.kind == Kind::Edit || item.kind == Kind::NumberEdit) {
+      rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+    }
+    widget->setGeometry(rect);
+    controls_[id] = widget;
+  }
+  if (auto* preview = qobject_cast<QLineEdit*>(Control(2401))) preview->setReadOnly(true);
+  Control(1013)->hide();  // carried into the series parameters, never shown
+}
+
+QWidget* DlgSave::Control(int id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+int* DlgSave::CheckField(int id) {
+  switch (id) {
+    case 2413: return &state_.year;
+    case 2414: return &state_.month;
+    case 2415: return &state_.day;
+    case 2417: return &state_.useSaveDialog;
+    case 2418: return &state_.separate;
+    case 2419: return &state_.autoShoot;
+    case 2420: return &state_.dateInFile;
+    case 2421: return &state_.dateInFolder;
+    case 1010: return &state_.shutDown;
+    case 1011: return &state_.exitProgram;
+    case 1012: return &state_.openFolder;
+    case 1013: return &state_.doNothing;
+    default: return nullptr;
+  }
+}
+
+void DlgSave::OnClicked(int id) {
+  if (showing_) return;
+  if (int* field = CheckField(id)) {
+    const auto* button = static_cast<QAbstractButton*>(Control(id));
+    *field = button->isChecked() ? kChecked : kUnchecked;
+  }
+  switch (id) {
+    case 2417: ApplySaveDialogRule(state_); break;
+    case 2420:
+    case 2421:
+      // Radio buttons: the one clicked is selected, the other not.
+      state_.dateInFile = id == 2420 ? kChecked : kUnchecked;
+      state_.dateInFolder = id == 2421 ? kChecked : kUnchecked;
+      namer_.Compose(state_);
+      break;
+    case 2413:
+    case 2414:
+    case 2415:
+    case 2418: namer_.Compose(state_); break;
+    case 2407: {
+      const auto* combo = static_cast<QComboBox*>(Control(2407));
+      state_.format = combo->currentIndex() == 1 ? kFormatBmp : kFormatJpeg;
+      namer_.Compose(state_);
+      break;
+    }
+    case 2412: ChooseFolder(); break;
+    case 1010:
+      if (Checked(state_.shutDown) && !services_.AskYesNo(text::kConfirmPowerOff)) state_.shutDown = kUnchecked;
+      break;
+    default: break;
+  }
+  ShowState();
+}
+
+void DlgSave::ChooseFolder() {
+  const std::optional<std::string> folder = services_.ChooseFolder(state_.folder, text::kChooseSaveFolder);
+  if (!folder) return;
+  state_.folder = *folder;
+  namer_.Compose(state_);
+}
+
+void DlgSave::OnTextEdited(int id, const std::string& text) {
+  if (showing_) return;
+  switch (id) {
+    case 2402:
+      state_.prefix = text;
+      namer_.Compose(state_);
+      break;
+    case 2404: SetFramesText(state_, text); break;
+    case 2403: SetHoursText(state_, text); break;
+    case 2406: SetMinutesText(state_, text); break;
+    case 2405: SetSecondsText(state_, text); break;
+    default: break;
+  }
+  ShowState();
+}
+
+void DlgSave::OnStep(int id, bool up) {
+  switch (id) {
+    case 2408: StepFrames(state_, up); break;
+    case 2410: StepHours(state_, up); break;
+    case 2411: StepMinutes(state_, up); break;
+    case 2409: StepSeconds(state_, up); break;
+    default: break;
+  }
+  ShowState();
+}
+
+void DlgSave::LoadState(const SavePageState& stored) {
+  state_ = stored;
+  RefreshLoadedState(state_);
+  Refresh();
+}
+
+void DlgSave::Refresh() {
+  namer_.Compose(state_);
+  ShowState();
+}
+
+void DlgSave::ShowState() {
+  showing_ = true;
+  for (const int id : {2413, 2414, 2415, 2417, 2418, 2419, 2420, 2421, 1010, 1011, 1012, 1013}) {
+    auto* button = static_cast<QAbstractButton*>(Control(id));
+    const int state = *CheckField(id);
+    if (auto* check = qobject_cast<QCheckBox*>(button)) {
+      check->setTristate(state != kUnchecked && state != kChecked);
+      check->setCheckState(ToQt(state));
+    } else {
+      button->setAutoExclusive(false);  // both radio buttons may be stored clear or set
+      button->setChecked(Checked(state));
+      button->setAutoExclusive(true);
+    }
+  }
+  auto setText = [this](int id, const std::string& text) {
+    auto* edit = static_cast<QLineEdit*>(Control(id));
+    const QString shown = QString::fromStdString(text);
+    if (edit->text() != shown) edit->setText(shown);
+  };
+  setText(2402, state_.prefix);
+  setText(2404, state_.framesText);
+  setText(2403, state_.hoursText);
+  setText(2406, state_.minutesText);
+  setText(2405, state_.secondsText);
+  static_cast<QComboBox*>(Control(2407))->setCurrentIndex(IsBmpFormat(state_) ? 1 : 0);
+  auto* preview = static_cast<QLineEdit*>(Control(2401));
+  preview->setText(QString::fromStdString(Preview()));
+  preview->setCursorPosition(preview->text().size());  // the end of the name in sight
+
+  const SavePageEnabling enabling = EnablingOf(state_);
+  for (const int id : {2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419}) {
+    Control(id)->setEnabled(enabling.namingControls);
+  }
+  Control(2418)->setEnabled(enabling.separate);
+  for (const int id : {2404, 2408, 2403, 2410, 2406, 2411, 2405, 2409, 1013, 1014, 1015}) {
+    Control(id)->setEnabled(enabling.seriesControls);
+  }
+  Control(1010)->setEnabled(enabling.shutDown);
+  Control(1011)->setEnabled(enabling.exitAndOpen);
+  Control(1012)->setEnabled(enabling.exitAndOpen);
+  showing_ = false;
+}
+
+}  // namespace lum::ui
