@@ -13,10 +13,10 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(std::uint32_t pixelBytes, s
                                                      std::int32_t height);
 
 // Writes the headers and the pixels to `path`, replacing an existing file. Nothing (and no file) for null
-// pixels or zero bytes. True when every byte was written and the file closed.
+// pixels or zero bytes. True when every byte was written and the file closed; otherwise errno tells why.
 bool WriteBmpFile(const std::filesystem::path& path, std::uint32_t pixelBytes, const std::uint8_t* pixels,
                   std::int32_t width, std::int32_t height);
 
 // Decodes the JPEG file `source` and writes it as a BMP file `target`. False, with a log entry, when the
-// source cannot be read or decoded or the target cannot be written.
+// source cannot be read or decoded (errno EBADMSG) or the target cannot be written; errno tells why.
 bool ConvertJpegToBmp(const std::filesystem::path& target, const std::filesystem::path& source);

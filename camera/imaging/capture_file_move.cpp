@@ -1,14 +1,22 @@
 #include "imaging/capture_file_move.h"
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "access/log_file.h"
 #include "imaging/bmp_file.h"
+#include "imaging/file_descriptor.h"
 #include "platform/codepage.h"
 
 namespace {
+
+using imaging_files::FileDescriptor;
 
 bool IsBmpName(std::wstring_view name) {
   if (name.size() < 3) return false;
@@ -19,17 +27,48 @@ bool IsBmpName(std::wstring_view name) {
 
 std::filesystem::path PathOf(std::wstring_view name) { return std::filesystem::path(platform::WideToUtf8(name)); }
 
+// Copies the bytes of `source` into `target`, created with the usual mode for new files (the temporary
+// capture file is private; the picture is not) or emptied when it exists. 0 or the errno of the failure.
+int CopyContents(const std::filesystem::path& source, const std::filesystem::path& target) {
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return errno;
+  struct stat from {};
+  if (::fstat(in.get(), &from) != 0) return errno;
+  if (!S_ISREG(from.st_mode)) return EINVAL;
+  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (out.get() < 0) return errno;
+  struct stat to {};
+  if (::fstat(out.get(), &to) != 0) return errno;
+  // Emptying the target would empty the source too.
+  if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) return EINVAL;
+  if (::ftruncate(out.get(), 0) != 0) return errno;
+  off_t offset = 0;
+  while (offset < from.st_size) {
+    const ssize_t sent = ::sendfile(out.get(), in.get(), &offset, static_cast<std::size_t>(from.st_size - offset));
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0) return errno;
+    if (sent == 0) break;  // the source shrank meanwhile
+  }
+  return out.Close();
+}
+
 }  // namespace
 
 bool MoveCaptureFile(const wchar_t* target, const wchar_t* source) {
-  if (target == nullptr || source == nullptr) return false;
+  if (target == nullptr || source == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
   const std::wstring_view targetName(target);
   const std::wstring_view sourceName(source);
-  if (IsBmpName(sourceName)) return false;
+  if (IsBmpName(sourceName)) {
+    errno = EINVAL;
+    return false;
+  }
   if (IsBmpName(targetName)) return ConvertJpegToBmp(PathOf(targetName), PathOf(sourceName));
-  std::error_code error;
-  const bool copied = std::filesystem::copy_file(PathOf(sourceName), PathOf(targetName),
-                                                 std::filesystem::copy_options::overwrite_existing, error);
-  if (!copied) LogError("Copying capture file failed, reason: " + error.message());
-  return copied;
+  const int error = CopyContents(PathOf(sourceName), PathOf(targetName));
+  if (error == 0) return true;
+  LogError("Copying capture file failed, reason: " + std::generic_category().message(error));
+  errno = error;
+  return false;
 }

@@ -35,6 +35,7 @@ class CAMERA_API CamCtrl {
   bool StopPreview();
   bool Snapshoot(const wchar_t* fileName, HWND progressWindow, std::uint32_t transferSize);
   // Copies the captured file to `target`, converting it to BMP when the target's name ends in "bmp".
+  // On failure errno tells why (EBADMSG: the source is no picture that can be converted).
   static bool MoveFileW(const wchar_t* target, const wchar_t* source);
 
   bool BindToComboBox(std::uint16_t propertyCode, HWND combo);

@@ -1,7 +1,10 @@
 // The BMP file a captured JPEG becomes, and CamCtrl::MoveFileW's choice between copying and converting.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -120,21 +123,41 @@ TEST_F(BmpFileTest, FailedConversionsWriteNoBmp) {
   WriteFile(dir_ / "good.tmp", good);
   struct Case {
     std::string source, target, logged;
+    int error;  // errno after the call tells the caller why
   };
   const Case cases[] = {
-      {"missing.tmp", "a.bmp", "Moving jpg to bmp failed, reason: No such file or directory"},
-      {"empty.tmp", "b.bmp", "Moving jpg to bmp failed, reason: the file is empty"},
-      {"garbage.tmp", "c.bmp", "Decoding jpg header failed"},
-      {"cut.tmp", "d.bmp", "Decoding jpg header failed, for reading data on read scanlines"},
-      {"good.tmp", "no-folder/e.bmp", "Writing bmp file failed, reason: No such file or directory"},
+      {"missing.tmp", "a.bmp", "Moving jpg to bmp failed, reason: No such file or directory", ENOENT},
+      {"empty.tmp", "b.bmp", "Moving jpg to bmp failed, reason: the file is empty", EBADMSG},
+      {"garbage.tmp", "c.bmp", "Decoding jpg header failed", EBADMSG},
+      {"cut.tmp", "d.bmp", "Decoding jpg header failed, for reading data on read scanlines", EBADMSG},
+      {"good.tmp", "no-folder/e.bmp", "Writing bmp file failed, reason: No such file or directory", ENOENT},
+      {"good.tmp", "no-folder/e.jpg", "Copying capture file failed, reason: No such file or directory", ENOENT},
   };
   for (const Case& c : cases) {
     log_.Mark();
+    errno = 0;
     EXPECT_FALSE(MoveCaptureFile((dir_ / c.target).wstring().c_str(), (dir_ / c.source).wstring().c_str()))
         << c.source;
+    EXPECT_EQ(errno, c.error) << c.source << " -> " << c.target;
     EXPECT_FALSE(std::filesystem::exists(dir_ / c.target)) << c.source;
     EXPECT_NE(log_.SinceMark().find(c.logged), std::string::npos) << c.source << ": " << log_.SinceMark();
   }
+}
+
+TEST_F(BmpFileTest, ACopyIsNotPrivateLikeItsTemporarySourceAndNeverEmptiesItsSource) {
+  const auto picture = vcam::RenderFrameJpeg(32, 24, 2);
+  WriteFile(dir_ / "t.tmp", picture);
+  std::filesystem::permissions(dir_ / "t.tmp", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(MoveCaptureFile((dir_ / "p.jpg").wstring().c_str(), (dir_ / "t.tmp").wstring().c_str()));
+  ::umask(mask);
+  EXPECT_EQ(std::filesystem::status(dir_ / "p.jpg").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  errno = 0;
+  EXPECT_FALSE(MoveCaptureFile((dir_ / "t.tmp").wstring().c_str(), (dir_ / "t.tmp").wstring().c_str()));
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(ReadFile(dir_ / "t.tmp"), picture);
 }
 
 TEST_F(BmpFileTest, ZeroPixelBytesCreateNoFile) {
