@@ -11,6 +11,7 @@
 #include "core/guarded_call.h"
 #include "core/resource_ids.h"
 #include "core/services.h"
+#include "core/shoot_command.h"
 #include "core/texts.h"
 #include "platform/messages.h"
 #include "ui/adapters/handler_window.h"
@@ -24,6 +25,7 @@
 #include "ui/lum_app.h"
 #include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
+#include "ui/shooting_windows.h"
 
 namespace lum::ui {
 
@@ -98,6 +100,8 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   layout->Add(focus, du.Rect(122, 194, 83, 16), {52, 100, 88, 100});
   layout->Add(colour, du.Rect(122, 214, 83, 16), {52, 100, 88, 100});
   resize(client);
+
+  shooting_ = std::make_unique<QtShootingWindows>(app_.GetServices(), this);
 
   for (QPushButton* button : {shoot, settings, focus, colour}) {
     const int command = button->objectName().toInt();
@@ -181,14 +185,24 @@ void CLUMDlg::ToggleSettingsWindow() {
   }
 }
 
+void CLUMDlg::Shoot() {
+  Services& services = app_.GetServices();
+  DlgSave* page = app_.SavePage();
+  CamCtrl* camera = app_.Shell().CurrentCamera();
+  if (page == nullptr) {  // the pages were never made: nothing tells where a picture would go
+    ShowError(services, text::kCannotShoot, text::kNoCameraConnected);
+    return;
+  }
+  GuardedCall(services, text::kCannotShoot, [&] {
+    ShootCommand(services, *shooting_).Run(camera, page->State(), page->Namer(), page->Preview());
+  });
+}
+
 void CLUMDlg::OnCommand(int command) {
   CameraShell& shell = app_.Shell();
   Services& services = app_.GetServices();
   switch (command) {
-    case id::kShootButton:
-      // Without a camera there is nothing to shoot; the picture itself comes with the capture work.
-      if (shell.CurrentCamera() == nullptr) ShowError(services, text::kCannotShoot, text::kNoCameraConnected);
-      break;
+    case id::kShootButton: Shoot(); break;
     case id::kSettingsButton: ToggleSettingsWindow(); break;
     case id::kCommandCameraPage: app_.ShowSettingsPage(app_.CameraPage()); break;
     case id::kCommandProfilesPage: app_.ShowSettingsPage(app_.ProfilesPage()); break;

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "platform/win_types.h"
 
 class QMenuBar;
@@ -13,6 +15,7 @@ namespace lum::ui {
 
 class CLUMApp;
 class PreviewArea;
+class QtShootingWindows;
 
 class CLUMDlg : public QDialog {
  public:
@@ -35,6 +38,8 @@ class CLUMDlg : public QDialog {
   void BuildMenu();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ToggleSettingsWindow();
+  // Shoot (2104): one picture into its file, or an automatic series.
+  void Shoot();
 
   CLUMApp& app_;
   QMenuBar* menuBar_ = nullptr;
@@ -42,6 +47,7 @@ class CLUMDlg : public QDialog {
   QSlider* zoomSlider_ = nullptr;
   HWND handle_ = nullptr;
   HWND zoomHandle_ = nullptr;
+  std::unique_ptr<QtShootingWindows> shooting_;
 };
 
 }  // namespace lum::ui

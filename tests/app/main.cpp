@@ -37,6 +37,9 @@ class PrivateRuntimeFolder {
     const std::filesystem::path config = path_ / "config";
     std::filesystem::create_directories(config);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // Temporary files too: a test can tell that none was left behind.
+    std::filesystem::create_directories(path_ / "tmp");
+    ::setenv("TMPDIR", (path_ / "tmp").c_str(), 1);
     std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (path_ / "Pictures").string() << "\"\n";
   }
   const std::filesystem::path& path() const { return path_; }

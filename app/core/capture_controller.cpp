@@ -1,0 +1,159 @@
+#include "core/capture_controller.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "camera/camera.h"
+#include "core/services.h"
+#include "core/shooting_texts.h"
+#include "core/texts.h"
+#include "platform/codepage.h"
+
+namespace lum {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartDelay = 100ms;
+constexpr auto kTimeout = 10000ms;
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+CaptureController::CaptureController(Services& services, CamCtrl& camera, CaptureView& view, std::string finalName,
+                                     bool askForName, std::string temporaryFolder)
+    : services_(services),
+      camera_(camera),
+      view_(view),
+      finalName_(std::move(finalName)),
+      askForName_(askForName),
+      temporaryFolder_(std::move(temporaryFolder)) {
+  startTimer_ = services_.MakeTimer([this] { Release(); });
+  timeoutTimer_ = services_.MakeTimer([this] { Fail(); });
+  finishTimer_ = services_.MakeTimer([this] { Finish(); });
+}
+
+CaptureController::~CaptureController() = default;
+
+void CaptureController::Open(HWND window) {
+  window_ = window;
+  std::string pattern = temporaryFolder_;
+  if (pattern.empty() || pattern.back() != '/') pattern += '/';
+  pattern += "tmpXXXXXX";
+  // Created exclusively, readable by the user alone.
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    const int error = errno;
+    ended_ = true;
+    ShowError(services_, text::kTemporaryFileNotCreated, pattern + ": " + SystemReason(error));
+    view_.End(kCaptureFailed);
+    return;
+  }
+  ::close(fd);
+  temporaryName_ = pattern;
+  startTimer_->Start(kStartDelay);
+}
+
+void CaptureController::Release() {
+  startTimer_->Stop();
+  if (ended_) return;
+  view_.ShowWaiting();
+  timeoutTimer_->Start(kTimeout);
+  const std::wstring file = platform::Utf8ToWide(temporaryName_);
+  // A refused release sends no picture: it fails now rather than at the time-out.
+  if (!camera_.Snapshoot(file.c_str(), window_, kTransferSize) && !ended_) Fail();
+}
+
+void CaptureController::OnProgress(WPARAM stage, LPARAM value) {
+  if (ended_) return;
+  switch (stage) {
+    case 0: view_.ShowProgress(0); break;
+    case 2: view_.ShowProgress(static_cast<int>(std::clamp<LPARAM>(value, 0, 100))); break;
+    case 3:
+      timeoutTimer_->Stop();
+      // Saving happens after the worker's message returns: the worker does not wait for a dialog or a
+      // conversion.
+      finishTimer_->Start(0ms);
+      break;
+    case 4: Fail(); break;
+    default: break;
+  }
+}
+
+void CaptureController::Finish() {
+  finishTimer_->Stop();
+  if (ended_) return;
+  ended_ = true;  // from here on nothing the camera sends changes the outcome
+  std::string name = finalName_;
+  if (askForName_) {
+    const std::optional<SaveAsChoice> choice = services_.SaveAsDialog(finalName_);
+    // Cancelled: nothing is saved; the picture stays in the temporary file.
+    if (!choice) {
+      view_.End(kCaptureSaved);
+      return;
+    }
+    name = SaveAsName(choice->path, choice->bmpFilter);
+  }
+  struct stat before {};
+  const bool existed = ::lstat(name.c_str(), &before) == 0;
+  const std::wstring target = platform::Utf8ToWide(name);
+  const std::wstring source = platform::Utf8ToWide(temporaryName_);
+  if (CamCtrl::MoveFileW(target.c_str(), source.c_str())) {
+    ::unlink(temporaryName_.c_str());
+    view_.End(kCaptureSaved);
+    return;
+  }
+  const int error = errno;
+  // A file the failed move began is no picture; one that was there before is left to its owner.
+  if (!existed) ::unlink(name.c_str());
+  ShowError(services_, text::kPictureNotSaved + name,
+            MoveFailureReason(error) + "\n" + text::kPictureKeptIn + temporaryName_);
+  view_.End(kCaptureNotSaved);
+}
+
+void CaptureController::Fail() {
+  if (ended_) return;
+  End(kCaptureFailed);
+  services_.MessageBox(text::kCaptureFailed);
+}
+
+void CaptureController::Cancel() {
+  if (ended_) return;
+  End(kCaptureFailed);
+}
+
+void CaptureController::End(int result) {
+  ended_ = true;
+  startTimer_->Stop();
+  timeoutTimer_->Stop();
+  finishTimer_->Stop();
+  DropEmptyTemporaryFile();
+  view_.End(result);
+}
+
+void CaptureController::DropEmptyTemporaryFile() {
+  struct stat info {};
+  if (!temporaryName_.empty() && ::stat(temporaryName_.c_str(), &info) == 0 && info.st_size == 0) {
+    ::unlink(temporaryName_.c_str());
+  }
+}
+
+std::string SaveAsName(const std::string& chosen, bool bmpFilter) {
+  if (!bmpFilter || chosen.size() < 3) return chosen;
+  return chosen.substr(0, chosen.size() - 3) + "bmp";
+}
+
+std::string MoveFailureReason(int error) {
+  if (error == EBADMSG) return text::kPictureNotConverted;
+  if (error == 0) return text::kUnknownReason;
+  return SystemReason(error);
+}
+
+}  // namespace lum

@@ -1,0 +1,82 @@
+#include "core/series.h"
+
+#include "core/services.h"
+#include "core/shooting_texts.h"
+
+namespace lum {
+
+namespace {
+
+constexpr std::chrono::milliseconds kTick{1000};
+
+}  // namespace
+
+Series::Series(Services& services, SeriesParameters parameters, std::function<FrameResult()> shootFrame,
+               SeriesView& view)
+    : services_(services), parameters_(std::move(parameters)), shootFrame_(std::move(shootFrame)), view_(view) {
+  timer_ = services_.MakeTimer([this] { OnTick(); });
+}
+
+Series::~Series() = default;
+
+void Series::Open() {
+  countdown_ = parameters_.interval;
+  if (parameters_.frames == 0) {
+    End(kSeriesCancelled);
+    return;
+  }
+  inhibitor_ = services_.InhibitSleep(text::kSleepInhibitReason);
+  view_.ShowValues(parameters_.frames, countdown_);
+  ShootAndContinue();
+}
+
+void Series::OnTick() {
+  if (ended_) return;
+  if (countdown_ > 0) --countdown_;
+  if (countdown_ == 0) {
+    timer_->Stop();
+    ShootAndContinue();
+    return;
+  }
+  view_.ShowValues(parameters_.frames, countdown_);
+}
+
+void Series::ShootAndContinue() {
+  const FrameResult result = shootFrame_();
+  --parameters_.frames;
+  if (result != FrameResult::kCaptured) {
+    const bool wasLast = parameters_.frames <= 0;
+    End(kSeriesFrameFailed);
+    // A capture that failed on the last frame still counts as the end of the series; a picture that could
+    // not be saved does not.
+    if (result == FrameResult::kFailed && wasLast) AfterSeries();
+    return;
+  }
+  if (parameters_.frames > 0) {
+    countdown_ = parameters_.interval;
+    view_.ShowValues(parameters_.frames, countdown_);
+    timer_->Start(kTick);
+    return;
+  }
+  view_.ShowValues(parameters_.frames, countdown_);
+  AfterSeries();
+  End(kSeriesDone);
+}
+
+void Series::AfterSeries() {
+  if (parameters_.shutDown) services_.PowerOff();  // a refusal leaves the computer on (and is logged)
+  if (parameters_.openFolder) services_.OpenFolder(parameters_.folder);
+  if (parameters_.exitProgram) services_.Quit(0);
+}
+
+void Series::Cancel() { End(kSeriesCancelled); }
+
+void Series::End(int result) {
+  timer_->Stop();
+  inhibitor_.reset();
+  if (ended_) return;
+  ended_ = true;
+  view_.End(result);
+}
+
+}  // namespace lum

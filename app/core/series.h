@@ -1,0 +1,74 @@
+#pragma once
+// An automatic series as its window runs it: the first frame at once, then a countdown of the interval
+// in one-second ticks before each further frame, and when the last frame is taken the after-series
+// actions in their order (power off, open the folder, end the program). A frame that fails ends the
+// series; one whose picture could not be saved at all (no folder, no file) also skips the after-series
+// actions. While the series runs the system is kept from sleeping.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/series_parameters.h"
+
+namespace lum {
+
+class Services;
+class SleepInhibitor;
+class Timer;
+
+// What the series window shows.
+class SeriesView {
+ public:
+  virtual ~SeriesView() = default;
+  // Frames left ("%d") and the countdown ("%.2d:%.2d:%.2d").
+  virtual void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) = 0;
+  // Closes the window with this result (when the handler that called it returns).
+  virtual void End(int result) = 0;
+};
+
+enum class FrameResult {
+  kCaptured,  // the picture is in its file
+  kFailed,    // the capture failed or was cancelled: the series ends
+  kStopped,   // the picture could not be saved: the series ends without the after-series actions
+};
+
+// Results of the series window.
+inline constexpr int kSeriesDone = 1;
+inline constexpr int kSeriesCancelled = 2;
+inline constexpr int kSeriesFrameFailed = 10;
+
+class Series {
+ public:
+  // `shootFrame` takes one picture under the next free name (modally).
+  Series(Services& services, SeriesParameters parameters, std::function<FrameResult()> shootFrame, SeriesView& view);
+  ~Series();
+  Series(const Series&) = delete;
+  Series& operator=(const Series&) = delete;
+
+  // The window has opened: frames 0 ends at once with nothing shot; otherwise the first frame.
+  void Open();
+  // Cancel or Esc: the series stops, no after-series action.
+  void Cancel();
+  bool Ended() const { return ended_; }
+  std::int32_t FramesLeft() const { return parameters_.frames; }
+  std::uint32_t Countdown() const { return countdown_; }
+
+ private:
+  void OnTick();
+  // Shoots one frame and goes on: countdown for the next, the after-series actions, or the end.
+  void ShootAndContinue();
+  void AfterSeries();
+  void End(int result);
+
+  Services& services_;
+  SeriesParameters parameters_;
+  std::function<FrameResult()> shootFrame_;
+  SeriesView& view_;
+  std::unique_ptr<Timer> timer_;
+  std::unique_ptr<SleepInhibitor> inhibitor_;
+  std::uint32_t countdown_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace lum

@@ -1,0 +1,48 @@
+#include "core/shoot_command.h"
+
+#include "core/capture_controller.h"
+#include "core/file_naming.h"
+#include "core/save_page_state.h"
+#include "core/services.h"
+#include "core/shooting_texts.h"
+#include "core/texts.h"
+
+namespace lum {
+
+void ShootCommand::Run(CamCtrl* camera, SavePageState& state, FileNamer& namer, const std::string& preview) {
+  if (camera == nullptr) {
+    ShowError(services_, text::kCannotShoot, text::kNoCameraConnected);
+    return;
+  }
+  if (const std::optional<SeriesParameters> series = FillSeriesParameters(state, preview)) {
+    windows_.RunSeries(*series, [this, camera, &state, &namer] { return ShootFrame(*camera, state, namer); });
+    return;
+  }
+  // The name is taken, and its folder made, also when the Save As dialog will offer another.
+  const std::string name = NextName(state, namer);
+  if (name.empty()) return;
+  windows_.RunCapture(*camera, name, Checked(state.useSaveDialog));
+}
+
+FrameResult ShootCommand::ShootFrame(CamCtrl& camera, SavePageState& state, FileNamer& namer) {
+  const std::string name = NextName(state, namer);
+  if (name.empty()) return FrameResult::kStopped;
+  switch (windows_.RunCapture(camera, name, false)) {
+    case kCaptureSaved: return FrameResult::kCaptured;
+    case kCaptureNotSaved: return FrameResult::kStopped;
+    default: return FrameResult::kFailed;
+  }
+}
+
+std::string ShootCommand::NextName(SavePageState& state, FileNamer& namer) {
+  const FreeName next = namer.NextFreeFileName(state);
+  if (next) return next.name;
+  if (next.error == std::errc::file_exists && next.folder.empty()) {
+    ShowError(services_, text::kCannotShoot, text::kNoFreeName);
+  } else {
+    ShowError(services_, text::kFolderNotCreated + next.folder, next.error.message());
+  }
+  return {};
+}
+
+}  // namespace lum

@@ -1,0 +1,48 @@
+#pragma once
+// The Shoot command: without a camera the error box; with the save dialog off and automatic shooting on,
+// an automatic series; otherwise one picture under the next free name (its folder created first) through
+// the progress window, asking for a name when the save dialog is on. A folder that cannot be created is
+// told to the user and no picture is taken.
+
+#include <functional>
+#include <string>
+
+#include "core/series.h"
+#include "core/series_parameters.h"
+
+class CamCtrl;
+
+namespace lum {
+
+class FileNamer;
+class Services;
+struct SavePageState;
+
+// The modal windows of shooting.
+class ShootingWindows {
+ public:
+  virtual ~ShootingWindows() = default;
+  // The progress window for one picture; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).
+  virtual int RunCapture(CamCtrl& camera, const std::string& finalName, bool askForName) = 0;
+  // The series window; `shootFrame` takes each picture.
+  virtual void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) = 0;
+};
+
+class ShootCommand {
+ public:
+  ShootCommand(Services& services, ShootingWindows& windows) : services_(services), windows_(windows) {}
+
+  // `camera` may be null (no camera is current). `preview` is the page's preview of the name.
+  void Run(CamCtrl* camera, SavePageState& state, FileNamer& namer, const std::string& preview);
+  // One frame of a series: the next free name and the progress window without a Save As dialog.
+  FrameResult ShootFrame(CamCtrl& camera, SavePageState& state, FileNamer& namer);
+
+ private:
+  // The next free name with its folder, or the error box and an empty name.
+  std::string NextName(SavePageState& state, FileNamer& namer);
+
+  Services& services_;
+  ShootingWindows& windows_;
+};
+
+}  // namespace lum

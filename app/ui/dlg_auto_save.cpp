@@ -1,0 +1,68 @@
+#include "ui/dlg_auto_save.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/shooting_texts.h"
+#include "ui/dialog_units.h"
+
+namespace lum::ui {
+
+DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters parameters,
+                         std::function<FrameResult()> shootFrame)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("116"));
+  setWindowTitle(QString::fromUtf8(text::kSeriesTitle));
+  const DialogUnits du(font());
+  setFixedSize(du.Size(166, 89));
+  auto label = [this, &du](int id, const char* caption, QRect rect) {
+    auto* widget = new QLabel(QString::fromUtf8(caption), this);
+    widget->setObjectName(QString::number(id));
+    widget->setWordWrap(true);
+    widget->setGeometry(rect);
+  };
+  auto edit = [this, &du](int id, QRect rect) {
+    auto* widget = new QLineEdit(this);
+    widget->setObjectName(QString::number(id));
+    widget->setReadOnly(true);
+    rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+    widget->setGeometry(rect);
+    return widget;
+  };
+  label(2503, "Осталось кадров", du.Rect(7, 9, 92, 8));
+  frames_ = edit(2501, du.Rect(102, 7, 57, 12));
+  label(2504, "Съемка следующего через", du.Rect(7, 27, 92, 8));
+  countdown_ = edit(2502, du.Rect(102, 25, 57, 12));
+  label(2505, "Нажмите \"Отмена\", чтобы прервать съемку", du.Rect(7, 46, 152, 16));
+  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+  cancel->setObjectName(QStringLiteral("2"));
+  cancel->setGeometry(du.Rect(58, 68, 50, 14));
+  connect(cancel, &QPushButton::clicked, this, &DlgAutoSave::reject);
+  series_ = std::make_unique<Series>(services, std::move(parameters), std::move(shootFrame), *this);
+}
+
+DlgAutoSave::~DlgAutoSave() = default;
+
+int DlgAutoSave::Run() {
+  // The first frame is taken once the window shows.
+  QTimer::singleShot(0, this, [this] { series_->Open(); });
+  const int result = exec();
+  return ended_ ? result_ : result;
+}
+
+void DlgAutoSave::ShowValues(std::int32_t framesLeft, std::uint32_t countdown) {
+  frames_->setText(QString::number(framesLeft));
+  countdown_->setText(QString::fromStdString(CountdownText(countdown)));
+}
+
+void DlgAutoSave::End(int result) {
+  ended_ = true;
+  result_ = result;
+  done(result);
+}
+
+void DlgAutoSave::reject() { series_->Cancel(); }
+
+}  // namespace lum::ui

@@ -1,0 +1,53 @@
+#pragma once
+// The progress window of one picture (template 112, no title, 204 x 14 dialog units): the status text
+// "Подготовка к съемке" and then "Ожидание данных с устройства", replaced by a progress bar once the
+// capture starts. Its platform window receives WM_CAPTURE_PROGRESS; the capture worker sends it and waits,
+// and the window's modal loop keeps serving such sent messages.
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "core/capture_controller.h"
+
+class CamCtrl;
+class QLabel;
+class QProgressBar;
+
+namespace lum {
+class Services;
+}
+
+namespace lum::ui {
+
+class FileWriter : public QDialog, public CaptureView {
+ public:
+  FileWriter(QWidget* parent, Services& services, CamCtrl& camera, std::string finalName, bool askForName);
+  ~FileWriter() override;
+
+  // Runs the window modally; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).
+  int Run();
+  // Starts the capture without a modal loop of its own (the caller runs one, or shows the window itself).
+  void Begin();
+
+  CaptureController& Controller() { return *controller_; }
+  HWND Handle() const { return handle_; }
+  QProgressBar* ProgressBar() const { return progress_; }
+  QLabel* Status() const { return status_; }
+
+  void ShowWaiting() override;
+  void ShowProgress(int percent) override;
+  void End(int result) override;
+  void reject() override;  // Esc
+
+ private:
+  std::unique_ptr<CaptureController> controller_;
+  QProgressBar* progress_ = nullptr;
+  QLabel* status_ = nullptr;
+  HWND handle_ = nullptr;
+  bool ended_ = false;
+  int result_ = kCaptureFailed;
+};
+
+}  // namespace lum::ui

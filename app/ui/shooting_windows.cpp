@@ -1,0 +1,21 @@
+#include "ui/shooting_windows.h"
+
+#include "ui/dlg_auto_save.h"
+#include "ui/file_writer.h"
+
+namespace lum::ui {
+
+int QtShootingWindows::RunCapture(CamCtrl& camera, const std::string& finalName, bool askForName) {
+  QWidget* parent = seriesWindow_ ? seriesWindow_.data() : mainWindow_.data();
+  FileWriter writer(parent, services_, camera, finalName, askForName);
+  return writer.Run();
+}
+
+void QtShootingWindows::RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) {
+  DlgAutoSave series(mainWindow_.data(), services_, parameters, shootFrame);
+  seriesWindow_ = &series;
+  series.Run();
+  seriesWindow_ = nullptr;
+}
+
+}  // namespace lum::ui

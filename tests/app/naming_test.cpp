@@ -1,0 +1,121 @@
+// Picture names: the name scheme, the counter and the next free name, the date of the run, the folders.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <set>
+
+#include "app_fixture.h"
+#include "core/file_naming.h"
+
+namespace lum::test {
+namespace {
+
+constexpr std::time_t kMay7th2024Noon = 1715083200;  // 2024-05-07 12:00 UTC
+
+SavePageState Scheme(bool dateInFile, bool separate, bool day, bool month, bool year) {
+  SavePageState state = OpeningSaveState("/home/u/Pictures");
+  state.useSaveDialog = kUnchecked;
+  state.dateInFile = dateInFile ? kChecked : kUnchecked;
+  state.dateInFolder = dateInFile ? kUnchecked : kChecked;
+  state.separate = separate ? kChecked : kUnchecked;
+  state.day = day ? kChecked : kUnchecked;
+  state.month = month ? kChecked : kUnchecked;
+  state.year = year ? kChecked : kUnchecked;
+  return state;
+}
+
+TEST(Naming, TheNameSchemeTable) {
+  struct Case {
+    bool inFile, separate, day, month, year;
+    const char* first;
+  } cases[] = {
+      {true, false, true, true, true, "/home/u/Pictures/Img07_05_2024#0.jpg"},
+      {true, false, false, true, true, "/home/u/Pictures/Img05_2024#0.jpg"},
+      {true, false, false, false, true, "/home/u/Pictures/Img2024#0.jpg"},
+      {true, false, true, false, false, "/home/u/Pictures/Img07#0.jpg"},
+      {false, false, true, true, true, "/home/u/Pictures/07_05_2024/Img#0.jpg"},
+      {false, true, true, true, true, "/home/u/Pictures/2024/05/07/Img#0.jpg"},
+      {false, true, true, true, false, "/home/u/Pictures/05/07/Img#0.jpg"},
+      {false, false, false, true, false, "/home/u/Pictures/05/Img#0.jpg"},
+      {true, false, false, false, false, "/home/u/Pictures/Img#0.jpg"},
+      {false, true, false, false, false, "/home/u/Pictures/Img#0.jpg"},
+  };
+  for (const Case& c : cases) {
+    SavePageState state = Scheme(c.inFile, c.separate, c.day, c.month, c.year);
+    FileNamer namer([] { return kMay7th2024Noon; }, [](const std::string&) { return false; });
+    namer.Compose(state);
+    EXPECT_EQ(namer.NameBase() + "#0.jpg", c.first);
+  }
+  // A folder with a trailing "/" gets no second one; BMP names end in .bmp.
+  SavePageState state = Scheme(true, false, false, false, false);
+  state.folder = "/media/card/";
+  state.format = kFormatBmp;
+  FileNamer namer([] { return kMay7th2024Noon; }, [](const std::string&) { return false; });
+  namer.Compose(state);
+  EXPECT_EQ(namer.Preview(state), "/media/card/Img.bmp");
+}
+
+TEST(Naming, TheCounterSkipsTakenNamesGrowsAndStartsAgainAfterComposing) {
+  TempFolder folder;
+  std::set<std::string> taken = {folder.path().string() + "/Img#0.jpg", folder.path().string() + "/Img#1.jpg"};
+  SavePageState state = Scheme(true, false, false, false, false);
+  state.folder = folder.path().string();
+  FileNamer namer([] { return kMay7th2024Noon; }, [&](const std::string& name) { return taken.count(name) > 0; });
+  namer.Compose(state);
+  EXPECT_EQ(namer.NextFreeFileName(state).name, folder.path().string() + "/Img#2.jpg");
+  EXPECT_EQ(namer.Counter(), 3);
+  EXPECT_FALSE(state.restartNumbering);
+  taken.clear();  // a deleted picture's number is not used again in the run
+  std::string name;
+  for (int i = 3; i <= 10; ++i) name = namer.NextFreeFileName(state).name;
+  EXPECT_EQ(name, folder.path().string() + "/Img#10.jpg");
+  namer.Compose(state);
+  EXPECT_EQ(namer.NextFreeFileName(state).name, folder.path().string() + "/Img#0.jpg");
+}
+
+TEST(Naming, TheDateOfTheRunStaysAfterMidnight) {
+  std::time_t now = kMay7th2024Noon;
+  FileNamer namer([&] { return now; }, [](const std::string&) { return false; });
+  SavePageState state = Scheme(true, false, true, true, true);
+  namer.Compose(state);
+  now += 24 * 3600;
+  namer.Compose(state);
+  EXPECT_EQ(namer.NameBase(), "/home/u/Pictures/Img07_05_2024");
+}
+
+TEST(Naming, FoldersAreCreatedOrTheReasonGiven) {
+  TempFolder folder;
+  SavePageState state = Scheme(false, true, true, true, true);
+  state.folder = folder.path().string();
+  FileNamer namer([] { return kMay7th2024Noon; });
+  namer.Compose(state);
+  const FreeName made = namer.NextFreeFileName(state);
+  ASSERT_TRUE(made) << made.error.message();
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "2024/05/07"));
+  EXPECT_EQ(made.folder, folder.path().string() + "/2024/05/07/");
+
+  folder.Write("file.txt", "x");
+  state.folder = (folder.path() / "file.txt").string();
+  namer.Compose(state);
+  const FreeName refused = namer.NextFreeFileName(state);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.error, std::errc::not_a_directory);
+  EXPECT_EQ(refused.folder, state.folder + "/2024/05/07/");
+}
+
+TEST(Naming, ExistenceCountsEveryEntryAndNamesBeyondTheSystemLimitsAreNotThere) {
+  TempFolder folder;
+  folder.Write("a.jpg", "x");
+  ASSERT_EQ(::symlink("/no/such/target", (folder.path() / "link.jpg").c_str()), 0);
+  EXPECT_TRUE(NameExists((folder.path() / "a.jpg").string()));
+  EXPECT_TRUE(NameExists((folder.path() / "link.jpg").string()));  // never written through
+  EXPECT_FALSE(NameExists((folder.path() / "b.jpg").string()));
+  EXPECT_FALSE(NameExists("/" + std::string(NAME_MAX + 1, 'x')));
+  EXPECT_FALSE(NameExists(std::string(PATH_MAX, '/')));
+  EXPECT_TRUE(NameExists(std::string(PATH_MAX - 1, '/')));
+}
+
+}  // namespace
+}  // namespace lum::test

@@ -1,0 +1,174 @@
+// Shoot with a virtual camera through the main window and the save page: the picture in its file, Save
+// As, the failures a user must hear about, and the progress window's time-out and failure signal.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+
+#include <fstream>
+#include <iterator>
+
+#include "app_fixture.h"
+#include "camera/camera.h"
+#include "core/capture_controller.h"
+#include "ptp/codes.h"
+#include "ui/dlg_save.h"
+#include "ui/file_writer.h"
+#include "ui/lum_dlg.h"
+
+namespace lum::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kCaptureFailedText = "Не удалось сделать снимок.\nПроверьте соединение с камерой";
+
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Temporary capture files in the tests' temporary folder.
+std::vector<std::filesystem::path> TemporaryFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+    if (entry.path().filename().string().rfind("tmp", 0) == 0) files.push_back(entry.path());
+  }
+  return files;
+}
+
+class ShootTest : public AppTest {
+ protected:
+  ~ShootTest() override {
+    for (const auto& file : TemporaryFiles()) std::filesystem::remove(file);
+  }
+  void StartWith(vcam::CameraSpec spec = {}) {
+    for (auto& [value, size] : spec.pictureSizes) size = {640, 480};  // small pictures, quick tests
+    camera_ = vcam::Attach(spec);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(shell().CurrentCamera(), nullptr);
+    services_.messages.clear();  // whatever start-up said
+    shots_ = folder_.path() / "shots";
+    SavePageState& state = Page()->State();
+    state.folder = shots_.string();
+    state.useSaveDialog = kUnchecked;
+    Page()->Refresh();
+  }
+  ui::DlgSave* Page() { return app().SavePage(); }
+  void Shoot() { app().MainWindow()->OnCommand(2104); }
+  std::vector<std::uint8_t> Picture() const { return camera_->LastPicture(); }
+
+  std::shared_ptr<vcam::VirtualCamera> camera_;
+  std::filesystem::path shots_;
+};
+
+TEST_F(ShootTest, ShootWritesTheCamerasPictureUnderTheNextNameAsJpegOrBmp) {
+  StartWith();
+  Shoot();
+  ASSERT_TRUE(std::filesystem::exists(shots_ / "Img#0.jpg")) << testing::PrintToString(services_.messages);
+  EXPECT_EQ(Bytes(shots_ / "Img#0.jpg"), Picture());
+
+  Page()->State().format = kFormatBmp;
+  Page()->Refresh();
+  Shoot();
+  // The counter started again with the new name base: BMP names are numbered on their own.
+  const QImage bmp(QString::fromStdString((shots_ / "Img#0.bmp").string()));
+  const std::vector<std::uint8_t> jpegBytes = Picture();
+  const QImage jpeg = QImage::fromData(jpegBytes.data(), static_cast<int>(jpegBytes.size()), "JPG");
+  ASSERT_FALSE(bmp.isNull());
+  ASSERT_EQ(bmp.size(), jpeg.size());
+  int worst = 0;
+  for (int y = 0; y < bmp.height(); ++y) {
+    for (int x = 0; x < bmp.width(); ++x) {
+      const QRgb a = bmp.pixel(x, y);
+      const QRgb b = jpeg.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+  }
+  EXPECT_LE(worst, 2);  // the same decoder; at most rounding apart
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+}
+
+TEST_F(ShootTest, SaveAsWithTheBmpFilterSavesABmpAndCancellingKeepsOnlyTheTemporaryFile) {
+  StartWith();
+  Page()->State().useSaveDialog = kChecked;
+  Page()->Refresh();
+  services_.saveAs = SaveAsChoice{(folder_.path() / "shot.jpg").string(), true};
+  Shoot();
+  EXPECT_EQ(services_.saveAsNames, std::vector<std::string>{(shots_ / "Img#0.jpg").string()});
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "shot.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "shot.jpg"));
+  EXPECT_TRUE(TemporaryFiles().empty());
+
+  services_.saveAs.reset();
+  Shoot();
+  const auto kept = TemporaryFiles();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Bytes(kept.front()), Picture());
+  EXPECT_TRUE(services_.messages.empty());
+}
+
+TEST_F(ShootTest, AFolderThatCannotBeCreatedIsToldAndNoPictureIsTaken) {
+  StartWith();
+  folder_.Write("file.txt", "x");
+  Page()->State().folder = (folder_.path() / "file.txt" / "sub").string();
+  Page()->Refresh();
+  const int releases = camera_->OperationCount(ptp::op::CanonRelease);
+  Shoot();
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(services_.messages[0],
+            ErrorText("Не удалось создать папку для снимка: " + (folder_.path() / "file.txt").string() + "/sub/",
+                      std::make_error_code(std::errc::not_a_directory).message()));
+  EXPECT_EQ(camera_->OperationCount(ptp::op::CanonRelease), releases);
+}
+
+TEST_F(ShootTest, APictureThatCannotBeSavedNamesTheTemporaryFileThatHoldsIt) {
+  StartWith();
+  Page()->State().useSaveDialog = kChecked;
+  Page()->Refresh();
+  const std::string target = (folder_.path() / "gone" / "shot.jpg").string();
+  services_.saveAs = SaveAsChoice{target, false};
+  Shoot();
+  const auto kept = TemporaryFiles();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Bytes(kept.front()), Picture());
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(services_.messages[0], ErrorText("Не удалось сохранить снимок в файл " + target,
+                                             std::make_error_code(std::errc::no_such_file_or_directory).message() +
+                                                 "\nСнимок остался во временном файле " + kept.front().string()));
+}
+
+TEST_F(ShootTest, ACameraThatSendsNothingEndsInTheTimeOut) {
+  vcam::CameraSpec spec;
+  spec.releaseDelay = std::chrono::hours(1);
+  StartWith(spec);
+  services_.timerScale = 100;  // the 10-second time-out in 0.1 s
+  ui::FileWriter writer(nullptr, services_, *shell().CurrentCamera(), (shots_ / "Img#0.jpg").string(), false);
+  EXPECT_EQ(writer.Run(), kCaptureFailed);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
+  EXPECT_FALSE(std::filesystem::exists(shots_ / "Img#0.jpg"));
+  EXPECT_TRUE(TemporaryFiles().empty());  // it never got a byte
+}
+
+TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
+  StartWith();
+  services_.manualTimers = true;  // the time-out never comes by itself
+  for (const std::uint16_t refused : {ptp::op::CanonGetPartialObjectEx, ptp::op::CanonRelease}) {
+    services_.messages.clear();
+    camera_->InjectResponse(refused, ptp::rc::GeneralError);
+    ui::FileWriter writer(nullptr, services_, *shell().CurrentCamera(), (shots_ / "Img#0.jpg").string(), false);
+    writer.Begin();
+    writer.open();
+    EXPECT_EQ(writer.Status()->text().toStdString(), "Подготовка к съемке");
+    ASSERT_TRUE(services_.Fire(100ms));
+    ASSERT_TRUE(WaitFor([&] { return writer.Controller().Ended(); })) << refused;
+    EXPECT_EQ(writer.result(), kCaptureFailed);
+    EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText}) << refused;
+    EXPECT_FALSE(services_.TimerActive(10000ms));
+  }
+}
+
+}  // namespace
+}  // namespace lum::test
