@@ -25,31 +25,6 @@ constexpr std::size_t kPictureSize = 6'000'000;
 constexpr std::uint32_t kChunk = 0x100000;
 constexpr int kRuns = 15;
 
-struct Released {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  prObjectHandle object = 0;
-};
-
-prResponse OnEvent(prHandle, prContext context, void* record) {
-  const auto* bytes = static_cast<const std::uint8_t*>(record);
-  if ((bytes[6] | bytes[7] << 8) != prEVENT_FULL_VIEW_RELEASED) return 0;
-  auto& released = *static_cast<Released*>(context);
-  std::lock_guard lock(released.mutex);
-  std::memcpy(&released.object, bytes + 12, 4);
-  released.arrived.notify_all();
-  return 0;
-}
-
-prResponse OnData(prHandle, prObjectHandle, prContext context, prProgress* progress) {
-  const int fd = *static_cast<int*>(context);
-  if (progress->message == prPROGRESS_DATA &&
-      pwrite(fd, progress->data, progress->length, progress->offset) != static_cast<ssize_t>(progress->length)) {
-    return 8;
-  }
-  return 0;
-}
-
 int Fail(const char* what) {
   std::fprintf(stderr, "transfer_bench: %s\n", what);
   return 1;
@@ -71,25 +46,20 @@ int main(int argc, char** argv) {
   PR_StartSDK();
   const auto camera = vcam::Attach();
   const prHandle handle = bench::ConnectVirtualCamera(*camera);
-  Released released;
-  if (handle == 0 || PR_SetEventCallBack(handle, &released, OnEvent) != prOK) {
+  bench::Released released;
+  if (handle == 0 || PR_SetEventCallBack(handle, &released, bench::OnReleaseEvent) != prOK) {
     return Fail("cannot connect the virtual camera");
   }
   camera->SetNextPicture(picture);
   if (PR_RC_Release(handle) != prOK) return Fail("release refused");
-  prObjectHandle object = 0;
-  {
-    std::unique_lock lock(released.mutex);
-    released.arrived.wait_for(lock, std::chrono::seconds(10), [&] { return released.object != 0; });
-    object = released.object;
-  }
+  const prObjectHandle object = released.Wait();
   if (object == 0) return Fail("no picture");
 
   bool ok = true;
   const double camera_seconds = bench::MedianSeconds(kRuns, [&] {
     int fd = open(transferred.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ok = ok && fd >= 0 &&
-         PR_RC_GetReleasedData(handle, object, prEVENT_FULL_VIEW_RELEASED, kChunk, &fd, OnData) == prOK;
+         PR_RC_GetReleasedData(handle, object, prEVENT_FULL_VIEW_RELEASED, kChunk, &fd, bench::WriteChunk) == prOK;
     ok = ok && fsync(fd) == 0;
     close(fd);
   });

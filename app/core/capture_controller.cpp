@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "camera/camera.h"
@@ -24,6 +26,35 @@ constexpr auto kStartDelay = 100ms;
 constexpr auto kTimeout = 10000ms;
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// Names ending in "bmp" in any letter case are converted by the library; everything else is a JPEG.
+bool IsBmpName(const std::string& name) {
+  if (name.size() < 3) return false;
+  std::string ending = name.substr(name.size() - 3);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == "bmp";
+}
+
+// The process's file creation mask, read without changing it.
+mode_t CreationMask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  return 022;
+}
+
+// Renames the temporary file to `target` (same file system only) and gives it the mode of a new file
+// instead of the temporary file's private one. False when it did not move.
+bool MoveInPlace(const std::string& temporary, const std::string& target) {
+  struct stat info {};
+  // Never over a folder or a link: only a plain file or no file is replaced.
+  if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return false;
+  ::chmod(target.c_str(), 0666 & ~CreationMask());
+  return true;
+}
 
 }  // namespace
 
@@ -100,6 +131,11 @@ void CaptureController::Finish() {
       return;
     }
     name = SaveAsName(choice->path, choice->bmpFilter);
+  }
+  // A JPEG needs no copy when the temporary file can simply take its name.
+  if (!IsBmpName(name) && MoveInPlace(temporaryName_, name)) {
+    view_.End(kCaptureSaved);
+    return;
   }
   struct stat before {};
   const bool existed = ::lstat(name.c_str(), &before) == 0;

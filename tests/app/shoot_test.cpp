@@ -2,6 +2,7 @@
 // As, the failures a user must hear about, and the progress window's time-out and failure signal.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QLabel>
@@ -68,6 +69,10 @@ TEST_F(ShootTest, ShootWritesTheCamerasPictureUnderTheNextNameAsJpegOrBmp) {
   Shoot();
   ASSERT_TRUE(std::filesystem::exists(shots_ / "Img#0.jpg")) << testing::PrintToString(services_.messages);
   EXPECT_EQ(Bytes(shots_ / "Img#0.jpg"), Picture());
+  // The mode of a new file, not the private one of the temporary file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(shots_ / "Img#0.jpg").permissions()), 0666 & ~mask);
 
   Page()->State().format = kFormatBmp;
   Page()->Refresh();
