@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   int fdsFirst = 0, fdsLast = 0;
   windows.RunSeries(*parameters, [&] {
     starts.push_back(bench::WallSeconds());
-    const lum::FrameResult result = command.ShootFrame(*camera, state, namer);
+    const lum::FrameResult result = command.ShootFrame([camera] { return camera; }, state, namer);
     ends.push_back(bench::WallSeconds());
     if (result != lum::FrameResult::kCaptured) ++failed;
     if (ends.size() == 1) {

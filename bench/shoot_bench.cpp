@@ -134,7 +134,7 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
       shot.SetNextPicture(picture);
       BenchServices services;
       BenchView view;
-      lum::CaptureController controller(services, camera, view, final, false, folder.string());
+      lum::CaptureController controller(services, [&camera] { return &camera; }, view, final, false, folder.string());
       window.controller = &controller;
       const double start = bench::WallSeconds();
       controller.Open(windowHandle);

@@ -58,10 +58,10 @@ bool MoveInPlace(const std::string& temporary, const std::string& target) {
 
 }  // namespace
 
-CaptureController::CaptureController(Services& services, CamCtrl& camera, CaptureView& view, std::string finalName,
-                                     bool askForName, std::string temporaryFolder)
+CaptureController::CaptureController(Services& services, CameraSource camera, CaptureView& view,
+                                     std::string finalName, bool askForName, std::string temporaryFolder)
     : services_(services),
-      camera_(camera),
+      camera_(std::move(camera)),
       view_(view),
       finalName_(std::move(finalName)),
       askForName_(askForName),
@@ -95,11 +95,16 @@ void CaptureController::Open(HWND window) {
 void CaptureController::Release() {
   startTimer_->Stop();
   if (ended_) return;
+  CamCtrl* camera = camera_ ? camera_() : nullptr;
+  if (camera == nullptr) {  // gone since the window opened
+    Fail();
+    return;
+  }
   view_.ShowWaiting();
   timeoutTimer_->Start(kTimeout);
   const std::wstring file = platform::Utf8ToWide(temporaryName_);
   // A refused release sends no picture: it fails now rather than at the time-out.
-  if (!camera_.Snapshoot(file.c_str(), window_, kTransferSize) && !ended_) Fail();
+  if (!camera->Snapshoot(file.c_str(), window_, kTransferSize) && !ended_) Fail();
 }
 
 void CaptureController::OnProgress(WPARAM stage, LPARAM value) {

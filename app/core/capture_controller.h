@@ -7,6 +7,7 @@
 // that still holds it is named).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ class CaptureView {
   virtual void End(int result) = 0;
 };
 
+// The current camera at the moment it is needed; null when there is none. A camera is never held across
+// the event loop: a device change may remove it meanwhile.
+using CameraSource = std::function<CamCtrl*()>;
+
 // Results of the progress window.
 inline constexpr int kCaptureSaved = 1;      // IDOK: captured (and saved, unless Save As was cancelled)
 inline constexpr int kCaptureFailed = 2;     // IDCANCEL: timed out, failed or cancelled
@@ -42,8 +47,8 @@ class CaptureController {
  public:
   // `window` receives the capture's progress messages and hands them to OnProgress; the temporary file is
   // made in `temporaryFolder`.
-  CaptureController(Services& services, CamCtrl& camera, CaptureView& view, std::string finalName, bool askForName,
-                    std::string temporaryFolder);
+  CaptureController(Services& services, CameraSource camera, CaptureView& view, std::string finalName,
+                    bool askForName, std::string temporaryFolder);
   ~CaptureController();
   CaptureController(const CaptureController&) = delete;
   CaptureController& operator=(const CaptureController&) = delete;
@@ -68,7 +73,7 @@ class CaptureController {
   void DropEmptyTemporaryFile();
 
   Services& services_;
-  CamCtrl& camera_;
+  CameraSource camera_;
   CaptureView& view_;
   const std::string finalName_;
   const bool askForName_;

@@ -9,22 +9,23 @@
 
 namespace lum {
 
-void ShootCommand::Run(CamCtrl* camera, SavePageState& state, FileNamer& namer, const std::string& preview) {
-  if (camera == nullptr) {
+void ShootCommand::Run(const CameraSource& camera, SavePageState& state, FileNamer& namer,
+                       const std::string& preview) {
+  if (!camera || camera() == nullptr) {
     ShowError(services_, text::kCannotShoot, text::kNoCameraConnected);
     return;
   }
   if (const std::optional<SeriesParameters> series = FillSeriesParameters(state, preview)) {
-    windows_.RunSeries(*series, [this, camera, &state, &namer] { return ShootFrame(*camera, state, namer); });
+    windows_.RunSeries(*series, [this, camera, &state, &namer] { return ShootFrame(camera, state, namer); });
     return;
   }
   // The name is taken, and its folder made, also when the Save As dialog will offer another.
   const std::string name = NextName(state, namer);
   if (name.empty()) return;
-  windows_.RunCapture(*camera, name, Checked(state.useSaveDialog));
+  windows_.RunCapture(camera, name, Checked(state.useSaveDialog));
 }
 
-FrameResult ShootCommand::ShootFrame(CamCtrl& camera, SavePageState& state, FileNamer& namer) {
+FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& state, FileNamer& namer) {
   const std::string name = NextName(state, namer);
   if (name.empty()) return FrameResult::kStopped;
   switch (windows_.RunCapture(camera, name, false)) {

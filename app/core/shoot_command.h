@@ -7,10 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "core/capture_controller.h"
 #include "core/series.h"
 #include "core/series_parameters.h"
-
-class CamCtrl;
 
 namespace lum {
 
@@ -23,7 +22,7 @@ class ShootingWindows {
  public:
   virtual ~ShootingWindows() = default;
   // The progress window for one picture; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).
-  virtual int RunCapture(CamCtrl& camera, const std::string& finalName, bool askForName) = 0;
+  virtual int RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) = 0;
   // The series window; `shootFrame` takes each picture.
   virtual void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) = 0;
 };
@@ -32,10 +31,10 @@ class ShootCommand {
  public:
   ShootCommand(Services& services, ShootingWindows& windows) : services_(services), windows_(windows) {}
 
-  // `camera` may be null (no camera is current). `preview` is the page's preview of the name.
-  void Run(CamCtrl* camera, SavePageState& state, FileNamer& namer, const std::string& preview);
+  // `camera` gives the current camera, if any. `preview` is the page's preview of the name.
+  void Run(const CameraSource& camera, SavePageState& state, FileNamer& namer, const std::string& preview);
   // One frame of a series: the next free name and the progress window without a Save As dialog.
-  FrameResult ShootFrame(CamCtrl& camera, SavePageState& state, FileNamer& namer);
+  FrameResult ShootFrame(const CameraSource& camera, SavePageState& state, FileNamer& namer);
 
  private:
   // The next free name with its folder, or the error box and an empty name.

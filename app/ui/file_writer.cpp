@@ -11,7 +11,8 @@
 
 namespace lum::ui {
 
-FileWriter::FileWriter(QWidget* parent, Services& services, CamCtrl& camera, std::string finalName, bool askForName)
+FileWriter::FileWriter(QWidget* parent, Services& services, CameraSource camera, std::string finalName,
+                       bool askForName)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
   setObjectName(QStringLiteral("112"));
   const DialogUnits du(font());
@@ -26,7 +27,7 @@ FileWriter::FileWriter(QWidget* parent, Services& services, CamCtrl& camera, std
   status_->setObjectName(QStringLiteral("1002"));
   status_->setAlignment(Qt::AlignCenter);
   status_->setGeometry(rect());
-  controller_ = std::make_unique<CaptureController>(services, camera, *this, std::move(finalName), askForName,
+  controller_ = std::make_unique<CaptureController>(services, std::move(camera), *this, std::move(finalName), askForName,
                                                     QDir::tempPath().toStdString());
   handle_ = HandlerWindow::Register(this, [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == platform::WM_CAPTURE_PROGRESS) controller_->OnProgress(wParam, lParam);

@@ -11,7 +11,6 @@
 
 #include "core/capture_controller.h"
 
-class CamCtrl;
 class QLabel;
 class QProgressBar;
 
@@ -23,7 +22,7 @@ namespace lum::ui {
 
 class FileWriter : public QDialog, public CaptureView {
  public:
-  FileWriter(QWidget* parent, Services& services, CamCtrl& camera, std::string finalName, bool askForName);
+  FileWriter(QWidget* parent, Services& services, CameraSource camera, std::string finalName, bool askForName);
   ~FileWriter() override;
 
   // Runs the window modally; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).

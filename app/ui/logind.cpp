@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QtDebug>
@@ -33,22 +33,26 @@ class LogindInhibitor : public SleepInhibitor {
   int fd_;
 };
 
-// The manager object, or null (with a warning) when the system bus is not there.
-std::unique_ptr<QDBusInterface> Manager() {
+// Logind answers at once or not at all: a call that takes longer counts as failed.
+constexpr int kCallTimeoutMs = 5000;
+
+// Calls a method of logind's manager on the system bus; an invalid reply (with a warning) when the bus or
+// logind cannot be reached.
+QDBusMessage CallManager(const QString& method, const QList<QVariant>& arguments = {}) {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) {
     qWarning("LUM: no system D-Bus (%s); logind cannot be asked", qPrintable(bus.lastError().message()));
-    return nullptr;
+    return QDBusMessage::createError(bus.lastError());
   }
-  return std::make_unique<QDBusInterface>(kService, kPath, kManager, bus);
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, method);
+  call.setArguments(arguments);
+  return bus.call(call, QDBus::Block, kCallTimeoutMs);
 }
 
 }  // namespace
 
 bool LogindPowerOff() {
-  const std::unique_ptr<QDBusInterface> manager = Manager();
-  if (!manager) return false;
-  const QDBusReply<QString> can = manager->call(QStringLiteral("CanPowerOff"));
+  const QDBusReply<QString> can = CallManager(QStringLiteral("CanPowerOff"));
   if (!can.isValid()) {
     qWarning("LUM: logind CanPowerOff failed: %s", qPrintable(can.error().message()));
     return false;
@@ -57,7 +61,7 @@ bool LogindPowerOff() {
     qWarning("LUM: logind does not allow powering off (%s)", qPrintable(can.value()));
     return false;
   }
-  const QDBusReply<void> off = manager->call(QStringLiteral("PowerOff"), false);
+  const QDBusReply<void> off = CallManager(QStringLiteral("PowerOff"), {false});
   if (!off.isValid()) {
     qWarning("LUM: logind PowerOff refused: %s", qPrintable(off.error().message()));
     return false;
@@ -66,11 +70,9 @@ bool LogindPowerOff() {
 }
 
 std::unique_ptr<SleepInhibitor> LogindInhibitSleep(const std::string& why) {
-  const std::unique_ptr<QDBusInterface> manager = Manager();
-  if (!manager) return nullptr;
   const QDBusReply<QDBusUnixFileDescriptor> reply =
-      manager->call(QStringLiteral("Inhibit"), QStringLiteral("sleep:idle"), QStringLiteral("LUM"),
-                    QString::fromStdString(why), QStringLiteral("block"));
+      CallManager(QStringLiteral("Inhibit"), {QStringLiteral("sleep:idle"), QStringLiteral("LUM"),
+                                              QString::fromStdString(why), QStringLiteral("block")});
   if (!reply.isValid() || !reply.value().isValid()) {
     qWarning("LUM: logind Inhibit failed: %s", qPrintable(reply.error().message()));
     return nullptr;

@@ -188,13 +188,13 @@ void CLUMDlg::ToggleSettingsWindow() {
 void CLUMDlg::Shoot() {
   Services& services = app_.GetServices();
   DlgSave* page = app_.SavePage();
-  CamCtrl* camera = app_.Shell().CurrentCamera();
   if (page == nullptr) {  // the pages were never made: nothing tells where a picture would go
     ShowError(services, text::kCannotShoot, text::kNoCameraConnected);
     return;
   }
   GuardedCall(services, text::kCannotShoot, [&] {
-    ShootCommand(services, *shooting_).Run(camera, page->State(), page->Namer(), page->Preview());
+    ShootCommand(services, *shooting_).Run([this] { return app_.Shell().CurrentCamera(); }, page->State(),
+                                           page->Namer(), page->Preview());
   });
 }
 

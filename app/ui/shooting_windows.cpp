@@ -5,7 +5,7 @@
 
 namespace lum::ui {
 
-int QtShootingWindows::RunCapture(CamCtrl& camera, const std::string& finalName, bool askForName) {
+int QtShootingWindows::RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) {
   QWidget* parent = seriesWindow_ ? seriesWindow_.data() : mainWindow_.data();
   FileWriter writer(parent, services_, camera, finalName, askForName);
   return writer.Run();

@@ -13,7 +13,7 @@ class QtShootingWindows : public ShootingWindows {
  public:
   QtShootingWindows(Services& services, QWidget* mainWindow) : services_(services), mainWindow_(mainWindow) {}
 
-  int RunCapture(CamCtrl& camera, const std::string& finalName, bool askForName) override;
+  int RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) override;
   void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) override;
 
  private:

@@ -59,6 +59,9 @@ class ShootTest : public AppTest {
   ui::DlgSave* Page() { return app().SavePage(); }
   void Shoot() { app().MainWindow()->OnCommand(2104); }
   std::vector<std::uint8_t> Picture() const { return camera_->LastPicture(); }
+  CameraSource Camera() {
+    return [this] { return shell().CurrentCamera(); };
+  }
 
   std::shared_ptr<vcam::VirtualCamera> camera_;
   std::filesystem::path shots_;
@@ -150,7 +153,7 @@ TEST_F(ShootTest, ACameraThatSendsNothingEndsInTheTimeOut) {
   spec.releaseDelay = std::chrono::hours(1);
   StartWith(spec);
   services_.timerScale = 100;  // the 10-second time-out in 0.1 s
-  ui::FileWriter writer(nullptr, services_, *shell().CurrentCamera(), (shots_ / "Img#0.jpg").string(), false);
+  ui::FileWriter writer(nullptr, services_, Camera(), (shots_ / "Img#0.jpg").string(), false);
   EXPECT_EQ(writer.Run(), kCaptureFailed);
   EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
   EXPECT_FALSE(std::filesystem::exists(shots_ / "Img#0.jpg"));
@@ -163,7 +166,7 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
   for (const std::uint16_t refused : {ptp::op::CanonGetPartialObjectEx, ptp::op::CanonRelease}) {
     services_.messages.clear();
     camera_->InjectResponse(refused, ptp::rc::GeneralError);
-    ui::FileWriter writer(nullptr, services_, *shell().CurrentCamera(), (shots_ / "Img#0.jpg").string(), false);
+    ui::FileWriter writer(nullptr, services_, Camera(), (shots_ / "Img#0.jpg").string(), false);
     writer.Begin();
     writer.open();
     EXPECT_EQ(writer.Status()->text().toStdString(), "Подготовка к съемке");
@@ -173,6 +176,14 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
     EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText}) << refused;
     EXPECT_FALSE(services_.TimerActive(10000ms));
   }
+  // A camera that went away while the window waited to release.
+  services_.messages.clear();
+  ui::FileWriter writer(nullptr, services_, [] { return nullptr; }, (shots_ / "Img#0.jpg").string(), false);
+  writer.Begin();
+  ASSERT_TRUE(services_.Fire(100ms));
+  EXPECT_TRUE(writer.Controller().Ended());
+  EXPECT_EQ(writer.result(), kCaptureFailed);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
 }
 
 }  // namespace
