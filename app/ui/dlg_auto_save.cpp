@@ -31,10 +31,10 @@ DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters p
     widget->setGeometry(rect);
     return widget;
   };
-  label(2503, "Осталось кадров", du.Rect(7, 9, 92, 8));
-  frames_ = edit(2501, du.Rect(102, 7, 57, 12));
-  label(2504, "Съемка следующего через", du.Rect(7, 27, 92, 8));
-  countdown_ = edit(2502, du.Rect(102, 25, 57, 12));
+  label(2503, "Осталось кадров", du.Rect(7, 9, 104, 8));
+  frames_ = edit(2501, du.Rect(114, 7, 45, 12));
+  label(2504, "Съемка следующего через", du.Rect(7, 27, 104, 8));
+  countdown_ = edit(2502, du.Rect(114, 25, 45, 12));
   label(2505, "Нажмите \"Отмена\", чтобы прервать съемку", du.Rect(7, 46, 152, 16));
   auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
   cancel->setObjectName(QStringLiteral("2"));
