@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/archive/archive_exception.hpp>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -13,24 +12,10 @@
 #include <system_error>
 #include <vector>
 
-#include "properties/definitions_archive.h"
+#include "properties/definitions_reader.h"
+#include "properties/definitions_writer.h"
 
 namespace {
-
-constexpr std::string_view kRootStart = "<boost_serialization signature=\"serialization::archive\" version=\"";
-constexpr std::string_view kFileArchiveVersion = "4";
-
-// Boost writes its own library version into the root and one line break too many at the end; the file
-// carries version 4 (the layout below the root is the same) and ends with a single line break.
-std::string FileText(std::string text) {
-  const std::size_t start = text.find(kRootStart);
-  const std::size_t digits = start == std::string::npos ? start : start + kRootStart.size();
-  const std::size_t end = digits == std::string::npos ? digits : text.find('"', digits);
-  if (end == std::string::npos) throw std::runtime_error("unexpected archive header");
-  text.replace(digits, end - digits, kFileArchiveVersion);
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0) text.pop_back();
-  return text;
-}
 
 // Writes `text` to a new file beside `file` and renames it over `file`.
 void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
@@ -58,20 +43,30 @@ void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 void WriteDefinitionsTo(std::ostream& out, const DefinitionMap& definitions) {
-  out << FileText(ArchiveDefinitions(definitions));
-  if (!out) throw boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error);
+  out << DefinitionsText(definitions);
+  if (!out) throw std::runtime_error("output stream error");
 }
 
-void ReadDefinitionsFrom(std::istream& in, DefinitionMap& definitions) { UnarchiveDefinitions(in, definitions); }
+void ReadDefinitionsFrom(std::istream& in, DefinitionMap& definitions) {
+  // The whole file, but never more than the reader takes.
+  std::string text;
+  std::string piece(64 * 1024, '\0');
+  while (in && text.size() <= kMaxDefinitionsFileBytes) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw std::runtime_error("stream error");
+  if (text.size() > kMaxDefinitionsFileBytes) throw DefinitionsFileError(std::string(kDefinitionsFileTooLarge));
+  ReadDefinitionsText(text, definitions);
+}
 
 void WriteDefinitions(const std::filesystem::path& file) {
-  const std::string text = defMap.Edit([](const DefinitionMap& map) { return FileText(ArchiveDefinitions(map)); });
+  const std::string text = defMap.Edit([](const DefinitionMap& map) { return DefinitionsText(map); });
   ReplaceFile(file, text);
 }
 
 void ReadDefinitions(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  // Boost would call a missing file "unrecognized XML syntax"; the log should say what happened.
   if (!in) throw std::system_error(errno, std::generic_category(), "stream error");
   defMap.Edit([&](DefinitionMap& map) { ReadDefinitionsFrom(in, map); });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The definitions file ("props.xml"): the Boost XML archive of the definitions map, with archive version 4
-// in the root element as every existing file carries it, names in code page 1251, and one line break after
-// the root's end tag. Reading accepts any archive version Boost reads, and CR LF line ends.
+// The definitions file ("props.xml"): the definitions map in the XML layout of a Boost.Serialization
+// archive of version 4, as every stored file has it, with names in code page 1251 and one line break after
+// the root's end tag. Reading accepts exactly that layout (and CR LF line ends) and refuses anything else
+// with the reason; see definitions_reader.h.
 
 #include <filesystem>
 #include <istream>
@@ -10,12 +11,13 @@
 #include "properties/def_map.h"
 
 void WriteDefinitionsTo(std::ostream& out, const DefinitionMap& definitions);
-// Replaces `definitions`; throws on failure, leaving `definitions` as the archive left it.
+// Replaces `definitions`; throws on failure (DefinitionsFileError for a malformed file, a stream error for
+// an unreadable one), leaving in `definitions` the definitions read before the failure.
 void ReadDefinitionsFrom(std::istream& in, DefinitionMap& definitions);
 
 // defMap to a file, written beside it first and then renamed into place, so a failed write leaves the old
-// file whole. Throws the stream's or the archive's exception.
+// file whole. Throws std::system_error.
 void WriteDefinitions(const std::filesystem::path& file);
-// defMap replaced from a file. Throws the stream's or the archive's exception; defMap then holds what the
-// archive had read.
+// defMap replaced from a file, as ReadDefinitionsFrom; a file that cannot be opened throws "stream error"
+// with the system's reason.
 void ReadDefinitions(const std::filesystem::path& file);
