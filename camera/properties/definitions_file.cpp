@@ -49,11 +49,13 @@ void WriteDefinitionsTo(std::ostream& out, const DefinitionMap& definitions) {
 
 void ReadDefinitionsFrom(std::istream& in, DefinitionMap& definitions) {
   // The whole file, but never more than the reader takes.
+  constexpr std::size_t kPiece = 32 * 1024;
   std::string text;
-  std::string piece(64 * 1024, '\0');
   while (in && text.size() <= kMaxDefinitionsFileBytes) {
-    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    const std::size_t had = text.size();
+    text.resize(had + kPiece);
+    in.read(text.data() + had, static_cast<std::streamsize>(kPiece));
+    text.resize(had + static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) throw std::runtime_error("stream error");
   if (text.size() > kMaxDefinitionsFileBytes) throw DefinitionsFileError(std::string(kDefinitionsFileTooLarge));

@@ -184,14 +184,13 @@ class Parser {
   // unfinished token again with every piece.
   void Read(std::string_view text) {
     if (text.size() > kMaxDefinitionsFileBytes) throw DefinitionsFileError(std::string(kDefinitionsFileTooLarge));
-    empty_ = text.empty();
     if (XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK) return;
     if (!failed_) {
       failed_ = true;
       const XML_Error error = XML_GetErrorCode(parser_.get());
       if (error == XML_ERROR_TAG_MISMATCH) {
         reason_ = "XML start/end tag mismatch";
-      } else if (empty_) {
+      } else if (text.empty()) {
         reason_ = "the file is empty";
       } else if (stack_.size() > 1 && (error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
                                        error == XML_ERROR_PARTIAL_CHAR)) {
@@ -516,7 +515,6 @@ class Parser {
 
   DefinitionMap& map_;
   std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
-  bool empty_ = false;
   bool failed_ = false;
   std::string reason_;
 
