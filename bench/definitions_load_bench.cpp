@@ -1,38 +1,54 @@
-// Loading the shipped definitions file (props.xml): our reader on expat against the Boost.Serialization
-// XML archive reader it replaces, in the same run. Each load opens the file, reads it and builds a fresh
-// map, as LoadDefinitions does. The two are alternated so that both meet the same state of the caches,
-// and timed by the process's CPU time, which other work on a shared machine does not inflate. The maps
-// they build are compared through the writer.
+// Loading the shipped definitions file (props.xml) with our reader, against a bare expat parse of the same
+// file with handlers that do nothing, in the same run: the ratio is what checking the layout and building
+// the map cost on top of the XML parser. (Before the Boost.Serialization reader was removed, the same
+// program measured our reader against it: 195 us against 275 us per load, ratio 0.70 to 0.72.)
+//
+// Each load opens the file, reads it whole and parses it, as LoadDefinitions does; ours also builds a
+// fresh map. The two are alternated so that both meet the same state of the caches, and timed by the
+// process's CPU time, which other work on a shared machine does not inflate.
 //
 //   definitions_load_bench [props.xml]
+
+#include <expat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_util.h"
-#include "properties/definitions_archive.h"
 #include "properties/definitions_file.h"
-#include "properties/definitions_writer.h"
 
 namespace {
 
 constexpr int kLoadsPerSample = 200;
 constexpr int kSamples = 15;
 
-DefinitionMap LoadWithOurReader(const std::filesystem::path& file) {
+std::size_t LoadWithOurReader(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   DefinitionMap map;
   ReadDefinitionsFrom(in, map);
-  return map;
+  return map.size();
 }
 
-DefinitionMap LoadWithBoost(const std::filesystem::path& file) {
+// The same reading of the file and the same parser settings, with no-op handlers.
+std::size_t ParseWithBareExpat(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  DefinitionMap map;
-  UnarchiveDefinitions(in, map);
-  return map;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  XML_Parser parser = XML_ParserCreate("ISO-8859-1");
+  std::size_t elements = 0;
+  XML_SetUserData(parser, &elements);
+  XML_SetElementHandler(
+      parser, [](void* count, const XML_Char*, const XML_Char**) { ++*static_cast<std::size_t*>(count); },
+      [](void*, const XML_Char*) {});
+  XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok ? elements : 0;
 }
 
 }  // namespace
@@ -42,27 +58,28 @@ int main(int argc, char** argv) {
       argc > 1 ? std::filesystem::path(argv[1])
                : std::filesystem::path(LUM_SOURCE_DIR) / "camera" / "properties" / "props.xml";
   try {
-    const bool same = DefinitionsText(LoadWithOurReader(file)) == DefinitionsText(LoadWithBoost(file));
-    std::vector<double> ours, boost;
-    std::size_t definitions = 0;
+    const std::size_t definitions = LoadWithOurReader(file);
+    const std::size_t elements = ParseWithBareExpat(file);
+    if (elements == 0) throw std::runtime_error("expat cannot parse the file");
+    std::vector<double> ours, bare;
     for (int sample = 0; sample < kSamples; ++sample) {
       double start = bench::CpuSeconds();
-      for (int i = 0; i < kLoadsPerSample; ++i) definitions += LoadWithOurReader(file).size();
+      for (int i = 0; i < kLoadsPerSample; ++i) LoadWithOurReader(file);
       ours.push_back((bench::CpuSeconds() - start) / kLoadsPerSample);
       start = bench::CpuSeconds();
-      for (int i = 0; i < kLoadsPerSample; ++i) definitions += LoadWithBoost(file).size();
-      boost.push_back((bench::CpuSeconds() - start) / kLoadsPerSample);
+      for (int i = 0; i < kLoadsPerSample; ++i) ParseWithBareExpat(file);
+      bare.push_back((bench::CpuSeconds() - start) / kLoadsPerSample);
     }
     const double oursMedian = bench::Median(ours);
-    const double boostMedian = bench::Median(boost);
-    std::printf("Loading %s (%ju bytes, %zu definitions), CPU time per load, median of %d samples of %d loads:\n", file.c_str(),
-                static_cast<std::uintmax_t>(std::filesystem::file_size(file)),
-                definitions / (2 * kSamples * kLoadsPerSample), kSamples, kLoadsPerSample);
-    std::printf("  our reader (expat):                 %.1f us\n", oursMedian * 1e6);
-    std::printf("  reference, Boost XML archive:       %.1f us\n", boostMedian * 1e6);
-    std::printf("  ratio (ours / Boost): %.2f\n", oursMedian / boostMedian);
-    std::printf("  the two maps are %s\n", same ? "identical" : "DIFFERENT");
-    return same ? 0 : 1;
+    const double bareMedian = bench::Median(bare);
+    std::printf("Loading %s (%ju bytes, %zu definitions, %zu elements), CPU time per load, median of %d samples "
+                "of %d loads:\n",
+                file.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(file)), definitions, elements,
+                kSamples, kLoadsPerSample);
+    std::printf("  our reader:                          %.1f us\n", oursMedian * 1e6);
+    std::printf("  reference, bare expat parse:         %.1f us\n", bareMedian * 1e6);
+    std::printf("  ratio (ours / bare expat): %.2f\n", oursMedian / bareMedian);
+    return 0;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "definitions_load_bench: %s: %s\n", file.c_str(), failure.what());
     return 1;

@@ -45,5 +45,6 @@ std::filesystem::path DefinitionsFilePath();
 void LoadDefinitions();
 
 // One load of `file` into defMap with its log entries: the information entry, and an error entry when the
-// file cannot be read (defMap then stays as the archive left it). Returns whether it was read.
+// file cannot be read (defMap then keeps the definitions read before the failure). Returns whether it was
+// read.
 bool LoadDefinitionsFrom(const std::filesystem::path& file);
