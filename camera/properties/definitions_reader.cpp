@@ -184,7 +184,8 @@ class Parser {
   // unfinished token again with every piece.
   void Read(std::string_view text) {
     if (text.size() > kMaxDefinitionsFileBytes) throw DefinitionsFileError(std::string(kDefinitionsFileTooLarge));
-    if (XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK) return;
+    const bool parsed = XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+    if (parsed && !failed_) return;
     if (!failed_) {
       failed_ = true;
       const XML_Error error = XML_GetErrorCode(parser_.get());
