@@ -304,7 +304,9 @@ class Parser {
     Attributes attributes;
     for (const XML_Char** at = attributeList; *at != nullptr; at += 2) {
       auto* slot = attributes.Slot(at[0]);
-      if (slot == nullptr) return Fail("unexpected attribute " + std::string(at[0]).substr(0, 64) + " on " + Tag(*expected));
+      if (slot == nullptr) {
+        return Fail("unexpected attribute " + std::string(at[0]).substr(0, 64) + " on " + Tag(*expected));
+      }
       *slot = at[1];
     }
     if (!Begin(*expected, attributes)) return false;
@@ -315,7 +317,9 @@ class Parser {
 
   bool Text(std::string_view text) {
     if (HoldsText(stack_.back().element)) {
-      if (text.size() > 2 * kMaxTextBytes - text_.size()) return Fail("text longer than 64 KiB in " + Tag(stack_.back().element));
+      if (text.size() > 2 * kMaxTextBytes - text_.size()) {
+        return Fail("text longer than 64 KiB in " + Tag(stack_.back().element));
+      }
       text_ += text;
     } else if (!std::all_of(text.begin(), text.end(), IsSpace)) {
       return Fail("unexpected text in " + Tag(stack_.back().element));
@@ -405,7 +409,8 @@ class Parser {
       case Element::ValueType: return Number(text, valueType_, element);
       case Element::ValueData: valueData_ = text; return true;
       case Element::ValueItem:
-        List().m_availProps.push_back(ValueFromFile(valueType_, valueSize_, platform::Cp1251ToWide(valueName_), valueData_));
+        List().m_availProps.push_back(
+            ValueFromFile(valueType_, valueSize_, platform::Cp1251ToWide(valueName_), valueData_));
         return true;
       case Element::Values:
         if (List().m_availProps.size() != listCount_)

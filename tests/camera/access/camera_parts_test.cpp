@@ -20,7 +20,7 @@ bool PumpUntil(const std::function<bool()>& ready) { return platform::PumpMessag
 
 TEST_F(ConnectionTest, PropertyChangeEventReachesTheBoundControl) {
   // The shipped definitions name the white balance values the camera offers.
-  ASSERT_TRUE(LoadDefinitionsFrom(std::filesystem::path(__FILE__).parent_path() / "../../../camera/properties/props.xml"));
+  ASSERT_TRUE(LoadDefinitionsFrom(std::filesystem::path(LUM_SOURCE_DIR) / "camera/properties/props.xml"));
   ASSERT_TRUE(cam_->Connect(window_.handle));
   Registered<platform::ReferenceComboBox> combo;
   ASSERT_TRUE(cam_->BindToComboBox(kWhiteBalance, combo.handle));

@@ -46,7 +46,7 @@ inline constexpr std::int32_t kString = Code(DataType::WString);
 
 // The default definitions file as it is kept with the sources.
 inline std::filesystem::path ShippedDefinitionsFile() {
-  return std::filesystem::path(__FILE__).parent_path() / "../../../camera/properties/props.xml";
+  return std::filesystem::path(LUM_SOURCE_DIR) / "camera/properties/props.xml";
 }
 
 inline std::string ReadFile(const std::filesystem::path& file) {
