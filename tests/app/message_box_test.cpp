@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -23,12 +24,19 @@ namespace {
 QMessageBox* OpenMessageBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
 // Steps that run one after the other from a timer, also inside the nested loops of modal boxes; each
-// returns true when it is done.
+// returns true when it is done. A script that is not done in time closes every box it left open, so that
+// the nested loops end and the test fails instead of hanging.
 class Script {
  public:
   explicit Script(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       while (step_ < steps_.size() && steps_[step_]()) ++step_;
+      if (Done() || std::chrono::steady_clock::now() < giveUp_) return;
+      ADD_FAILURE() << "script step " << step_ << " not done in time";
+      timer_.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) box->done(0);
+      }
     });
     timer_.start(5);
   }
@@ -37,6 +45,8 @@ class Script {
  private:
   std::vector<std::function<bool()>> steps_;
   std::size_t step_ = 0;
+  const std::chrono::steady_clock::time_point giveUp_ =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
   QTimer timer_;
 };
 
