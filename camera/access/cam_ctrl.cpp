@@ -10,6 +10,8 @@
 #include "camera/camera.h"
 #include "imaging/img_capturer.h"
 #include "platform/codepage.h"
+#include "properties/def_map.h"
+#include "properties/editor_host.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ bool CamCtrl::SaveState(std::uint8_t* data, std::uint32_t& size) { return connec
 
 bool CamCtrl::LoadState(const std::uint8_t* data, std::uint32_t size) { return connection_->LoadState(data, size); }
 
-// The property definitions editor comes with the editor's own part of the library; until then there is
-// nothing to open.
-void CamCtrl::CallDialogProperties() {}
+void CamCtrl::CallDialogProperties() {
+  LoadDefinitions();
+  RunDefinitionsEditor();
+}

@@ -44,7 +44,9 @@ class CAMERA_API CamCtrl {
   bool SaveState(std::uint8_t* data, std::uint32_t& size);
   bool LoadState(const std::uint8_t* data, std::uint32_t size);
 
-  // Opens the property definitions editor (comes with the editor).
+  // Loads the property definitions once (as every camera does) and shows their editor modally: a Qt dialog
+  // over the program's windows, which the library loads on this first call. When the editor cannot be
+  // shown (no display, its library missing) the reason goes to the log and the call returns.
   static void CallDialogProperties();
 
  private:
