@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "editor/dlg_values.h"
 #include "editor/editor_services.h"
 
@@ -101,16 +103,18 @@ void DlgProperties::FillDefinitionList() {
 }
 
 void DlgProperties::UpdateButtons() {
-  const bool selected = !list_->selectionModel()->selectedRows().isEmpty();
+  const bool selected = list_->selectionModel()->hasSelection();
   edit_->setEnabled(selected);
   delete_->setEnabled(selected);
 }
 
 std::vector<std::uint16_t> DlgProperties::SelectedCodes() const {
+  std::set<int> rows;
+  for (const QModelIndex& index : list_->selectionModel()->selectedIndexes()) rows.insert(index.row());
   std::vector<std::uint16_t> codes;
-  for (int row = 0; row < list_->rowCount(); ++row) {
-    const QTableWidgetItem* code = list_->item(row, 0);
-    if (code != nullptr && code->isSelected()) codes.push_back(static_cast<std::uint16_t>(code->data(Qt::UserRole).toUInt()));
+  for (const int row : rows) {
+    if (const QTableWidgetItem* code = list_->item(row, 0))
+      codes.push_back(static_cast<std::uint16_t>(code->data(Qt::UserRole).toUInt()));
   }
   return codes;
 }
