@@ -72,6 +72,14 @@ bool CamCtrl::BindToSlider(std::uint16_t propertyCode, HWND slider) {
   return connection_->BindToSlider(propertyCode, slider);
 }
 
+bool CamCtrl::RebindToComboBox(std::uint16_t propertyCode, HWND combo) {
+  return connection_->RebindToComboBox(propertyCode, combo);
+}
+
+bool CamCtrl::RebindToSlider(std::uint16_t propertyCode, HWND slider) {
+  return connection_->RebindToSlider(propertyCode, slider);
+}
+
 bool CamCtrl::CorrectProperty(HWND control) { return connection_->CorrectProperty(control); }
 
 bool CamCtrl::SaveState(std::uint8_t* data, std::uint32_t& size) { return connection_->SaveState(data, size); }

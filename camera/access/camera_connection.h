@@ -47,6 +47,8 @@ class CameraConnection {
 
   bool BindToComboBox(std::uint16_t code, HWND combo);
   bool BindToSlider(std::uint16_t code, HWND slider);
+  bool RebindToComboBox(std::uint16_t code, HWND combo);
+  bool RebindToSlider(std::uint16_t code, HWND slider);
   bool CorrectProperty(HWND control);
   bool SaveState(std::uint8_t* data, std::uint32_t& size) { return properties_.SaveState(data, size); }
   bool LoadState(const std::uint8_t* data, std::uint32_t size) { return properties_.LoadState(data, size); }
@@ -70,6 +72,9 @@ class CameraConnection {
   bool TerminateReleaseControl();
   bool DisconnectCamera();
   bool DestroyCameraObject();
+  // The checks before a control is bound ("combobox" or "slider"): a camera handle and the device
+  // information; each failure is reported with code 0x22.
+  bool ReadyToBind(const char* controlName);
   // Stops live view; a failure is reported as a warning with the system's error code.
   bool StopLiveView();
   // The five teardown steps of Disconnect; true when all of them succeeded.

@@ -2,6 +2,7 @@
 // finder, the capturer or the property manager.
 
 #include <cerrno>
+#include <string>
 
 #include "access/camera_connection.h"
 #include "access/log_file.h"
@@ -20,28 +21,33 @@ bool CameraConnection::Snapshoot(const wchar_t* fileName, HWND progressWindow, s
   return capturer_.Snapshoot(fileName, progressWindow, cameraHandle_.load(), transferSize);
 }
 
-bool CameraConnection::BindToComboBox(std::uint16_t code, HWND combo) {
+bool CameraConnection::ReadyToBind(const char* controlName) {
+  const std::string failed = std::string("Failed binding property to ") + controlName + ".";
   if (cameraHandle_.load() == 0) {
-    ReportError(kZeroHandle, lastError_, "Failed binding property to combobox. Handle == 0");
+    ReportError(kZeroHandle, lastError_, failed + " Handle == 0");
     return false;
   }
   if (!QueryDeviceInfo()) {
-    ReportError(kZeroHandle, lastError_, "Failed binding property to combobox. Property not supported by SDK.");
+    ReportError(kZeroHandle, lastError_, failed + " Property not supported by SDK.");
     return false;
   }
-  return properties_.BindToComboBox(code, combo);
+  return true;
+}
+
+bool CameraConnection::BindToComboBox(std::uint16_t code, HWND combo) {
+  return ReadyToBind("combobox") && properties_.BindToComboBox(code, combo);
 }
 
 bool CameraConnection::BindToSlider(std::uint16_t code, HWND slider) {
-  if (cameraHandle_.load() == 0) {
-    ReportError(kZeroHandle, lastError_, "Failed binding property to slider. Handle == 0");
-    return false;
-  }
-  if (!QueryDeviceInfo()) {
-    ReportError(kZeroHandle, lastError_, "Failed binding property to slider. Property not supported by SDK.");
-    return false;
-  }
-  return properties_.BindToSlider(code, slider);
+  return ReadyToBind("slider") && properties_.BindToSlider(code, slider);
+}
+
+bool CameraConnection::RebindToComboBox(std::uint16_t code, HWND combo) {
+  return ReadyToBind("combobox") && properties_.RebindToComboBox(code, combo);
+}
+
+bool CameraConnection::RebindToSlider(std::uint16_t code, HWND slider) {
+  return ReadyToBind("slider") && properties_.RebindToSlider(code, slider);
 }
 
 bool CameraConnection::CorrectProperty(HWND control) {

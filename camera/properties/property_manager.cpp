@@ -64,6 +64,20 @@ class PropertyManagerImpl {
     return true;
   }
 
+  bool Rebind(std::uint16_t code, HWND control, std::int32_t controlKind) {
+    if (Camera() == 0) return false;
+    const auto binding = Find([&](const Property& b) { return b->control == control && b->code == code; });
+    // A new binding would come after the old one, which would go on applying the old list of values.
+    if (!binding) return Bind(code, control, controlKind);
+    const auto fileDefinition = defMap.Find(code);
+    if (!fileDefinition) {
+      LogError("Property not defined in properties map");
+      platform::EnableWindow(control, false);
+      return false;
+    }
+    return Reload(*binding, fileDefinition);
+  }
+
   bool CorrectProperty(HWND control) {
     if (Camera() == 0) return false;
     const auto binding = Find([control](const Property& b) { return b->control == control; });
@@ -228,6 +242,14 @@ bool PropertyManager::BindToComboBox(std::uint16_t code, HWND combo) {
 
 bool PropertyManager::BindToSlider(std::uint16_t code, HWND slider) {
   return impl_->Bind(code, slider, kSliderControl);
+}
+
+bool PropertyManager::RebindToComboBox(std::uint16_t code, HWND combo) {
+  return impl_->Rebind(code, combo, kComboBoxControl);
+}
+
+bool PropertyManager::RebindToSlider(std::uint16_t code, HWND slider) {
+  return impl_->Rebind(code, slider, kSliderControl);
 }
 
 bool PropertyManager::CorrectProperty(HWND control) { return impl_->CorrectProperty(control); }

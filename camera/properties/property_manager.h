@@ -27,6 +27,11 @@ class PropertyManager {
   // The manager's parts of the CamCtrl operations (the connection has made its own checks before).
   bool BindToComboBox(std::uint16_t code, HWND combo);
   bool BindToSlider(std::uint16_t code, HWND slider);
+  // Binding again after the definitions changed: a control already bound to `code` keeps its binding,
+  // which describes the property again and refills the control with the names the definitions give now;
+  // a control not bound yet is bound. True when the control is bound and filled.
+  bool RebindToComboBox(std::uint16_t code, HWND combo);
+  bool RebindToSlider(std::uint16_t code, HWND slider);
   bool CorrectProperty(HWND control);
   bool SaveState(std::uint8_t* data, std::uint32_t& size);
   bool LoadState(const std::uint8_t* data, std::uint32_t size);

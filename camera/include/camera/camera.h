@@ -40,6 +40,12 @@ class CAMERA_API CamCtrl {
 
   bool BindToComboBox(std::uint16_t propertyCode, HWND combo);
   bool BindToSlider(std::uint16_t propertyCode, HWND slider);
+  // Binds again after the property definitions changed (the definitions editor): a control already bound
+  // to the property is described again and refilled with the names the definitions give now, and its
+  // binding stays the one that writes and stores its value; a control not bound yet is bound as by
+  // BindToComboBox / BindToSlider. True when the control is bound and filled.
+  bool RebindToComboBox(std::uint16_t propertyCode, HWND combo);
+  bool RebindToSlider(std::uint16_t propertyCode, HWND slider);
   bool CorrectProperty(HWND control);
   bool SaveState(std::uint8_t* data, std::uint32_t& size);
   bool LoadState(const std::uint8_t* data, std::uint32_t size);

@@ -226,6 +226,32 @@ TEST_F(ManagerTest, AControlBoundTwiceIsFoundByItsFirstBindingAndSavedTwice) {
   EXPECT_EQ(blob, (std::vector<std::uint8_t>{0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 0}));
 }
 
+TEST_F(ManagerTest, BindingAgainAfterAnEditRefillsTheBindingThatWritesTheValue) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  Combo unbound;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  // The editor renames one value and drops another.
+  SetDefinitions({{prop::WhiteBalance, NamedList(kUInt8, {{0, L"Авто"}, {2, L"Тучи"}, {9, L"Кельвины"}})},
+                  {prop::Iso, NamedList(kUInt16, {{0, L"Авто"}})}});
+  EXPECT_TRUE(manager_.RebindToComboBox(prop::WhiteBalance, combo.handle));
+  EXPECT_EQ(ItemTexts(combo), (std::vector<std::u16string>{u"Авто", u"Тучи", u"Кельвины"}));
+  // The item shown is the value written: the old binding took the new list.
+  platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 2, 0);
+  EXPECT_TRUE(manager_.CorrectProperty(combo.handle));
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 9);
+  std::uint32_t size = 0;
+  manager_.SaveState(nullptr, size);
+  EXPECT_EQ(size, 7u);  // still one binding
+
+  // A control not bound before is bound now; a definition the editor deleted leaves its control disabled.
+  EXPECT_TRUE(manager_.RebindToComboBox(prop::Iso, unbound.handle));
+  EXPECT_EQ(ItemTexts(unbound), (std::vector<std::u16string>{u"Авто"}));
+  SetDefinitions({});
+  EXPECT_FALSE(manager_.RebindToComboBox(prop::WhiteBalance, combo.handle));
+  EXPECT_FALSE(combo->Enabled());
+}
+
 TEST_F(ManagerTest, NothingHappensWithoutACameraHandle) {
   SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
   Combo combo;
