@@ -10,13 +10,26 @@ HWND ControlHandle(const ControlHandles& controls, int id) {
   return found == controls.end() ? nullptr : found->second;
 }
 
-void BindCameraPage(CamCtrl& camera, const ControlHandles& page) {
+namespace {
+
+using BindOperation = bool (CamCtrl::*)(std::uint16_t, HWND);
+
+void BindEach(CamCtrl& camera, const ControlHandles& page, BindOperation toSlider, BindOperation toComboBox) {
   for (const PropertyControl& control : kCameraPageControls) {
     const HWND window = ControlHandle(page, control.controlId);
-    const bool bound = control.kind == ControlKind::Slider ? camera.BindToSlider(control.propertyCode, window)
-                                                           : camera.BindToComboBox(control.propertyCode, window);
-    platform::EnableWindow(window, bound);
+    const BindOperation bind = control.kind == ControlKind::Slider ? toSlider : toComboBox;
+    platform::EnableWindow(window, (camera.*bind)(control.propertyCode, window));
   }
+}
+
+}  // namespace
+
+void BindCameraPage(CamCtrl& camera, const ControlHandles& page) {
+  BindEach(camera, page, &CamCtrl::BindToSlider, &CamCtrl::BindToComboBox);
+}
+
+void RebindCameraPage(CamCtrl& camera, const ControlHandles& page) {
+  BindEach(camera, page, &CamCtrl::RebindToSlider, &CamCtrl::RebindToComboBox);
 }
 
 void DisablePropertyControls(const ControlHandles& page) {

@@ -48,6 +48,10 @@ HWND ControlHandle(const ControlHandles& controls, int id);
 // it otherwise.
 void BindCameraPage(CamCtrl& camera, const ControlHandles& page);
 
+// Binds the fourteen controls again after the property definitions changed, so they show the new names;
+// each is enabled when it is bound and filled.
+void RebindCameraPage(CamCtrl& camera, const ControlHandles& page);
+
 // Disables the fourteen property controls (the device combo stays usable).
 void DisablePropertyControls(const ControlHandles& page);
 

@@ -157,6 +157,13 @@ void CameraShell::PrintDeviceReport(const std::string& path) {
   currentCamera_->PrintFullInfo(widePath.c_str());
 }
 
+void CameraShell::EditPropertyDefinitions() {
+  CamCtrl::CallDialogProperties();
+  if (currentCamera_ == nullptr) return;
+  RebindCameraPage(*currentCamera_, cameraPage_);
+  platform::EnableWindow(zoomSlider_, currentCamera_->RebindToSlider(kZoomPositionProperty, zoomSlider_));
+}
+
 bool CameraShell::SaveAutoProfile() { return profiles_.SaveProfile(profiles_.AutoName()); }
 
 bool CameraShell::LoadAutoProfile() { return profiles_.LoadProfile(profiles_.AutoName()); }

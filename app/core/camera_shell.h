@@ -67,6 +67,10 @@ class CameraShell {
   void DoAeAfAwb(std::uint32_t flags);
   void PrintDeviceReport(const std::string& path);
 
+  // Opens the camera library's property definitions editor and, once it is closed, binds the current
+  // camera's controls again so that they show the names as edited.
+  void EditPropertyDefinitions();
+
   bool SaveAutoProfile();
   bool LoadAutoProfile();
 

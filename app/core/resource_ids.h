@@ -27,6 +27,7 @@ inline constexpr int kCommandSavePage = 1004;
 inline constexpr int kCommandDeviceReport = 40003;
 inline constexpr int kCommandAeAfAwb = 40009;
 inline constexpr int kCommandAutoFocus = 40010;
+inline constexpr int kCommandPropertyDefinitions = 40011;
 
 // Main window.
 inline constexpr int kMenuBar = 2101;

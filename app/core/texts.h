@@ -25,6 +25,7 @@ inline constexpr const char* kBatteryLevel = " Уровень заряда: ";
 inline constexpr const char* kSettingNotApplied = "Не удалось изменить настройку камеры.";
 inline constexpr const char* kDeviceListNotUpdated = "Не удалось обновить список камер.";
 inline constexpr const char* kReportNotWritten = "Не удалось записать отчёт о камере.";
+inline constexpr const char* kDefinitionsEditorFailed = "Не удалось открыть редактор определений свойств.";
 inline constexpr const char* kAutoAdjustFailed = "Не удалось выполнить автонастройку камеры.";
 inline constexpr const char* kInstanceCheckFailed = "Не удалось проверить, не запущена ли программа уже.";
 inline constexpr const char* kUnknownReason = "Неизвестная ошибка.";

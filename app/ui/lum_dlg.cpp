@@ -129,7 +129,8 @@ void CLUMDlg::BuildMenu() {
       connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     }
   };
-  // Menu 128, with the device report and the automatic adjustments added to the camera menu.
+  // Menu 128, with the automatic adjustments, the device report and the property definitions editor added
+  // to the camera menu.
   addMenu("&Камера", {{"Снять", id::kShootButton},
                       {nullptr, 0},
                       {"Настройки камеры", id::kCommandCameraPage},
@@ -139,6 +140,7 @@ void CLUMDlg::BuildMenu() {
                       {"Автоэкспозиция, фокус и баланс белого", id::kCommandAeAfAwb},
                       {"Автофокус", id::kCommandAutoFocus},
                       {"Отчёт о камере (info.txt)", id::kCommandDeviceReport},
+                      {"Определения свойств…", id::kCommandPropertyDefinitions},
                       {nullptr, 0},
                       {"&Выход", id::kCommandCancel}});
   addMenu("&Справка", {{"&О программе", id::kCommandAbout}});
@@ -222,6 +224,9 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandDeviceReport:
       GuardedCall(services, text::kReportNotWritten,
                   [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
+      break;
+    case id::kCommandPropertyDefinitions:
+      GuardedCall(services, text::kDefinitionsEditorFailed, [&] { shell.EditPropertyDefinitions(); });
       break;
     default: break;
   }
