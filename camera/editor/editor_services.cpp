@@ -9,6 +9,7 @@ namespace {
 std::optional<QString> ChooseFile(QWidget* parent, const QString& initial, QFileDialog::AcceptMode mode) {
   const QFileInfo start(initial);
   QFileDialog dialog(parent, QString(), start.absolutePath());
+  dialog.setObjectName(QString::fromUtf8(kEditorFileDialogName));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilter(QStringLiteral("XML (*.xml)"));
@@ -30,5 +31,7 @@ std::optional<QString> QtEditorServices::OpenFileName(QWidget* parent, const QSt
 }
 
 void QtEditorServices::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QString::fromUtf8(kEditorCaption), text);
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kEditorCaption), text, QMessageBox::Ok, parent);
+  box.setObjectName(QString::fromUtf8(kEditorErrorBoxName));
+  box.exec();
 }

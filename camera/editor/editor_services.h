@@ -28,3 +28,6 @@ class QtEditorServices final : public EditorServices {
 
 // The caption of the editor's main dialog and of its error boxes.
 inline constexpr const char* kEditorCaption = "Edit camera properties...";
+// Object names of the file dialog and the error box, by which tests find them.
+inline constexpr const char* kEditorFileDialogName = "definitions file";
+inline constexpr const char* kEditorErrorBoxName = "definitions error";

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -294,6 +296,42 @@ TEST_F(EditorDialogTest, CamCtrlOpensTheEditorFromItsOwnLibrary) {
   CamCtrl::CallDialogProperties();
   EXPECT_TRUE(opened);
   EXPECT_EQ(log_.Text().find("Can not open properties definitions editor"), std::string::npos) << log_.Text();
+}
+
+TEST(QtEditorServices, XmlFileDialogsStartAtTheGivenFileAndErrorsAreModalBoxes) {
+  proptest::TempFolder folder;
+  const QString initial = Q(folder.path() / "props.xml");
+  QtEditorServices services;
+  OnModal(QString::fromUtf8(kEditorFileDialogName), [&](QDialog& dialog) {
+    auto& files = dynamic_cast<QFileDialog&>(dialog);
+    EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(files.nameFilters(), QStringList{"XML (*.xml)"});
+    EXPECT_EQ(files.defaultSuffix(), "xml");
+    EXPECT_FALSE(files.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(files.directory().absolutePath(), Q(folder.path()));
+    EXPECT_EQ(files.selectedFiles(), QStringList{initial});
+    files.selectFile("saved");
+    dialog.accept();  // QFileDialog::accept checks the chosen name
+  });
+  EXPECT_EQ(services.SaveFileName(nullptr, initial), Q(folder.path() / "saved.xml"));
+
+  OnModal(QString::fromUtf8(kEditorFileDialogName), [](QDialog& dialog) {
+    auto& files = dynamic_cast<QFileDialog&>(dialog);
+    EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(files.nameFilters(), QStringList{"XML (*.xml)"});
+    files.reject();
+  });
+  EXPECT_EQ(services.OpenFileName(nullptr, initial), std::nullopt);
+
+  OnModal(QString::fromUtf8(kEditorErrorBoxName), [](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    EXPECT_EQ(box.windowTitle(), "Edit camera properties...");
+    EXPECT_EQ(box.text(), "Can not save: disk full");
+    EXPECT_EQ(box.icon(), QMessageBox::Critical);
+    box.button(QMessageBox::Ok)->click();
+  });
+  services.ShowError(nullptr, "Can not save: disk full");
 }
 
 }  // namespace

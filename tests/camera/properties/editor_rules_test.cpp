@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "camera/camera.h"
 #include "property_test_support.h"
 #include "properties/definitions_file.h"
 #include "properties/editor_host.h"
@@ -268,6 +271,21 @@ TEST_F(EditorHostTest, DeletingKeepsCodeZero) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].code, 0xD008);
   EXPECT_EQ(rows[1].code, 0);
+}
+
+// A program without Qt and without a display: the editor library is loaded, says it cannot show a window,
+// and the call returns with the reason in the log.
+TEST(EditorLoader, WithoutADisplayTheCallReturnsWithTheReasonLogged) {
+  CapturedLog log;
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    ::unsetenv(name);
+  }
+  CamCtrl::CallDialogProperties();
+  for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_NE(log.Text().find("Can not open properties definitions editor: no display"), std::string::npos)
+      << log.Text();
 }
 
 }  // namespace
