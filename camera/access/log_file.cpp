@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "access/file_text.h"
+#include "platform/at_exit.h"
 #include "platform/named_mutex.h"
 
 namespace {
@@ -85,7 +86,10 @@ struct LogFile::State {
 };
 
 LogFile& LogFile::Instance() {
-  static LogFile log;
+  // Never destroyed: the library logs from the SDK's threads and from destructors that may run at exit in
+  // any order with this one. A log still open then gets its finish banner; later entries are not written.
+  static LogFile& log = *new LogFile;
+  static const platform::AtExit closeAtExit([] { log.Close(); });
   return log;
 }
 

@@ -54,8 +54,9 @@ std::shared_ptr<NamedMutex::Shared> NamedMutex::Shared::Open(const std::string& 
 
 std::shared_ptr<NamedMutex::Shared> NamedMutex::Shared::For(const std::string& name) {
   if (name.empty()) return Open(name);
-  static std::mutex registryMutex;
-  static std::map<std::string, std::weak_ptr<Shared>> registry;
+  // Never destroyed, so that a static object may still open a named mutex while the process ends.
+  static std::mutex& registryMutex = *new std::mutex;
+  static auto& registry = *new std::map<std::string, std::weak_ptr<Shared>>;
   std::lock_guard lock(registryMutex);
   std::erase_if(registry, [](const auto& item) { return item.second.expired(); });
   if (auto existing = registry[name].lock()) return existing;

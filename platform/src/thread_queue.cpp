@@ -114,12 +114,17 @@ void ThreadQueue::Close() {
 
 namespace {
 
+// Set on a thread once its queue holder has begun to be destroyed. Trivially destructible, so it can still
+// be read after the thread's other thread_local objects are gone.
+thread_local bool queueEnded = false;
+
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> queue;
   QueueHolder() = default;
   QueueHolder(const QueueHolder&) = delete;
   QueueHolder& operator=(const QueueHolder&) = delete;
   ~QueueHolder() {
+    queueEnded = true;
     if (!queue) return;
     queue->Close();
     ForgetWindowsOf(queue.get());
@@ -128,9 +133,24 @@ struct QueueHolder {
 
 thread_local QueueHolder currentQueue;
 
+// The queue of every thread whose own queue has ended: the main thread while static objects are destroyed
+// at exit (they may still stop workers and wait for them), or a thread's last thread_local destructors.
+// Closed, so nothing can be sent or posted to such a thread, but its waits still sleep and wake on it;
+// threads sharing it at the same time only see more wake-ups, which every wait rechecks. Never destroyed:
+// such a wait may come at any point of the process's exit.
+const std::shared_ptr<ThreadQueue>& EndedThreadsQueue() {
+  static const auto* const queue = [] {
+    auto* closed = new std::shared_ptr<ThreadQueue>(std::make_shared<ThreadQueue>(std::thread::id()));
+    (*closed)->Close();
+    return closed;
+  }();
+  return *queue;
+}
+
 }  // namespace
 
 const std::shared_ptr<ThreadQueue>& CurrentQueue() {
+  if (queueEnded) return EndedThreadsQueue();
   if (!currentQueue.queue) currentQueue.queue = std::make_shared<ThreadQueue>(std::this_thread::get_id());
   return currentQueue.queue;
 }

@@ -73,7 +73,9 @@ class ThreadQueue {
   std::function<void()> hook_;
 };
 
-// The calling thread's queue, created on first use and closed when the thread ends.
+// The calling thread's queue, created on first use and closed when the thread ends. Once a thread's
+// thread_local objects are being destroyed (also the main thread's, before the static objects at exit), a
+// closed queue shared by such threads, so that waits stay safe in every order of ending.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
 
 // Runs a call on the current thread and reports its outcome to the sender.

@@ -90,8 +90,10 @@ class WindowTable {
   std::uintptr_t next_ = 1;  // handles are never reused, so a stale one can never reach a new window
 };
 
+// Never destroyed: static objects of a program or of a library may still send to, post to or unregister
+// windows while the process ends, in whatever order their destructors run.
 WindowTable& Table() {
-  static WindowTable table;
+  static WindowTable& table = *new WindowTable;
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/at_exit.h"
 #include "virtual/virtual_camera.h"
 
 namespace sdkcore {
@@ -37,12 +38,25 @@ std::optional<std::u16string> FixedField(const char16_t* field, std::size_t capa
   return std::u16string(field, end);
 }
 
-// The buses are built first so that they outlive the SDK state at process exit.
+// The buses are built first so that they outlive the SDK's cameras at process exit.
 Sdk::Sdk() { Buses(); }
 
 Sdk& Sdk::Instance() {
-  static Sdk sdk;
+  // Never destroyed: a program or a library may still call the SDK from its own static destructors, which
+  // run before or after this point in whatever order they were built. For a program that never finished
+  // the SDK the cameras are torn down at exit all the same, so that no camera thread runs on while the rest
+  // of the process goes (built after the buses, so before they go); later calls find a finished SDK.
+  static Sdk& sdk = *new Sdk;
+  static const platform::AtExit finishAtExit([] { sdk.FinishForExit(); });
   return sdk;
+}
+
+void Sdk::FinishForExit() {
+  {
+    std::lock_guard lock(mutex_);
+    exited_ = true;
+  }
+  Finish();
 }
 
 std::vector<DeviceBus*> Sdk::Buses() const { return {&vcam::Bus()}; }
@@ -63,6 +77,7 @@ void Sdk::AttachCamerasFromEnvironment() {
 
 prResponse Sdk::Start() {
   std::lock_guard lock(mutex_);
+  if (exited_) return prERR_NOT_STARTED;  // the buses may be gone
   if (started_) return prOK;
   started_ = true;
   AttachCamerasFromEnvironment();

@@ -20,6 +20,8 @@ class Sdk {
 
   prResponse Start();
   prResponse Finish();
+  // Finish for good, at process exit: a later Start fails.
+  void FinishForExit();
   bool Started() const;
 
   // The device list buffer: u32 count, then one prDeviceInfoTable per device.
@@ -36,6 +38,7 @@ class Sdk {
 
   mutable std::mutex mutex_;
   bool started_ = false;
+  bool exited_ = false;
   bool environmentCamerasAttached_ = false;
   prHandle nextHandle_ = 1;
   std::map<prHandle, std::shared_ptr<CameraObject>> cameras_;

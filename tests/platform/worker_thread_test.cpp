@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "platform/worker_thread.h"
 #include "platform/test_windows.h"
@@ -64,6 +65,33 @@ TEST(WorkerThread, WorkerMayDestroyItsOwnObject) {
   go.notify_all();
   destroyed.wait(false);
   EXPECT_EQ(worker, nullptr);
+}
+
+// A thread_local object built before the thread's message queue is destroyed after it, as static objects
+// are after the main thread's queue at exit; its destructor may still start and join a worker, whose wait
+// needs a queue. The address sanitizer run catches a use of the freed queue.
+struct JoinsAWorkerWhenDestroyed {
+  std::atomic<bool>* joined = nullptr;
+  ~JoinsAWorkerWhenDestroyed() {
+    if (joined == nullptr) return;
+    WorkerThread late;
+    std::atomic<bool> ran{false};
+    if (late.Start([&] { ran = true; })) late.Join();
+    *joined = ran.load();
+  }
+};
+
+TEST(WorkerThread, JoinsAfterTheThreadsQueueHasEnded) {
+  std::atomic<bool> joined{false};
+  std::thread ending([&] {
+    thread_local JoinsAWorkerWhenDestroyed last;
+    last.joined = &joined;
+    WorkerThread first;  // this wait makes the thread's queue, after `last`
+    ASSERT_TRUE(first.Start([] {}));
+    first.Join();
+  });
+  ending.join();
+  EXPECT_TRUE(joined.load());
 }
 
 }  // namespace
