@@ -7,8 +7,12 @@ namespace ptp {
 
 namespace {
 
-// The first read takes small containers whole; larger ones are finished by a second read of the rest.
+// The first read takes small containers whole; larger ones are finished by further reads of the rest.
 constexpr std::size_t kFirstReadLimit = 64 * 1024;
+// Each further read offers at least this much more room, or as much as has arrived when that is more: the
+// buffer grows with the data, so a header that claims more than the camera sends costs about what was
+// sent, while a large container still comes in a few reads.
+constexpr std::size_t kGrowStep = 1024 * 1024;
 
 // The smallest whole number of packets larger than `bytes`: a buffer of that size ends a transfer of
 // `bytes` with its short or zero-length packet inside the same read.
@@ -44,21 +48,24 @@ ReadOutcome ReadContainer(Transport& transport, std::size_t maxLength, std::chro
   if (!header || header->length > maxLength || received > header->length) return ReadOutcome::Protocol;
   const std::size_t length = header->length;
 
-  if (received < firstSize) {
-    // The transfer has ended; it must have brought the whole container.
-    if (received < length) return ReadOutcome::Protocol;
-  } else {
-    // The buffer filled up: the rest of the transfer, or just its zero-length packet, is still to come.
+  // While reads fill their buffers the transfer goes on: the rest of it, or just its zero-length packet, is
+  // still to come. A read whose room reaches past the stated length must end the transfer inside it.
+  for (bool transferEnded = received < firstSize; !transferEnded;) {
     const std::size_t remaining = length - received;
-    const std::size_t restSize = PacketsPast(remaining, packet);
-    bytes.resize(received + restSize);
-    std::size_t restReceived = 0;
-    if (const auto outcome =
-            FromLinkStatus(transport.BulkIn(std::span(bytes).subspan(received, restSize), restReceived, timeout));
+    const std::size_t step = std::max(received, kGrowStep);
+    const std::size_t room = remaining < step ? PacketsPast(remaining, packet) : std::max(packet, step / packet * packet);
+    bytes.reserve(received + room);
+    bytes.resize(received + room);
+    std::size_t got = 0;
+    if (const auto outcome = FromLinkStatus(transport.BulkIn(std::span(bytes).subspan(received, room), got, timeout));
         outcome != ReadOutcome::Ok)
       return outcome;
-    if (restReceived != remaining) return ReadOutcome::Protocol;
+    if (got > room || got > length - received) return ReadOutcome::Protocol;
+    received += got;
+    transferEnded = got < room;
   }
+  // The transfer has ended; it must have brought the whole container.
+  if (received != length) return ReadOutcome::Protocol;
   bytes.resize(length);
   container.header = *header;
   container.bytes = std::move(bytes);

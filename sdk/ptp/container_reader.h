@@ -22,7 +22,8 @@ struct IncomingContainer {
 
 // Reads the container that the next IN transfer carries, consuming the transfer's terminating short or
 // zero-length packet with it. Protocol when the header is malformed, the length field exceeds maxLength,
-// or the transfer ends before or after the length it states.
+// or the transfer ends before or after the length it states. The buffer grows as the data arrives, so a
+// length field that claims more than the transfer brings costs about what it brought.
 ReadOutcome ReadContainer(Transport& transport, std::size_t maxLength, std::chrono::milliseconds timeout,
                           IncomingContainer& container);
 

@@ -101,6 +101,11 @@ std::size_t FakeLink::InReads() const {
   return inReads_;
 }
 
+std::size_t FakeLink::LargestInBuffer() const {
+  std::lock_guard lock(bulkMutex_);
+  return largestInBuffer_;
+}
+
 std::chrono::milliseconds FakeLink::LastInTimeout() const {
   std::lock_guard lock(bulkMutex_);
   return lastInTimeout_;
@@ -140,6 +145,7 @@ ptp::LinkStatus FakeLink::BulkIn(std::span<std::uint8_t> buffer, std::size_t& re
   std::lock_guard lock(bulkMutex_);
   received = 0;
   ++inReads_;
+  largestInBuffer_ = std::max(largestInBuffer_, buffer.size());
   lastInTimeout_ = timeout;
   if (buffer.empty() || buffer.size() % packetSize_ != 0) {
     ADD_FAILURE() << "bulk IN buffer of " << buffer.size() << " bytes is not a whole number of "

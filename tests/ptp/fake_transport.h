@@ -35,6 +35,7 @@ class FakeLink {
   std::vector<Bytes> Written() const;
   std::size_t QueuedIn() const;  // IN items not consumed, including a pending zero-length packet
   std::size_t InReads() const;
+  std::size_t LargestInBuffer() const;  // the most room any bulk IN read offered
   std::chrono::milliseconds LastInTimeout() const;
   int CloseCalls() const;
   int Resets() const;  // device resets asked for by the session
@@ -67,6 +68,7 @@ class FakeLink {
   std::deque<ptp::LinkStatus> outStatus_;
   std::vector<Bytes> written_;
   std::size_t inReads_ = 0;
+  std::size_t largestInBuffer_ = 0;
   std::chrono::milliseconds lastInTimeout_{0};
   bool bulkGone_ = false;
   int resets_ = 0;

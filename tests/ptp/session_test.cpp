@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ptp/fake_transport.h"
 #include "ptp/fixtures.h"
 
@@ -150,6 +152,44 @@ TEST_F(SessionTest, EnforcesTheLimitOnData) {
 Bytes WithLength(Bytes container, std::uint32_t length) {
   for (int i = 0; i < 4; ++i) container[i] = static_cast<std::uint8_t>(length >> (8 * i));
   return container;
+}
+
+// A camera's data phase that claims 64 MiB and brings little: the reader fails having offered about as
+// much room as arrived (at least its first read, and a step beyond), never the claimed size.
+TEST_F(SessionTest, ADataPhaseThatClaimsMoreThanItBringsCostsAboutWhatArrived) {
+  constexpr std::uint32_t kClaimed = 64u << 20;
+  constexpr std::size_t kFirstRead = 65536 + 512;
+  constexpr std::size_t kStep = 1u << 20;
+  const struct {
+    const char* name;
+    std::size_t sent;  // payload bytes that arrive
+    bool cut;          // the device goes away after them instead of ending the transfer
+  } cases[] = {{"header alone", 0, false}, {"a first read's worth", 65536, false},
+               {"100 KB, then the transfer ends", 100000, false}, {"3 MB, then the link is cut", 3u << 20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    link = std::make_shared<FakeLink>();
+    ptp::Session fresh(ptptest::MakeTransport(link));
+    const Bytes claiming = WithLength(Data(ptp::op::GetDeviceInfo, 1, Pattern(c.sent)), kClaimed);
+    if (c.cut)
+      link->QueueInCut(claiming);
+    else
+      link->QueueIn(claiming);
+    data = {0xEE};
+    const auto result = fresh.RunIn(ptp::op::GetDeviceInfo, {}, data);
+    EXPECT_EQ(result.kind, c.cut ? Kind::LinkDown : Kind::Protocol);
+    EXPECT_TRUE(data.empty());
+    EXPECT_LE(link->LargestInBuffer(), std::max(kFirstRead, std::max(claiming.size(), kStep) + 512));
+  }
+
+}
+
+TEST_F(SessionTest, ALargeDataPhaseArrivesWholeInAFewGrowingReads) {
+  const Bytes payload = Pattern((5u << 20) + 1000);
+  ASSERT_TRUE(ReadIn({Data(ptp::op::GetDeviceInfo, 1, payload), Response(ptp::rc::OK, 1)}).ok());
+  EXPECT_EQ(data, payload);
+  EXPECT_EQ(link->QueuedIn(), 0u);
+  EXPECT_LE(link->InReads(), 6u);  // 64 KiB, 1 MiB, then doubling: four for the data, one for the response
 }
 
 TEST_F(SessionTest, RejectsContainersThatLieAboutTheirLength) {
