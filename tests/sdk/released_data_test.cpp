@@ -147,23 +147,24 @@ TEST_F(ReleasedDataTest, ArgumentsAreChecked) {
 
 TEST_F(ReleasedDataTest, DestroyingTheCameraWaitsForATransferOnAWorker) {
   // The data callback runs on a worker and sends to this thread's window; destroying the camera from this
-  // thread must serve that send and return only after the transfer call has returned.
+  // thread must serve that send and return only after the transfer's callbacks have returned.
   OwnedWindow window;
   const prObjectHandle object = Shoot(Pattern(40000));
   std::promise<void> entered;
-  std::atomic<bool> transferReturned{false};
+  std::atomic<prResponse> transferResult{prOK};
   receiver_.hook = [&, once = std::make_shared<std::once_flag>()] {
     std::call_once(*once, [&] { entered.set_value(); });
     platform::SendMessage(window.handle, 0x8002, 2, 0);
   };
-  std::thread worker([&] {
-    Fetch(object, 4096);
-    transferReturned = true;
-  });
+  std::thread worker([&] { transferResult = Fetch(object, 4096); });
   entered.get_future().wait();
   EXPECT_EQ(PR_DestroyCameraObject(handle_), prOK);
-  EXPECT_TRUE(transferReturned);
+  // No callback runs any more: what they recorded can be read at once (the thread sanitizer checks that it
+  // is not written meanwhile) and stays as it is.
+  const std::size_t stepsAtDestroy = receiver_.steps.size();
   worker.join();
+  EXPECT_EQ(receiver_.steps.size(), stepsAtDestroy);
+  EXPECT_NE(transferResult.load(), prOK);
   for (const auto& step : receiver_.steps) EXPECT_NE(step.message, prPROGRESS_TERMINATION);
 }
 
