@@ -43,7 +43,9 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::vector<std::ui
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return failed(errno, {});
   if (!S_ISREG(info.st_mode)) return failed(EINVAL, "not a regular file");
-  if (static_cast<std::uint64_t>(info.st_size) > UINT32_MAX) return failed(EFBIG, "file larger than 4 GiB");
+  // The conversion holds the file and its pixels at once; a file beyond the 1 GiB that the pixels may take
+  // is refused rather than read whole.
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxPictureBytes) return failed(EFBIG, "file larger than 1 GiB");
   bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {

@@ -56,7 +56,13 @@ struct Job {
 
 [[noreturn]] void LeaveOnError(j_common_ptr cinfo) {
   auto* self = static_cast<Decompressor*>(cinfo->client_data);
-  (*cinfo->err->format_message)(cinfo, self->reason);
+  if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) {
+    // libjpeg would have spilled to a temporary file beyond its memory limit; there is none here.
+    std::snprintf(self->reason, sizeof self->reason, "the picture needs more than %ld MiB of working memory",
+                  kMaxDecoderMemory >> 20);
+  } else {
+    (*cinfo->err->format_message)(cinfo, self->reason);
+  }
   std::longjmp(self->escape, 1);
 }
 
@@ -86,10 +92,16 @@ Outcome Run(Decompressor* d, Job* job) {
 
   d->created = true;  // destroying a zeroed or half-created object is safe
   jpeg_create_decompress(&d->cinfo);
+  d->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(&d->cinfo, job->data, static_cast<unsigned long>(job->length));
   if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK) return Outcome::kNotOk;
   job->width = d->cinfo.image_width;
   job->height = d->cinfo.image_height;
+  if (std::uint64_t{job->width} * job->height > std::uint64_t{job->length} * kMaxPixelsPerByte) {
+    std::snprintf(d->reason, sizeof d->reason, "%u x %u pixels cannot be held by %zu bytes", job->width,
+                  job->height, job->length);
+    return Outcome::kError;
+  }
   if (!job->decode) return Outcome::kDone;
   if (job->width != job->expectedWidth || job->height != job->expectedHeight) {
     job->otherSize = true;

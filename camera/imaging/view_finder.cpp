@@ -14,6 +14,15 @@
 #include "imaging/view_finder_impl.h"
 #include "platform/window.h"
 
+namespace {
+
+// PowerShot cameras send view finder frames of about 320 x 240 pixels. A camera is a USB device and may send
+// anything, so frames wider or taller than 4096 pixels, far beyond any view finder, are refused: a frame
+// then costs at most a 48 MiB picture, whatever its header claims.
+constexpr std::int32_t kMaxLiveViewSide = 4096;
+
+}  // namespace
+
 ViewFinderImpl::ViewFinderImpl(LastError& lastError, ViewFinderSdk sdk)
     : lastError_(lastError), sdk_(std::move(sdk)), bufferLock_(kImageBufferLockName) {}
 
@@ -100,14 +109,26 @@ std::size_t ViewFinderImpl::FrameCapacity() {
 }
 
 std::int32_t ViewFinderImpl::Prepare() {
-  bool read = false;
-  {
-    std::lock_guard lock(bufferLock_);
-    read = ReadJpegHeader(frame_.get(), frameLength_, &header_);
+  std::lock_guard lock(bufferLock_);
+  // No frame yet (a stop came first), or an unreadable or refused first frame, ends the worker.
+  return TakeFrameHeader() ? 0 : 1;
+}
+
+bool ViewFinderImpl::TakeFrameHeader() {
+  platform::BITMAPINFOHEADER header{};
+  if (!ReadJpegHeader(frame_.get(), frameLength_, &header)) return false;
+  if (header.biWidth > kMaxLiveViewSide || header.biHeight > kMaxLiveViewSide) {
+    LogError("Live view frame refused: " + std::to_string(header.biWidth) + " x " + std::to_string(header.biHeight) +
+             " pixels is beyond the live view limit of " + std::to_string(kMaxLiveViewSide) + " x " +
+             std::to_string(kMaxLiveViewSide));
+    return false;
   }
-  if (!read) return 1;  // no frame yet (a stop came first) or an unreadable first frame
-  pixels_.assign(header_.biSizeImage, 0);
-  return 0;
+  if (header.biSizeImage > pixelCapacity_.load()) {
+    pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(header.biSizeImage);
+    pixelCapacity_ = header.biSizeImage;
+  }
+  header_ = header;
+  return true;
 }
 
 std::int32_t ViewFinderImpl::Step() {
@@ -124,11 +145,10 @@ std::int32_t ViewFinderImpl::Step() {
 }
 
 bool ViewFinderImpl::DecodeNewestFrame() {
-  const JpegDecode result = DecodeJpeg(frame_.get(), frameLength_, header_, pixels_.data());
+  const JpegDecode result = DecodeJpeg(frame_.get(), frameLength_, header_, pixels_.get());
   if (result != JpegDecode::kOtherSize) return result == JpegDecode::kDecoded;
-  if (!ReadJpegHeader(frame_.get(), frameLength_, &header_)) return false;
-  pixels_.assign(header_.biSizeImage, 0);
-  return DecodeJpeg(frame_.get(), frameLength_, header_, pixels_.data()) == JpegDecode::kDecoded;
+  if (!TakeFrameHeader()) return false;
+  return DecodeJpeg(frame_.get(), frameLength_, header_, pixels_.get()) == JpegDecode::kDecoded;
 }
 
 void ViewFinderImpl::Paint() {
@@ -139,7 +159,7 @@ void ViewFinderImpl::Paint() {
                                  client.bottom - client.top);
   if (!fitted) return;  // an empty client area (a minimised window) shows nothing
   // The window copies the pixels and paints them later on its own thread, smoothing as it stretches.
-  platform::DrawDib(window, header_, pixels_.data(), *fitted);
+  platform::DrawDib(window, header_, pixels_.get(), *fitted);
 }
 
 ViewFinder::ViewFinder(LastError& lastError) : impl_(std::make_unique<ViewFinderImpl>(lastError)) {}

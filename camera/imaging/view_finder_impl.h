@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "access/last_error.h"
 #include "imaging/thread.h"
@@ -40,13 +39,17 @@ class ViewFinderImpl final : public Thread {
   // Registered with the SDK; runs on the SDK's view-finder thread.
   static prResponse FrameCallback(prHandle camera, prContext context, std::uint32_t size, void* frame);
 
-  // Size of the frame buffer in bytes (for tests).
+  // Size of the frame buffer and of the DIB pixel buffer in bytes (for tests).
   std::size_t FrameCapacity();
+  std::size_t PixelCapacity() const { return pixelCapacity_.load(); }
 
  private:
   std::int32_t Prepare() override;
   std::int32_t Step() override;
   void TakeFrame(const std::uint8_t* bytes, std::uint32_t size);
+  // Reads the newest frame's header into the DIB header and makes room for its pixels; false, with a log
+  // entry and the DIB as it was, for an unreadable frame or one beyond the live view limit. Buffer lock held.
+  bool TakeFrameHeader();
   // Decodes the newest frame into the DIB, re-reading the header for a frame of another size.
   bool DecodeNewestFrame();
   void Paint();
@@ -64,7 +67,9 @@ class ViewFinderImpl final : public Thread {
   std::size_t frameLength_ = 0;
   std::size_t frameCapacity_ = 0;
 
-  // The worker's alone.
+  // The worker's alone. The pixel buffer grows to the largest frame seen and is never cleared: a decode
+  // writes every byte of the DIB, row padding included.
   platform::BITMAPINFOHEADER header_{};
-  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<std::uint8_t[]> pixels_;
+  std::atomic<std::size_t> pixelCapacity_{0};
 };

@@ -121,6 +121,9 @@ TEST_F(BmpFileTest, FailedConversionsWriteNoBmp) {
   WriteFile(dir_ / "cut.tmp", {good.begin(), good.begin() + static_cast<long>(good.size() / 2)});
   WriteFile(dir_ / "empty.tmp", {});
   WriteFile(dir_ / "good.tmp", good);
+  WriteFile(dir_ / "giant.tmp", GiantClaimFrame());
+  WriteFile(dir_ / "huge.tmp", good);
+  std::filesystem::resize_file(dir_ / "huge.tmp", (std::uintmax_t{1} << 30) + 1);  // sparse: costs nothing
   struct Case {
     std::string source, target, logged;
     int error;  // errno after the call tells the caller why
@@ -130,6 +133,8 @@ TEST_F(BmpFileTest, FailedConversionsWriteNoBmp) {
       {"empty.tmp", "b.bmp", "Moving jpg to bmp failed, reason: the file is empty", EBADMSG},
       {"garbage.tmp", "c.bmp", "Decoding jpg header failed", EBADMSG},
       {"cut.tmp", "d.bmp", "Decoding jpg header failed, for reading data on read scanlines", EBADMSG},
+      {"giant.tmp", "f.bmp", "16384 x 21845 pixels cannot be held by 634 bytes", EBADMSG},
+      {"huge.tmp", "g.bmp", "Moving jpg to bmp failed, reason: file larger than 1 GiB", EFBIG},
       {"good.tmp", "no-folder/e.bmp", "Writing bmp file failed, reason: No such file or directory", ENOENT},
       {"good.tmp", "no-folder/e.jpg", "Copying capture file failed, reason: No such file or directory", ENOENT},
   };

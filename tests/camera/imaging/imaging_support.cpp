@@ -53,6 +53,24 @@ std::vector<std::uint8_t> SolidJpeg(std::uint32_t width, std::uint32_t height, R
   return vcam::EncodeJpeg(image, quality).value();
 }
 
+std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, std::uint16_t width, std::uint16_t height) {
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<std::uint8_t>(height);
+      jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<std::uint8_t>(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no SOF0 or SOF2 marker";
+  return jpeg;
+}
+
+std::vector<std::uint8_t> GiantClaimFrame() {
+  return WithClaimedSize(SolidJpeg(8, 8, {200, 40, 40}), 16384, 21845);
+}
+
 std::vector<std::uint8_t> GreyJpeg(std::uint32_t width, std::uint32_t height, std::uint8_t level) {
   // Known-good input: libjpeg's standard error handling is enough here.
   jpeg_compress_struct cinfo{};

@@ -62,6 +62,12 @@ class LogCapture {
 std::vector<std::uint8_t> SolidJpeg(std::uint32_t width, std::uint32_t height, Rgb colour, int quality = 90);
 std::vector<std::uint8_t> GreyJpeg(std::uint32_t width, std::uint32_t height, std::uint8_t level);
 
+// The picture's size written into the frame header (SOF0 or SOF2) of a JPEG, as a camera might claim it.
+std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, std::uint16_t width, std::uint16_t height);
+// The shape of a frame found by fuzzing: a JPEG of 8 x 8 pixels (634 bytes) whose header claims
+// 16384 x 21845 pixels, a DIB just below 1 GiB.
+std::vector<std::uint8_t> GiantClaimFrame();
+
 // The pixel at column x, row y (0 = top of the picture) of a bottom-up 24-bit DIB.
 Rgb DibPixel(const platform::BITMAPINFOHEADER& header, const std::vector<std::uint8_t>& pixels, std::int32_t x,
              std::int32_t y);

@@ -4,29 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "colour_bars_fixture.h"
+#include "progressive_fixture.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging_support.h"
 #include "virtual/virtual_camera.h"
 
 namespace imaging_test {
 namespace {
-
-// The picture's size written into the frame header (SOF0) of a JPEG, as a camera might claim it.
-std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, std::uint16_t width, std::uint16_t height) {
-  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-      jpeg[i + 6] = static_cast<std::uint8_t>(height);
-      jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-      jpeg[i + 8] = static_cast<std::uint8_t>(width);
-      return jpeg;
-    }
-  }
-  ADD_FAILURE() << "no SOF0 marker";
-  return jpeg;
-}
 
 TEST(JpegCodecTest, HeaderDescribesABottomUpDibWithPaddedRows) {
   LogCapture log;
@@ -145,24 +132,55 @@ TEST(JpegCodecTest, APictureOfAnotherSizeIsNotDecodedIntoTheBuffer) {
   EXPECT_EQ(log.Count("Error"), 0);
 }
 
-TEST(JpegCodecTest, PicturesAbove1GiBOfPixelsAreRefused) {
+// Trailing bytes after the end marker: a file that is long enough for what its header claims.
+std::vector<std::uint8_t> PaddedTo(std::vector<std::uint8_t> jpeg, std::size_t size) {
+  jpeg.resize(std::max(size, jpeg.size()), 0);
+  return jpeg;
+}
+
+TEST(JpegCodecTest, PicturesBeyondWhatTheirBytesCanHoldOrAbove1GiBOfPixelsAreRefused) {
   LogCapture log;
   const auto jpeg = SolidJpeg(8, 8, {1, 2, 3});
   struct Case {
-    std::uint16_t width, height;
+    std::vector<std::uint8_t> bytes;
     bool accepted;
+    const char* reason;
   };
-  // 16384 pixels make a 49152-byte row: 21845 rows fit in 1 GiB, 21846 do not.
-  const Case cases[] = {{16384, 21845, true}, {16384, 21846, false}, {65500, 65500, false}};
+  // 16384 pixels make a 49152-byte row: 21845 rows fit in 1 GiB, 21846 do not; those 358 million pixels
+  // need at least 349520 bytes at 1024 pixels a byte.
+  const Case cases[] = {
+      {PaddedTo(WithClaimedSize(jpeg, 16384, 21845), 349520), true, nullptr},
+      {PaddedTo(WithClaimedSize(jpeg, 16384, 21846), 400000), false, "is too large"},
+      {PaddedTo(WithClaimedSize(jpeg, 65500, 65500), 5000000), false, "is too large"},
+      {GiantClaimFrame(), false, "16384 x 21845 pixels cannot be held by 634 bytes"},
+      {PaddedTo(WithClaimedSize(jpeg, 16384, 21845), 349519), false, "cannot be held by 349519 bytes"},
+  };
   for (const Case& c : cases) {
-    const auto claimed = WithClaimedSize(jpeg, c.width, c.height);
+    log.Mark();
     platform::BITMAPINFOHEADER header{};
-    EXPECT_EQ(ReadJpegHeader(claimed.data(), claimed.size(), &header), c.accepted) << c.width << "x" << c.height;
+    EXPECT_EQ(ReadJpegHeader(c.bytes.data(), c.bytes.size(), &header), c.accepted) << c.bytes.size();
     if (c.accepted) {
-      EXPECT_EQ(header.biSizeImage, 49152u * c.height);
+      EXPECT_EQ(header.biSizeImage, 49152u * 21845);
+    } else {
+      EXPECT_NE(log.SinceMark().find(c.reason), std::string::npos) << log.SinceMark();
     }
   }
-  EXPECT_EQ(log.Count("is too large"), 2);
+}
+
+TEST(JpegCodecTest, ProgressivePicturesDecodeWithinLibjpegsMemoryLimit) {
+  LogCapture log;
+  platform::BITMAPINFOHEADER header{};
+  ASSERT_TRUE(ReadJpegHeader(kProgressiveJpeg.data(), kProgressiveJpeg.size(), &header));
+  std::vector<std::uint8_t> pixels(header.biSizeImage);
+  ASSERT_EQ(DecodeJpeg(kProgressiveJpeg.data(), kProgressiveJpeg.size(), header, pixels.data()), JpegDecode::kDecoded);
+  EXPECT_PRED3(Near, DibPixel(header, pixels, 0, 0), (Rgb{0, 0, 128}), 12);
+
+  // 8192 x 6144 pixels of three full-resolution components: libjpeg would hold 302 MB of coefficients.
+  const auto large = PaddedTo(WithClaimedSize(kProgressiveJpeg, 8192, 6144), 65536);
+  ASSERT_TRUE(ReadJpegHeader(large.data(), large.size(), &header));
+  const auto largePixels = std::make_unique_for_overwrite<std::uint8_t[]>(header.biSizeImage);
+  EXPECT_EQ(DecodeJpeg(large.data(), large.size(), header, largePixels.get()), JpegDecode::kFailed);
+  EXPECT_EQ(log.Count("on start decompress: the picture needs more than 256 MiB of working memory"), 1) << log.Text();
 }
 
 TEST(JpegCodecTest, MissingArgumentsFailWithoutALogEntry) {

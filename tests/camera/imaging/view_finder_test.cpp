@@ -245,6 +245,37 @@ TEST_F(ViewFinderTest, ABrokenFrameIsLoggedOnceAndNotDecodedAgainUntilTheNextFra
   EXPECT_TRUE(viewFinder_.Running());
 }
 
+// A camera's frame may claim any size: a 634-byte frame claiming 16384 x 21845 pixels, and frames beyond
+// the live view limit of 4096 x 4096, are refused before any pixel buffer is made for them, first or later.
+TEST_F(ViewFinderTest, FramesClaimingGiantPicturesAreRefusedWithoutTheirBuffer) {
+  ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
+  sdk_.Deliver(GiantClaimFrame());
+  ASSERT_TRUE(WaitUntilEnded());
+  EXPECT_EQ(log_.Count("16384 x 21845 pixels cannot be held by 634 bytes"), 1);
+  EXPECT_EQ(viewFinder_.PixelCapacity(), 0u);
+
+  ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
+  sdk_.Deliver(SolidJpeg(320, 240, kRed));
+  ASSERT_TRUE(preview_.window->WaitForPaints(1));
+  const struct {
+    std::vector<std::uint8_t> frame;
+    const char* logged;
+  } refused[] = {
+      {GiantClaimFrame(), "16384 x 21845 pixels cannot be held by 634 bytes"},
+      {WithClaimedSize(SolidJpeg(8, 8, kRed), 4097, 16), "4097 x 16 pixels is beyond the live view limit of 4096 x 4096"},
+      {WithClaimedSize(SolidJpeg(8, 8, kRed), 16, 4097), "16 x 4097 pixels is beyond the live view limit"},
+  };
+  for (const auto& r : refused) {
+    sdk_.Deliver(r.frame);
+    ASSERT_TRUE(platform::PumpMessagesUntil([&] { return log_.Count(r.logged) > 0; }, kSafety)) << r.logged;
+  }
+  sdk_.Deliver(SolidJpeg(320, 240, kGreen));
+  ASSERT_TRUE(preview_.window->WaitForPaints(2));
+  EXPECT_PRED3(Near, preview_.window->Paints().at(1).centre, kGreen, 6);
+  EXPECT_EQ(viewFinder_.PixelCapacity(), 960u * 240);
+  EXPECT_EQ(preview_.window->Paints().size(), 2u);
+}
+
 TEST_F(ViewFinderTest, FramesWithoutDataOrContextAreRefused) {
   ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
   std::uint8_t byte = 0xFF;
