@@ -1,6 +1,7 @@
 #include "core/config.h"
 
 #include <string>
+#include <system_error>
 
 #include "platform/ini_file.h"
 
@@ -23,8 +24,9 @@ constexpr std::size_t kStringBuffer = 255;
 
 }  // namespace
 
-AppConfig ReadConfig(const std::filesystem::path& file) {
-  const platform::IniFile ini = platform::IniFile::Load(file);
+AppConfig ReadConfig(const std::filesystem::path& file) { return ReadConfig(platform::IniFile::Load(file)); }
+
+AppConfig ReadConfig(const platform::IniFile& ini) {
   AppConfig config;
   config.transferBufferSize = platform::ReadProfileInt(ini, kConfigSection, kTransferBufferSize, 0);
   config.logHalfSize = platform::ReadProfileInt(ini, kConfigSection, kLogHalfSize, 0);
@@ -33,6 +35,12 @@ AppConfig ReadConfig(const std::filesystem::path& file) {
       platform::ReadProfileString(ini, kConfigSection, kProfilesExtension, "lmp", kStringBuffer);
   config.autoProfileName = platform::ReadProfileString(ini, kConfigSection, kAutoSaveName, "Авто", kStringBuffer);
   return config;
+}
+
+bool ConfigFileTooLarge(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  return !error && size > kMaxConfigFileBytes;
 }
 
 bool WriteConfig(const std::filesystem::path& file, const AppConfig& config) {

@@ -1,13 +1,20 @@
 #pragma once
 // config.ini: five keys in the section "Korvel Lumetra", read at start and written back at exit.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+namespace platform {
+class IniFile;
+}
 
 namespace lum {
 
 inline constexpr const char* kConfigSection = "Korvel Lumetra";
 inline constexpr const char* kConfigFileName = "config.ini";
+// config.ini holds five short keys; a file beyond this is not read, and not overwritten at exit.
+inline constexpr std::uintmax_t kMaxConfigFileBytes = 1u << 20;
 
 struct AppConfig {
   int transferBufferSize = 0;  // "Transfer buffer size": kept and written back, used by nothing else
@@ -22,6 +29,10 @@ struct AppConfig {
 // Reads the five keys in table order; a missing file or key gives its default (0, 0, "main.log", "lmp",
 // "Авто"). Strings longer than 254 characters arrive cut to their first 254.
 AppConfig ReadConfig(const std::filesystem::path& file);
+AppConfig ReadConfig(const platform::IniFile& ini);
+
+// True when the file exists and is larger than kMaxConfigFileBytes.
+bool ConfigFileTooLarge(const std::filesystem::path& file);
 
 // Writes the five keys back in table order, keeping whatever else the file holds; a transfer buffer size
 // of 0 is written as 1048576 and a log half size of 0 as 65536. The file and the section are created when

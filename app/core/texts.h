@@ -32,5 +32,6 @@ inline constexpr const char* kUnknownReason = "Неизвестная ошибк
 inline constexpr const char* kProgramFolderUnusable = "Папка программы недоступна: ";
 inline constexpr const char* kConfigNotSaved = "Не удалось сохранить настройки программы.";
 inline constexpr const char* kFileNotWritable = " недоступен для записи.";
+inline constexpr const char* kConfigTooLarge = " больше 1 МБ: файл настроек такого размера не читается.";
 
 }  // namespace lum::text

@@ -35,10 +35,7 @@ bool CLUMApp::PrepareProgramFolder() {
   if (options_.home) home = std::filesystem::path(*options_.home);
   const std::filesystem::path folder = ChooseProgramFolder(CurrentFolderSources(home));
   std::string error;
-  if (!lum::PrepareProgramFolder(folder, &error)) {
-    ShowError(services_, text::kStartFailed, text::kProgramFolderUnusable + error);
-    return false;
-  }
+  if (!lum::PrepareProgramFolder(folder, &error)) return FailStart(text::kProgramFolderUnusable + error);
   paths_.emplace(folder);
   // The camera library looks for props.xml in the same folder.
   ::setenv("LUM_HOME", folder.c_str(), 1);
@@ -57,8 +54,16 @@ std::unique_ptr<ListDevices> CLUMApp::MakeDeviceList() {
   return std::make_unique<ListDevices>(logFile.c_str(), halfSize);
 }
 
+bool CLUMApp::FailStart(const std::string& reason) {
+  ShowError(services_, text::kStartFailed, reason);
+  startExitCode_ = kExitStartFailed;
+  return false;
+}
+
 bool CLUMApp::InitInstance() {
   if (!PrepareProgramFolder()) return false;
+  // Whatever is in a file of that size is not a configuration: it is neither read nor written back.
+  if (ConfigFileTooLarge(paths_->ConfigFilePath())) return FailStart(paths_->ConfigFilePath() + text::kConfigTooLarge);
   config_ = ReadConfig(paths_->ConfigFilePath());
   configRead_ = true;
 
@@ -69,8 +74,7 @@ bool CLUMApp::InitInstance() {
       services_.MessageBox(text::kAlreadyRunning);
       return false;
     case InstanceGuard::Result::Failed:
-      ShowError(services_, text::kStartFailed, std::string(text::kInstanceCheckFailed) + " " + error);
-      return false;
+      return FailStart(std::string(text::kInstanceCheckFailed) + " " + error);
   }
 
   const std::string& profiles = paths_->ProfilesFolder();
@@ -139,7 +143,9 @@ int CLUMApp::ExitInstance(int exitCode) {
 
 int CLUMApp::Run() {
   int exitCode = 0;
-  if (InitInstance()) {
+  if (!InitInstance()) {
+    exitCode = startExitCode_;
+  } else {
     if (started_) started_();
     QObject::connect(mainWindow_.get(), &QDialog::finished, [] { QCoreApplication::exit(0); });
     exitCode = QApplication::exec();

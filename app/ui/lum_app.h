@@ -33,6 +33,9 @@ class DlgSave;
 
 class CLUMApp {
  public:
+  // The exit code of a start that failed with the start-up error box.
+  static constexpr int kExitStartFailed = 1;
+
   CLUMApp(Services& services, Options options);
   ~CLUMApp();  // the windows, then the device list (every camera torn down)
   CLUMApp(const CLUMApp&) = delete;
@@ -44,7 +47,8 @@ class CLUMApp {
   void SetStartedHook(std::function<void()> hook) { started_ = std::move(hook); }
 
   // The start routine up to the shown main window. False when the program must not run (another instance,
-  // or no usable program folder); the exit routine still follows.
+  // no usable program folder, a config.ini too large to be one); the exit routine still follows. A failure
+  // shown in the start-up error box ends the program with kExitStartFailed.
   bool InitInstance();
   // Releases the windows and writes config.ini back (when it was read). Returns `exitCode`.
   int ExitInstance(int exitCode = 0);
@@ -72,6 +76,8 @@ class CLUMApp {
 
  private:
   bool PrepareProgramFolder();
+  // Shows the start-up error box with `reason` and sets the exit code; returns false.
+  bool FailStart(const std::string& reason);
   std::unique_ptr<ListDevices> MakeDeviceList();
   void ReleaseWindows();
 
@@ -80,6 +86,7 @@ class CLUMApp {
   std::optional<ProgramPaths> paths_;
   AppConfig config_;
   bool configRead_ = false;
+  int startExitCode_ = 0;
   InstanceGuard instanceGuard_;
   ProfileStore profileStore_;
   CameraShell shell_;

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -37,81 +39,168 @@ std::size_t BytesOfCharacters(std::string_view text, std::size_t count) {
   return bytes;
 }
 
+// A line of the document, classified as the reading and the writing of INI files see it.
+struct LineParts {
+  enum class Kind { Other, Section, Key } kind = Kind::Other;
+  std::string_view trimmed;  // the whole line without surrounding blanks
+  std::string_view name;     // section name or key, trimmed
+  std::string_view value;    // key lines: the value, trimmed
+};
+
+LineParts Classify(std::string_view raw) {
+  LineParts parts;
+  const std::string_view trimmed = Trim(raw);
+  parts.trimmed = trimmed;
+  if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
+    parts.kind = LineParts::Kind::Section;
+    parts.name = Trim(trimmed.substr(1, trimmed.find(']') - 1));
+  } else if (const auto equals = trimmed.find('='); equals != std::string_view::npos && trimmed.front() != ';') {
+    parts.kind = LineParts::Kind::Key;
+    parts.name = Trim(trimmed.substr(0, equals));
+    parts.value = Trim(trimmed.substr(equals + 1));
+  }
+  return parts;
+}
+
+// Names and values are single lines: what follows a line break is not part of them.
+std::string_view OneLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+void CheckOffsetRange(std::size_t size) {
+  if (size > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("INI text of 4 GiB or more");
+}
+
 }  // namespace
+
+IniFile::IniFile(std::string text) : text_(std::move(text)) {
+  CheckOffsetRange(text_.size());
+  // Counted first, so that the index takes exactly what it needs.
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < text_.size(); start = NextLineStart(start)) {
+    if (Classify(LineAt(start)).kind != LineParts::Kind::Other) ++count;
+  }
+  marked_.reserve(count);
+  for (std::size_t start = 0; start < text_.size(); start = NextLineStart(start)) {
+    if (Classify(LineAt(start)).kind != LineParts::Kind::Other) marked_.push_back(static_cast<std::uint32_t>(start));
+  }
+}
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  std::string text;
+  std::error_code error;
+  if (const auto size = std::filesystem::file_size(path, error); !error) {
+    CheckOffsetRange(size);
+    text.reserve(size);
+  }
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    CheckOffsetRange(text.size());
+  }
+  return IniFile(std::move(text));
 }
 
 IniFile IniFile::Parse(std::string_view text) {
-  IniFile file;
-  std::string current;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    Line line;
-    line.text = std::string(Trim(raw));
-    const std::string_view trimmed = Trim(raw);
-    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
-      line.kind = Line::Kind::Section;
-      line.section = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
-      current = line.section;
-    } else if (const auto equals = trimmed.find('='); equals != std::string_view::npos && trimmed.front() != ';') {
-      line.kind = Line::Kind::Key;
-      line.section = current;
-      line.key = std::string(Trim(trimmed.substr(0, equals)));
-      line.value = std::string(Trim(trimmed.substr(equals + 1)));
-    }
-    file.lines_.push_back(std::move(line));
+  CheckOffsetRange(text.size());
+  return IniFile(std::string(text));
+}
+
+std::string_view IniFile::LineAt(std::size_t start) const {
+  const std::string_view rest = std::string_view(text_).substr(start);
+  return rest.substr(0, rest.find('\n'));
+}
+
+std::size_t IniFile::NextLineStart(std::size_t start) const {
+  const std::size_t end = text_.find('\n', start);
+  return end == std::string::npos ? text_.size() : end + 1;
+}
+
+void IniFile::Splice(std::size_t at, std::size_t length, std::string_view bytes) {
+  CheckOffsetRange(text_.size() - length + bytes.size());
+  text_.replace(at, length, bytes);
+  // Lines that started at or after the replaced bytes move with them; the line the bytes belong to stays.
+  const std::size_t from = at + (length == 0 ? 0 : 1);
+  for (std::uint32_t& start : marked_) {
+    if (start >= from) start = static_cast<std::uint32_t>(start - length + bytes.size());
   }
-  return file;
 }
 
 std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
-  for (const auto& line : lines_) {
-    if (line.kind == Line::Kind::Key && SameName(line.section, section) && SameName(line.key, key)) {
-      return line.value;
+  std::string_view current;  // the section of the lines that follow; keys before any section have none
+  for (const std::uint32_t start : marked_) {
+    const LineParts line = Classify(LineAt(start));
+    if (line.kind == LineParts::Kind::Section) {
+      current = line.name;
+    } else if (SameName(current, section) && SameName(line.name, key)) {
+      return std::string(line.value);
     }
   }
   return std::nullopt;
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::optional<std::size_t> lastOfSection;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    Line& line = lines_[i];
-    if (line.kind == Line::Kind::Section && SameName(line.section, section)) lastOfSection = i;
-    if (line.kind != Line::Kind::Key || !SameName(line.section, section)) continue;
+  section = OneLine(section);
+  key = OneLine(key);
+  value = OneLine(value);
+  std::optional<std::size_t> lastOfSection;  // the section's last line: its header or its last key
+  std::string_view current;
+  for (std::size_t i = 0; i < marked_.size(); ++i) {
+    const LineParts line = Classify(LineAt(marked_[i]));
+    if (line.kind == LineParts::Kind::Section) {
+      current = line.name;
+      if (SameName(current, section)) lastOfSection = i;
+      continue;
+    }
+    if (!SameName(current, section)) continue;
     lastOfSection = i;
-    if (SameName(line.key, key)) {
-      line.value = std::string(value);
+    if (SameName(line.name, key)) {
+      // The key keeps its own spelling; the line is written as "key=value".
+      const std::string replaced = std::string(line.name) + "=" + std::string(value);
+      Splice(marked_[i], LineAt(marked_[i]).size(), replaced);
       return;
     }
   }
-  Line added{.section = std::string(section), .key = std::string(key), .value = std::string(value),
-             .kind = Line::Kind::Key};
+  const std::string added = std::string(key) + "=" + std::string(value) + "\n";
   if (lastOfSection) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*lastOfSection + 1), std::move(added));
+    std::size_t at = NextLineStart(marked_[*lastOfSection]);
+    if (at == text_.size() && text_.back() != '\n') {
+      text_ += '\n';
+      ++at;
+    }
+    Splice(at, 0, added);
+    marked_.insert(marked_.begin() + static_cast<std::ptrdiff_t>(*lastOfSection + 1), static_cast<std::uint32_t>(at));
     return;
   }
-  lines_.push_back(Line{.section = std::string(section), .kind = Line::Kind::Section});
-  lines_.push_back(std::move(added));
+  std::string appended;
+  if (!text_.empty() && text_.back() != '\n') appended += '\n';
+  const std::size_t sectionStart = text_.size() + appended.size();
+  appended += "[" + std::string(section) + "]\n";
+  const std::size_t keyStart = text_.size() + appended.size();
+  appended += added;
+  CheckOffsetRange(text_.size() + appended.size());
+  text_ += appended;
+  marked_.push_back(static_cast<std::uint32_t>(sectionStart));
+  marked_.push_back(static_cast<std::uint32_t>(keyStart));
 }
 
 std::string IniFile::Text() const {
   std::string text;
-  for (const auto& line : lines_) {
+  text.reserve(text_.size() + 1);
+  for (std::size_t start = 0; start < text_.size(); start = NextLineStart(start)) {
+    const LineParts line = Classify(LineAt(start));
     switch (line.kind) {
-      case Line::Kind::Section: text += "[" + line.section + "]"; break;
-      case Line::Kind::Key: text += line.key + "=" + line.value; break;
-      case Line::Kind::Other: text += line.text; break;
+      case LineParts::Kind::Section:
+        text.append("[").append(line.name).append("]");
+        break;
+      case LineParts::Kind::Key:
+        text.append(line.name).append("=").append(line.value);
+        break;
+      case LineParts::Kind::Other:
+        text.append(line.trimmed);
+        break;
     }
-    text += "\n";
+    text += '\n';
   }
   return text;
 }

@@ -134,6 +134,29 @@ TEST_F(AppTest, AConfigurationThatCannotBeWrittenBackIsReportedAtExit) {
       << services_.messages[0];
 }
 
+TEST_F(AppTest, AConfigurationOver1MiBIsRefusedAtStartAndLeftAsItIs) {
+  const std::string huge((std::size_t{1} << 20) + 1, '\n');
+  folder_.Write("config.ini", huge);
+  options_.home = folder_.path().string();
+  app_ = std::make_unique<ui::CLUMApp>(services_, options_);
+  EXPECT_EQ(app_->Run(), ui::CLUMApp::kExitStartFailed);
+  const std::string path = (folder_.path() / "config.ini").string();
+  EXPECT_EQ(services_.messages, std::vector<std::string>{ErrorText(
+                                    "Не удалось запустить приложение.",
+                                    path + " больше 1 МБ: файл настроек такого размера не читается.")});
+  EXPECT_EQ(app_->MainWindow(), nullptr);
+  app_.reset();
+  EXPECT_TRUE(folder_.Read("config.ini") == huge);  // not overwritten at exit
+
+  // A file of exactly 1 MiB is still read.
+  std::string largest = "[Korvel Lumetra]\nLog file name=big.log\n";
+  largest.resize(std::size_t{1} << 20, '\n');
+  folder_.Write("config.ini", largest);
+  services_.messages.clear();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app().Config().logFileName, "big.log");
+}
+
 TEST_F(AppTest, AProgramFolderThatCannotBeMadeIsReportedAndNothingRuns) {
   folder_.Write("blocker", "a file where the folder should go");
   options_.home = (folder_.path() / "blocker" / "home").string();

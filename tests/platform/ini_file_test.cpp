@@ -52,6 +52,26 @@ TEST(IniFile, SetKeepsOtherContentAndAppendsWhatIsMissing) {
   EXPECT_EQ(file.Text(), "; note\n[A]\nx=10\nz=3\n\n[B]\ny=2\n[C]\nw=4\n");
 }
 
+TEST(IniFile, TextIsEveryLineTrimmedAndEditsKeepTheLinesAroundThem) {
+  auto file = IniFile::Parse("  ; note \r\n[ A ] old\r\n  x = 1 \r\n\r\n\t\r\nk=before\ry=2");
+  EXPECT_EQ(file.Text(), "; note\n[A]\nx=1\n\n\nk=before\ry=2\n");
+  EXPECT_EQ(file.Get("a", "K"), "before\ry=2");  // a line ends at a line feed only
+
+  file.Set("A", "X", "10");
+  file.Set("A", "added", "v\n[Other]\nk=injected");  // a value is one line
+  file.Set("", "top", "t");                          // keys before any section have no section name
+  EXPECT_EQ(file.Text(), "; note\n[A]\nx=10\n\n\nk=before\ry=2\nadded=v\n[]\ntop=t\n");
+  EXPECT_EQ(file.Get("A", "added"), "v");
+  EXPECT_EQ(file.Get("Other", "k"), std::nullopt);
+  EXPECT_EQ(IniFile::Parse(file.Text()).Text(), file.Text());
+
+  EXPECT_EQ(IniFile::Parse("").Text(), "");
+  EXPECT_EQ(IniFile::Parse("\n\n").Text(), "\n\n");
+  auto empty = IniFile::Parse("");
+  empty.Set("S", "k", "v");
+  EXPECT_EQ(empty.Text(), "[S]\nk=v\n");
+}
+
 TEST(IniFile, SaveReplacesTheFileWholeOrNotAtAll) {
   const auto folder = std::filesystem::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
