@@ -1,8 +1,9 @@
 // What a camera sends over PTP: containers, data sets and a whole session over a scripted link.
 //
-// Input: one byte choosing the packet size, then records of [kind u8][length u16 LE][bytes]. Kind 0 queues a
-// bulk IN transfer, 1 a bulk IN link status instead of a transfer, 2 a piece on the interrupt endpoint, 3 a
-// bulk IN transfer after whose bytes the device is gone. Every record's bytes, and the payload after a
+// Input: one byte choosing the packet size, then records of [kind u8][length u16 LE][bytes]. The kind's low
+// two bits say what the record is: 0 a bulk IN transfer, 1 a bulk IN link status instead of a transfer, 2 a
+// piece on the interrupt endpoint, 3 a bulk IN transfer after whose bytes the device is gone; its upper six
+// bits are bits 16 to 21 of the length, for transfers beyond the first read of 64 KiB. Every record's bytes, and the payload after a
 // container header, also go through the parsers on their own.
 //
 // The session runs the transactions a camera object runs until the link is down or the script is used up,
@@ -168,17 +169,19 @@ void RunSession(std::unique_ptr<ptp::Transport> transport) {
     CheckResult(result, &data, maxIn);
     return result.ok();
   };
+  // The first device information may be as large as the session allows (a claim of it must cost only
+  // what arrives); the other data phases have the small limits that keep each run quick.
   for (int round = 0; round < 2 && !session.LinkDown(); ++round) {
-    if (in(ptp::op::GetDeviceInfo, {}, 64u << 20)) ParseAlone(data);
+    if (in(ptp::op::GetDeviceInfo, {}, round == 0 ? 64u << 20 : 4096)) ParseAlone(data);
     CheckResult(session.Run(ptp::op::CanonInitiateReleaseControl, {}), nullptr, 0);
-    if (in(ptp::op::GetDevicePropDesc, {ptp::prop::ZoomPosition}, 64u << 20)) ParseAlone(data);
+    if (in(ptp::op::GetDevicePropDesc, {ptp::prop::ZoomPosition}, 4096)) ParseAlone(data);
     const Bytes value = {3, 0};
     const std::uint32_t zoom[] = {ptp::prop::ZoomPosition};
     CheckResult(session.RunOut(ptp::op::SetDevicePropValue, zoom, value), nullptr, 0);
     in(ptp::op::GetDevicePropValue, {ptp::prop::ZoomPosition}, 64);
     if (in(ptp::op::CanonGetChangedReleaseParams, {}, 4096)) ParseAlone(data);
-    if (in(ptp::op::GetObjectInfo, {0x42}, 64u << 20)) ParseAlone(data);
-    in(ptp::op::GetPartialObject, {0x42, 0, 1u << 20}, 1u << 20);
+    if (in(ptp::op::GetObjectInfo, {0x42}, 4096)) ParseAlone(data);
+    in(ptp::op::GetPartialObject, {0x42, 0, 8192}, 8192);
   }
   bool linkDown = false;
   for (int events = 0; events < 64; ++events) {
@@ -199,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::deque<Bytes> interrupt;
   for (std::size_t at = 1; at + 3 <= size;) {
     const std::uint8_t kind = data[at] % 4;
-    const std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+    const std::size_t stated = data[at + 1] | data[at + 2] << 8 | (data[at] >> 2) << 16;
+    const std::size_t length = std::min(stated, size - at - 3);
     const std::span<const std::uint8_t> bytes(data + at + 3, length);
     at += 3 + length;
     ParseAlone(bytes);
