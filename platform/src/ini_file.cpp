@@ -62,8 +62,9 @@ LineParts Classify(std::string_view raw) {
   return parts;
 }
 
-// Names and values are single lines: what follows a line break is not part of them.
-std::string_view OneLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+// Names and values are single lines: what follows a line feed is not part of them. (A carriage return is
+// part of a line, as the reading sees it.)
+std::string_view OneLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
 void CheckOffsetRange(std::size_t size) {
   if (size > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("INI text of 4 GiB or more");

@@ -63,6 +63,9 @@ TEST(IniFile, TextIsEveryLineTrimmedAndEditsKeepTheLinesAroundThem) {
   EXPECT_EQ(file.Text(), "; note\n[A]\nx=10\n\n\nk=before\ry=2\nadded=v\n[]\ntop=t\n");
   EXPECT_EQ(file.Get("A", "added"), "v");
   EXPECT_EQ(file.Get("Other", "k"), std::nullopt);
+  auto copy = file;
+  copy.Set("A", "k", "a\rb");  // a carriage return inside a line is part of it, as read
+  EXPECT_EQ(copy.Get("A", "k"), "a\rb");
   EXPECT_EQ(IniFile::Parse(file.Text()).Text(), file.Text());
 
   EXPECT_EQ(IniFile::Parse("").Text(), "");

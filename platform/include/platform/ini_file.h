@@ -27,7 +27,7 @@ class IniFile {
   // The value as stored (surrounding blanks removed), or nullopt when the section or key is missing.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   // Replaces the key's value in place, or appends the key after the last line of its section (and the
-  // section at the end when missing). Names and values are single lines: a line break ends them.
+  // section at the end when missing). Names and values are single lines: a line feed ends them.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   // The document as it is written: every line with its surrounding blanks removed and a line feed after
