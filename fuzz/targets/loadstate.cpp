@@ -49,39 +49,21 @@ std::shared_ptr<PropertyDefinition> Named(DataType type, std::initializer_list<s
   return list;
 }
 
-// The camera, its bindings and their saved state, made once: connecting a camera takes far longer than a
-// load.
-class BoundCamera {
+// A property manager whose controls are bound to the camera (three combo boxes and a slider), with the
+// bindings' saved state as it was right after binding.
+class Bindings {
  public:
-  BoundCamera() {
-    if (PR_StartSDK() != prOK) std::abort();
-    camera_ = vcam::Attach();
-    handle_.store(Connect());
-    if (handle_.load() == 0 || PR_InitiateReleaseControl(handle_.load()) != prOK) std::abort();
-    manager_.SetCameraHandle(&handle_);
-    defMap.Edit([](DefinitionMap& map) {
-      map[kImageSize] = Named(DataType::UInt8, {{0, L"Большой"}, {1, L"Средний 1"}, {2, L"Маленький"}});
-      map[kWhiteBalance] = Named(DataType::UInt8, {{0, L"Авто"}, {1, L"Дневной свет"}, {2, L"Облачно"}});
-      map[kIso] = Named(DataType::UInt16, {{0, L"Авто"}, {0x48, L"100"}, {0x50, L"200"}, {0x58, L"400"}});
-      auto zoom = std::make_shared<PropertyDefinitionRange>();
-      zoom->m_dataType = Code(DataType::UInt16);
-      map[kZoom] = zoom;
-    });
+  explicit Bindings(const std::atomic<prHandle>& handle) {
+    manager_.SetCameraHandle(&handle);
     const std::pair<std::uint16_t, HWND> combos[] = {{kImageSize, Register<platform::ReferenceComboBox>()},
                                                      {kWhiteBalance, Register<platform::ReferenceComboBox>()},
                                                      {kIso, Register<platform::ReferenceComboBox>()}};
     for (const auto& [code, control] : combos) {
       if (!manager_.BindToComboBox(code, control)) std::abort();
-      codes_.push_back(code);
     }
     if (!manager_.BindToSlider(kZoom, Register<platform::ReferenceTrackbar>())) std::abort();
-    codes_.push_back(kZoom);
     initial_ = Save();
   }
-
-  PropertyManager& manager() { return manager_; }
-  const std::vector<std::uint16_t>& codes() const { return codes_; }
-  const std::vector<std::uint8_t>& initial() const { return initial_; }
 
   std::vector<std::uint8_t> Save() {
     std::uint32_t size = 0;
@@ -91,30 +73,87 @@ class BoundCamera {
     return blob;
   }
 
+  // Loads the blob; checks that the load succeeds exactly for a whole blob and that every binding keeps
+  // its value's size and place; when `again`, that the saved state loads back.
+  void Load(std::span<const std::uint8_t> blob, bool again) {
+    StateBlobReader walk(blob);
+    BlobEntry entry;
+    while (walk.Next(entry)) Check(entry.value.data() + entry.value.size() <= blob.data() + blob.size());
+    const std::uint8_t* data = blob.empty() ? nullptr : blob.data();
+    Check(manager_.LoadState(data, static_cast<std::uint32_t>(blob.size())) == walk.Complete());
+
+    const std::vector<std::uint8_t> saved = Save();
+    StateBlobReader reader(saved);
+    StateBlobReader initial(initial_);
+    BlobEntry before;
+    std::size_t count = 0;
+    for (; reader.Next(entry); ++count) {
+      Check(initial.Next(before) && entry.code == before.code && entry.value.size() == before.value.size());
+    }
+    Check(reader.Complete() && initial.Complete() && count == 4);
+    if (again) Check(manager_.LoadState(saved.data(), static_cast<std::uint32_t>(saved.size())));
+  }
+
  private:
   template <typename Control>
-  HWND Register() {
+  static HWND Register() {
     return platform::RegisterWindow(std::make_shared<Control>());
   }
 
-  prHandle Connect() const {
+  LastError lastError_;
+  PropertyManager manager_{lastError_};
+  std::vector<std::uint8_t> initial_;
+};
+
+// The camera and two sets of bindings, made once: connecting and binding take far longer than a load. The
+// first set writes to the camera itself, a transaction with its responder thread per value. The second was
+// bound the same way and then moved to a camera object of the same camera that is not connected, so its
+// writes fail at once (and disable their controls); it keeps most runs quick.
+class BoundCamera {
+ public:
+  BoundCamera() {
+    if (PR_StartSDK() != prOK) std::abort();
+    camera_ = vcam::Attach();
+    const prDeviceInfoTable table = FirstDevice();
+    live_.store(Create(table));
+    if (PR_ConnectCamera(live_.load()) != prOK || PR_InitiateReleaseControl(live_.load()) != prOK) std::abort();
+    defMap.Edit([](DefinitionMap& map) {
+      map[kImageSize] = Named(DataType::UInt8, {{0, L"Большой"}, {1, L"Средний 1"}, {2, L"Маленький"}});
+      map[kWhiteBalance] = Named(DataType::UInt8, {{0, L"Авто"}, {1, L"Дневной свет"}, {2, L"Облачно"}});
+      map[kIso] = Named(DataType::UInt16, {{0, L"Авто"}, {0x48, L"100"}, {0x50, L"200"}, {0x58, L"400"}});
+      auto zoom = std::make_shared<PropertyDefinitionRange>();
+      zoom->m_dataType = Code(DataType::UInt16);
+      map[kZoom] = zoom;
+    });
+    camera = std::make_unique<Bindings>(live_);
+    detached_.store(live_.load());
+    offline = std::make_unique<Bindings>(detached_);
+    detached_.store(Create(table));
+  }
+
+  std::unique_ptr<Bindings> camera;
+  std::unique_ptr<Bindings> offline;
+
+ private:
+  static prDeviceInfoTable FirstDevice() {
     std::uint32_t size = 0;
     PR_GetDeviceList(&size, nullptr);
     std::vector<std::uint8_t> list(size);
-    if (size < 4 + sizeof(prDeviceInfoTable) || PR_GetDeviceList(&size, list.data()) != prOK) return 0;
+    if (size < 4 + sizeof(prDeviceInfoTable) || PR_GetDeviceList(&size, list.data()) != prOK) std::abort();
     prDeviceInfoTable table{};
     std::memcpy(&table, list.data() + 4, sizeof table);
+    return table;
+  }
+
+  static prHandle Create(const prDeviceInfoTable& table) {
     prHandle handle = 0;
-    if (PR_CreateCameraObject(&table, &handle) != prOK || PR_ConnectCamera(handle) != prOK) return 0;
+    if (PR_CreateCameraObject(&table, &handle) != prOK) std::abort();
     return handle;
   }
 
   std::shared_ptr<vcam::VirtualCamera> camera_;
-  std::atomic<prHandle> handle_{0};
-  LastError lastError_;
-  PropertyManager manager_{lastError_};
-  std::vector<std::uint16_t> codes_;
-  std::vector<std::uint8_t> initial_;
+  std::atomic<prHandle> live_{0};
+  std::atomic<prHandle> detached_{0};
 };
 
 }  // namespace
@@ -122,22 +161,11 @@ class BoundCamera {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static BoundCamera bound;
   if (size > UINT32_MAX) return 0;
-
-  StateBlobReader walk(std::span(data, size));
-  BlobEntry entry;
-  while (walk.Next(entry)) Check(entry.value.data() + entry.value.size() <= data + size);
-  Check(bound.manager().LoadState(size == 0 ? nullptr : data, static_cast<std::uint32_t>(size)) == walk.Complete());
-
-  // Whatever was loaded, each binding keeps its value's size and place.
-  const std::vector<std::uint8_t> saved = bound.Save();
-  StateBlobReader reader(saved);
-  StateBlobReader initial(bound.initial());
-  BlobEntry before;
-  std::size_t index = 0;
-  for (; reader.Next(entry); ++index) {
-    Check(initial.Next(before) && entry.code == before.code && entry.value.size() == before.value.size());
-  }
-  Check(reader.Complete() && initial.Complete() && index == bound.codes().size());
-  Check(bound.manager().LoadState(saved.data(), static_cast<std::uint32_t>(saved.size())));
+  const std::span<const std::uint8_t> blob(data, size);
+  bound.offline->Load(blob, true);
+  // One input in sixteen, chosen by its bytes so that a run can be repeated, also reaches the camera.
+  unsigned sum = 0;
+  for (const std::uint8_t byte : blob) sum += byte;
+  if (sum % 16 == 0) bound.camera->Load(blob, false);
   return 0;
 }
