@@ -37,15 +37,14 @@ std::optional<std::u16string> FixedField(const char16_t* field, std::size_t capa
   return std::u16string(field, end);
 }
 
-// The buses are built first so that they outlive the SDK state at process exit.
-Sdk::Sdk() { Buses(); }
+Sdk::Sdk() = default;
 
 Sdk& Sdk::Instance() {
   static Sdk sdk;
   return sdk;
 }
 
-std::vector<DeviceBus*> Sdk::Buses() const { return {&vcam::Bus()}; }
+std::vector<DeviceBus*> Sdk::Buses() const { return buses_.Active(); }
 
 void Sdk::AttachCamerasFromEnvironment() {
   // LUM_VIRTUAL_CAMERAS=N attaches N virtual cameras once per process, at the first start.
@@ -58,13 +57,15 @@ void Sdk::AttachCamerasFromEnvironment() {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (error != std::errc{} || end != text.data() + text.size()) return;
   count = std::clamp(count, 0, kMaxEnvironmentCameras);
-  for (int i = 0; i < count; ++i) vcam::Attach();
+  const auto models = vcam::ModelSpecs();
+  for (int i = 0; i < count; ++i) vcam::Attach(models[static_cast<std::size_t>(i) % models.size()]);
 }
 
 prResponse Sdk::Start() {
   std::lock_guard lock(mutex_);
   if (started_) return prOK;
   started_ = true;
+  buses_.Start();
   AttachCamerasFromEnvironment();
   return prOK;
 }
@@ -78,6 +79,8 @@ prResponse Sdk::Finish() {
     cameras.swap(cameras_);
   }
   for (auto& [handle, camera] : cameras) camera->Teardown();
+  cameras.clear();
+  buses_.Stop();
   return prOK;
 }
 
