@@ -307,7 +307,7 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
       --forHost;
     }
   }
-  EmitEventLocked(ptp::ev::CanonFullViewReleased, {handle});
+  for (const std::uint16_t event : spec_.releasedEvents) EmitEventLocked(event, {handle});
 }
 
 }  // namespace vcam

@@ -33,6 +33,10 @@ struct CameraSpec {
   std::map<std::uint8_t, PictureSize> pictureSizes = {
       {0, {3264, 2448}}, {1, {2592, 1944}}, {3, {2048, 1536}}, {7, {1600, 1200}}, {2, {640, 480}}};
   std::chrono::milliseconds releaseDelay{30};  // from release to the full-view-released event
+  // The events that announce a stored picture (with its handle in P1), in order: the full-view-released
+  // event of the SDK's table; PowerShots are reported to send 0xC009 "request object transfer" instead,
+  // some both.
+  std::vector<std::uint16_t> releasedEvents = {0xC008};
   // Later PowerShots lack the release-control extension: their DeviceInfo lists none of its operations
   // (0x9008 and the rest), which they answer with "operation not supported".
   bool releaseControl = true;

@@ -87,6 +87,13 @@ class EventRecorder {
     return found;
   }
 
+  // Waits until `ready(records)` holds; false on the safety time-out.
+  template <typename Ready>
+  bool WaitUntil(Ready ready) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kSafety, [&] { return ready(records_); });
+  }
+
   int Count(std::uint16_t code) {
     std::lock_guard lock(mutex_);
     int n = 0;

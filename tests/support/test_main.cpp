@@ -12,17 +12,6 @@
 #include "usb/emulator/emulated_camera.h"
 #endif
 
-// umockdev's preload comes before the sanitizer runtimes in the library list, which AddressSanitizer
-// checks at start unless told not to. ThreadSanitizer cannot see the locks of umockdev's and GLib's
-// threads (not instrumented); the accesses of uninstrumented libraries stay out of its analysis, every
-// access of our code is still checked. ASAN_OPTIONS and TSAN_OPTIONS add to these.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() { return "verify_asan_link_order=0"; }
-#endif
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
-#endif
-
 namespace testcams {
 void InstallSettleHook();
 }

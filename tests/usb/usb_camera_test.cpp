@@ -90,5 +90,70 @@ TEST_F(UsbCameraTest, ConnectsTakesPicturesAndStreamsOverUsb) {
   EXPECT_FALSE(camera->SessionOpen());
 }
 
+TEST_F(UsbCameraTest, TransfersOfWholePacketsEndWithAZeroLengthPacket) {
+  const auto camera = AttachUsb();
+  const prHandle handle = Connect(*camera);
+  ASSERT_NE(handle, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+  EventRecorder events;
+  ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+  std::vector<std::uint8_t> picture(500 * 7 + 123);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i * 7);
+  camera->SetNextPicture(picture);
+  ASSERT_EQ(PR_RC_Release(handle), prOK);
+  const auto released = events.WaitFor(prEVENT_FULL_VIEW_RELEASED);
+  ASSERT_FALSE(released.empty());
+  // 500-byte chunks: every data container is 512 bytes, one whole packet and a zero-length packet.
+  struct Collected {
+    std::vector<std::uint8_t> bytes;
+    static prResponse OnData(prHandle, prObjectHandle, prContext context, prProgress* progress) {
+      auto& self = *static_cast<Collected*>(context);
+      if (progress->message == prPROGRESS_DATA) self.bytes.insert(self.bytes.end(), progress->data, progress->data + progress->length);
+      return 0;
+    }
+  } collected;
+  EXPECT_EQ(PR_RC_GetReleasedData(handle, U32At(released.data() + 12), prEVENT_FULL_VIEW_RELEASED, 500, &collected,
+                                  Collected::OnData),
+            prOK);
+  EXPECT_EQ(collected.bytes, picture);
+}
+
+TEST_F(UsbCameraTest, StalledPipesAreClearedAndTheTransferTriedOnce) {
+  const auto camera = AttachUsb();
+  const prHandle handle = Connect(*camera);
+  ASSERT_NE(handle, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+  for (const std::uint8_t endpoint : {std::uint8_t{0x81}, std::uint8_t{0x02}}) {
+    SCOPED_TRACE(endpoint);
+    const int before = camera->OperationCount(ptp::op::GetDevicePropValue);
+    camera->StallNext(endpoint);
+    std::uint16_t zoom = 0xFFFF;
+    std::uint32_t size = sizeof zoom;
+    EXPECT_EQ(PR_GetDevicePropValue(handle, ptp::prop::ZoomPosition, &size, &zoom), prOK);
+    EXPECT_EQ(zoom, 0);
+    EXPECT_EQ(camera->OperationCount(ptp::op::GetDevicePropValue), before + 1);  // one transaction
+  }
+}
+
+TEST_F(UsbCameraTest, PullingTheCableDuringAPropertyWriteFailsTheWriteAtOnce) {
+  const auto camera = AttachUsb();
+  const prHandle handle = Connect(*camera);
+  ASSERT_NE(handle, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+  EventRecorder events;
+  ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+  camera->SetDelay(ptp::op::SetDevicePropValue, 20s);  // longer than the command time-out: only the unplug ends it
+  std::thread puller([&] {
+    std::this_thread::sleep_for(200ms);
+    camera->Unplug();
+  });
+  const std::uint16_t zoom = 3;
+  EXPECT_EQ(PR_SetDevicePropValue(handle, ptp::prop::ZoomPosition, sizeof zoom, &zoom), prERR_DEVICE_DISCONNECTED);
+  puller.join();
+  EXPECT_FALSE(events.WaitFor(prEVENT_SHUTDOWN).empty());
+  EXPECT_TRUE(ListDevices().empty());
+  EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
+}
+
 }  // namespace
 }  // namespace sdktest

@@ -91,6 +91,19 @@ bool PreloadLoaded() {
 
 }  // namespace
 
+namespace {
+
+// Adds `option` to a sanitizer's options in the environment (they pass on to child programs too).
+void AddOption(const char* variable, const char* option) {
+  const char* current = std::getenv(variable);
+  std::string options = current != nullptr ? current : "";
+  if (options.find(option) != std::string::npos) return;
+  if (!options.empty()) options += ':';
+  ::setenv(variable, (options + option).c_str(), 1);
+}
+
+}  // namespace
+
 void RestartWithPreload(char** argv) {
   constexpr const char* kRestarted = "LUM_UMOCKDEV_PRELOADED";
   if (PreloadLoaded() || std::getenv(kRestarted) != nullptr) return;
@@ -99,6 +112,12 @@ void RestartWithPreload(char** argv) {
   if (current != nullptr && *current != '\0') preload += std::string(":") + current;
   ::setenv("LD_PRELOAD", preload.c_str(), 1);
   ::setenv(kRestarted, "1", 1);
+  // The preload comes before the sanitizer runtimes in the library list, which AddressSanitizer refuses
+  // unless told not to check. ThreadSanitizer cannot see the locks of umockdev's and GLib's threads (not
+  // instrumented): accesses made by uninstrumented libraries stay out of its analysis, every access of
+  // our code is still checked. Programs built without the sanitizers ignore both.
+  AddOption("ASAN_OPTIONS", "verify_asan_link_order=0");
+  AddOption("TSAN_OPTIONS", "ignore_noninstrumented_modules=1");
   ::execv("/proc/self/exe", argv);
 }
 

@@ -112,6 +112,9 @@ std::shared_ptr<UsbTestbed> UsbTestbed::Create(std::string& error) {
   gchar* root = umockdev_testbed_get_root_dir(testbed->testbed_);
   testbed->root_ = root;
   g_free(root);
+  // Other users may pass through (not list) the testbed: a program running as another user then meets
+  // the nodes' own permissions, as on a real system, instead of a folder it cannot enter.
+  ::chmod(testbed->root_.c_str(), 0711);
   if (!testbed->AddRootHub(error)) return nullptr;
   testbed->choresThread_ = std::thread([raw = testbed.get()] { raw->RunChores(); });
   return testbed;

@@ -105,7 +105,8 @@ bool UsbdevfsNode::Attach(UMockdevTestbed* testbed, std::string& error) {
   // umockdev made the node a plain file holding the descriptors; a FIFO takes its place so that poll()
   // tells when URBs wait to be reaped.
   ::unlink(fifoPath_.c_str());
-  if (::mkfifo(fifoPath_.c_str(), 0666) != 0 ||
+  // Owned by root and writable by root only, as the kernel makes USB nodes: a user needs a udev rule.
+  if (::mkfifo(fifoPath_.c_str(), 0664) != 0 || ::chmod(fifoPath_.c_str(), 0664) != 0 ||
       (fifo_ = ::open(fifoPath_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) < 0) {
     error = "cannot make the node " + fifoPath_ + ": " + std::strerror(errno);
     return false;
@@ -128,6 +129,11 @@ bool UsbdevfsNode::Attach(UMockdevTestbed* testbed, std::string& error) {
     if (failure != nullptr) g_error_free(failure);
     return false;
   }
+  // umockdev's preload connects to the handler's socket after every open of the node, even one that the
+  // node's permissions refused, and ends the program when it cannot: every user may connect.
+  gchar* root = umockdev_testbed_get_root_dir(testbed);
+  ::chmod((std::string(root) + "/ioctl" + devnode_).c_str(), 0666);
+  g_free(root);
   return true;
 }
 
