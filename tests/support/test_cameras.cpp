@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <stdlib.h>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #endif
 
 namespace testcams {
+
+void ChooseBus(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--lum-test-bus=usb") == 0) ::setenv("LUM_TEST_BUS", "usb", 1);
+  }
+  if (!OverUsb()) ::setenv("LUM_USB", "0", 1);
+}
 
 bool OverUsb() {
   static const bool usb = [] {
@@ -67,12 +75,23 @@ void UnplugAll() {
   vcam::UnplugAll();
 }
 
+void HoldElsewhere(vcam::VirtualCamera& camera, bool held) {
+  if (auto* usb = dynamic_cast<usbemu::EmulatedCamera*>(&camera)) usb->SetHeldElsewhere(held);
+}
+
+std::string DeviceNode(const vcam::VirtualCamera& camera) {
+  const auto* usb = dynamic_cast<const usbemu::EmulatedCamera*>(&camera);
+  return usb != nullptr ? usb->DeviceNode() : std::string();
+}
+
 #else
 
 std::string UsbUnavailable() { return OverUsb() ? "this build has no USB camera emulation (umockdev)" : ""; }
 void InstallSettleHook() {}
 std::shared_ptr<vcam::VirtualCamera> Attach(const vcam::CameraSpec& spec) { return vcam::Attach(spec); }
 void UnplugAll() { vcam::UnplugAll(); }
+void HoldElsewhere(vcam::VirtualCamera&, bool) {}
+std::string DeviceNode(const vcam::VirtualCamera&) { return {}; }
 
 #endif
 

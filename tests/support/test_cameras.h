@@ -10,6 +10,10 @@
 
 namespace testcams {
 
+// Reads the run's bus from the command line (--lum-test-bus=usb for the USB run) into the environment,
+// where it lasts through a restart; the loopback run keeps the SDK away from the machine's USB (LUM_USB=0).
+// Called first thing in main.
+void ChooseBus(int argc, char** argv);
 // This run is the USB one.
 bool OverUsb();
 // Why the USB run cannot run here; empty when it can (and always in the loopback run).
@@ -18,5 +22,8 @@ std::string UsbUnavailable();
 std::shared_ptr<vcam::VirtualCamera> Attach(const vcam::CameraSpec& spec = {});
 // Unplugs every camera of this run (test teardown).
 void UnplugAll();
+// Over USB: another program holds (or lets go of) the camera's interface; the camera's device node.
+void HoldElsewhere(vcam::VirtualCamera& camera, bool held);
+std::string DeviceNode(const vcam::VirtualCamera& camera);
 
 }  // namespace testcams

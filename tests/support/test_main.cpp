@@ -1,4 +1,4 @@
-// The main of the test programs whose suites also run over emulated USB cameras (LUM_TEST_BUS=usb).
+// The main of the test programs whose suites also run over emulated USB cameras (--lum-test-bus=usb).
 //
 // The USB run needs umockdev's preload library loaded from the start: the program starts itself once
 // more with it when it is missing. The testbed is made before anything starts libusb, so that libusb's
@@ -29,6 +29,7 @@ class UsbRunEnvironment : public testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  testcams::ChooseBus(argc, argv);
 #if defined(LUM_HAVE_USB_EMULATOR)
   if (testcams::OverUsb()) usbemu::RestartWithPreload(argv);
 #endif

@@ -31,6 +31,10 @@ std::optional<SetupPacket> ParseSetup(std::span<const std::uint8_t> bytes);
 class CameraFunction {
  public:
   CameraFunction(DeviceIdentity identity, std::shared_ptr<vcam::LoopbackLink> link);
+  // The link stops telling its host (the node that owns this function) of new data.
+  ~CameraFunction() { link_->SetHostNotifier(nullptr); }
+  CameraFunction(const CameraFunction&) = delete;
+  CameraFunction& operator=(const CameraFunction&) = delete;
 
   const DeviceIdentity& Identity() const { return identity_; }
   const std::vector<std::uint8_t>& Descriptors() const { return descriptors_; }

@@ -87,6 +87,7 @@ UsbdevfsNode::UsbdevfsNode(std::string devnode, std::string fifo, DeviceIdentity
 }
 
 UsbdevfsNode::~UsbdevfsNode() {
+  if (handler_ != nullptr) g_signal_handlers_disconnect_by_data(handler_, this);  // nothing calls in any more
   {
     std::lock_guard lock(mutex_);
     bulkIn_.clear();
