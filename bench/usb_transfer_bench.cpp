@@ -1,8 +1,10 @@
 // A 6 MB picture from an emulated USB camera (umockdev, through libusb): PR_RC_GetReleasedData in 1 MiB
 // chunks (ObjectInfo, then one partial-object transaction per chunk, each chunk handed to the data
-// callback), against the reference: a bare libusb client of the same device that sends one GetObject
-// command and reads the 6 MB data phase with a loop of 1 MiB bulk reads. The two are measured
-// alternately; the ratio is our protocol's overhead over the emulated link's own cost.
+// callback), against the reference: a bare libusb client of the same device that asks for the same chunks
+// (GetPartialObject) and reads each data phase with a loop of 1 MiB bulk reads into the picture. The two
+// are measured alternately; the ratio is our protocol code's overhead over the emulated link's own cost.
+// A second reference reads the picture with one GetObject: the camera then builds all 6 MB before the
+// first byte goes out, which chunks overlap with the host's reading.
 //
 //   usb_transfer_bench
 
@@ -79,13 +81,29 @@ class BareClient {
     libusb_release_interface(handle_, 0);
     libusb_close(handle_);
   }
+  // A transaction with a small data phase (the battery kind), as every chunk's round trips cost.
+  bool GetZoom() {
+    Command(ptp::op::GetDevicePropValue, {ptp::prop::BatteryKind});
+    return Read(nullptr) && Read(nullptr);
+  }
   bool OpenSession() {
     Command(ptp::op::OpenSession, {1}, 0);
     return Read(nullptr);
   }
-  bool GetObject(std::uint32_t object, std::vector<std::uint8_t>& picture) {
+  bool GetObject(std::uint32_t object, std::vector<std::uint8_t>& container) {
     Command(ptp::op::GetObject, {object});
-    return Read(&picture) && Read(nullptr);
+    return Read(&container) && Read(nullptr);
+  }
+  // The picture in 1 MiB GetPartialObject chunks, each data phase read into `chunk` and copied out.
+  bool GetInChunks(std::uint32_t object, std::vector<std::uint8_t>& picture) {
+    std::vector<std::uint8_t> chunk(12 + kChunk + 512);
+    for (std::size_t offset = 0; offset < picture.size(); offset += kChunk) {
+      const auto want = static_cast<std::uint32_t>(std::min<std::size_t>(kChunk, picture.size() - offset));
+      Command(ptp::op::GetPartialObject, {object, static_cast<std::uint32_t>(offset), want});
+      if (!Read(&chunk) || !Read(nullptr)) return false;
+      std::memcpy(picture.data() + offset, chunk.data() + 12, want);
+    }
+    return true;
   }
 
  private:
@@ -151,7 +169,8 @@ int main(int, char** argv) {
 
   libusb_context* bare = nullptr;
   if (libusb_init(&bare) != LIBUSB_SUCCESS) return Fail("libusb");
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, whole, oursSmall, bareSmall;
+  constexpr int kSmall = 20;
   bool ok = true;
   std::vector<std::uint8_t> received(kPictureSize);
   for (int run = 0; run < kRuns && ok; ++run) {
@@ -161,15 +180,30 @@ int main(int, char** argv) {
     ok = PR_RC_GetReleasedData(handle, object, prEVENT_FULL_VIEW_RELEASED, kChunk, &received, OnData) == prOK;
     ours.push_back(bench::WallSeconds() - start);
     ok = ok && received == picture;
+    start = bench::WallSeconds();
+    for (int i = 0; i < kSmall && ok; ++i) {
+      std::uint16_t kind = 0;
+      std::uint32_t size = sizeof kind;
+      ok = PR_GetDevicePropValue(handle, ptp::prop::BatteryKind, &size, &kind) == prOK;
+    }
+    oursSmall.push_back((bench::WallSeconds() - start) / kSmall);
     // The reference: the same device, the SDK's connection set aside meanwhile.
     PR_DestroyCameraObject(handle);
     {
       BareClient client(bare);
-      std::vector<std::uint8_t> container(12 + kPictureSize + 512);
       ok = ok && client.OpenSession();
       start = bench::WallSeconds();
-      ok = ok && client.GetObject(object, container);
+      for (int i = 0; i < kSmall && ok; ++i) ok = client.GetZoom();
+      bareSmall.push_back((bench::WallSeconds() - start) / kSmall);
+      std::fill(received.begin(), received.end(), 0);
+      start = bench::WallSeconds();
+      ok = ok && client.GetInChunks(object, received);
       reference.push_back(bench::WallSeconds() - start);
+      ok = ok && received == picture;
+      std::vector<std::uint8_t> container(12 + kPictureSize + 512);
+      start = bench::WallSeconds();
+      ok = ok && client.GetObject(object, container);
+      whole.push_back(bench::WallSeconds() - start);
       ok = ok && std::equal(picture.begin(), picture.end(), container.begin() + 12);
     }
     handle = connect();
@@ -181,13 +215,18 @@ int main(int, char** argv) {
   camera->Unplug();
   if (!ok) return Fail("a transfer failed or delivered other bytes");
 
-  const double oursMedian = bench::Median(ours), referenceMedian = bench::Median(reference);
+  const double oursMedian = bench::Median(ours), referenceMedian = bench::Median(reference),
+               wholeMedian = bench::Median(whole);
   std::printf("6 MB picture from an emulated USB camera (umockdev usbdevfs, libusb), median of %d alternating runs:\n",
               kRuns);
   std::printf("  PR_RC_GetReleasedData, 1 MiB chunks (ObjectInfo + 6 partial-object transactions): %.1f ms (%.0f MB/s)\n",
               oursMedian * 1e3, kPictureSize / oursMedian / 1e6);
-  std::printf("  bare libusb: one GetObject, data phase read in 1 MiB bulk reads:                 %.1f ms (%.0f MB/s)\n",
+  std::printf("  bare libusb, the same 6 GetPartialObject chunks read with 1 MiB bulk reads:      %.1f ms (%.0f MB/s)\n",
               referenceMedian * 1e3, kPictureSize / referenceMedian / 1e6);
-  std::printf("  ratio (ours / bare): %.2f\n", oursMedian / referenceMedian);
+  std::printf("  bare libusb, one GetObject (the camera builds the whole 6 MB first):            %.1f ms (%.0f MB/s)\n",
+              wholeMedian * 1e3, kPictureSize / wholeMedian / 1e6);
+  std::printf("  ratio (ours / bare, the same chunks): %.2f\n", oursMedian / referenceMedian);
+  std::printf("  one small transaction (property value), SDK: %.2f ms, bare libusb: %.2f ms\n",
+              bench::Median(oursSmall) * 1e3, bench::Median(bareSmall) * 1e3);
   return 0;
 }
