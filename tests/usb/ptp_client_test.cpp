@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "prsdk/prsdk.h"
 #include "ptp/bytes.h"
 #include "ptp/codes.h"
 #include "ptp/datasets.h"
@@ -188,6 +189,33 @@ TEST_F(PlainClientTest, TakesAPictureFindsItOnTheCardReadsAndDeletesIt) {
   EXPECT_EQ(client.Transact(op::GetNumObjects, {0xFFFFFFFF, 0, 0}).params, std::vector<std::uint32_t>{0});
   EXPECT_EQ(client.Transact(op::GetObjectInfo, {handle}).code, rc::InvalidObjectHandle);
   EXPECT_EQ(client.Transact(op::CloseSession).code, rc::OK);
+}
+
+TEST_F(PlainClientTest, ASessionAnotherProgramLeftOpenIsTakenOver) {
+  // A program that ended without closing its session leaves the camera answering "session already open"
+  // (0x201E) to the next one, which counts that as open and carries on.
+  const auto camera = testcams::Attach();
+  ASSERT_TRUE(camera);
+  {
+    PlainClient client;
+    ASSERT_TRUE(client.Ready());
+    ASSERT_EQ(client.Transact(op::OpenSession, {1}).code, rc::OK);
+  }
+  ASSERT_TRUE(camera->SessionOpen());
+  ASSERT_EQ(PR_StartSDK(), prOK);
+  std::uint32_t size = 0;
+  ASSERT_EQ(PR_GetDeviceList(&size, nullptr), prSIZE_QUERY_ANSWER);
+  std::vector<std::uint8_t> list(size);
+  ASSERT_EQ(PR_GetDeviceList(&size, list.data()), prOK);
+  ASSERT_GE(size, 4 + sizeof(prDeviceInfoTable));
+  prDeviceInfoTable table{};
+  std::memcpy(&table, list.data() + 4, sizeof table);
+  prHandle handle = 0;
+  ASSERT_EQ(PR_CreateCameraObject(&table, &handle), prOK);
+  EXPECT_EQ(PR_ConnectCamera(handle), prOK);
+  EXPECT_EQ(PR_InitiateReleaseControl(handle), prOK);
+  EXPECT_TRUE(camera->ReleaseControlActive());
+  PR_FinishSDK();
 }
 
 }  // namespace
