@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libexpat1-dev libjpeg62-turbo-dev libusb-1.0-0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
   libjpeg-turbo-progs xvfb xauth
   "$@"
 )

@@ -106,7 +106,7 @@ bool CameraShell::SelectCamera() {
   }
   camera.Disconnect();
   camera.Connect(mainWindow_);  // one more attempt; its result does not change the outcome
-  ShowError(services_, text::kConnectFailed, text::kDeviceNotResponding);
+  ShowError(services_, text::kConnectFailed, ConnectFailureText(camera.ConnectFailure(), camera.ConnectFailureDetail()));
   services_.Quit(kExitConnectFailed);
   return false;
 }
@@ -167,6 +167,21 @@ void CameraShell::EditPropertyDefinitions() {
 bool CameraShell::SaveAutoProfile() { return profiles_.SaveProfile(profiles_.AutoName()); }
 
 bool CameraShell::LoadAutoProfile() { return profiles_.LoadProfile(profiles_.AutoName()); }
+
+std::string ConnectFailureText(std::uint32_t code, const char16_t* detail) {
+  const std::string node = detail != nullptr ? platform::Utf16ToUtf8(detail) : std::string();
+  switch (code) {
+    case CamCtrl::kNoPermission:
+      return std::string(text::kNoDeviceAccess) + node + text::kNoDeviceAccessFix;
+    case CamCtrl::kHeldElsewhere:
+      return std::string(text::kDeviceHeldElsewhere) + (node.empty() ? "" : " (" + node + ")") +
+             text::kDeviceHeldElsewhereFix;
+    case CamCtrl::kNoRemoteControl:
+      return text::kNoRemoteControl;
+    default:
+      return text::kDeviceNotResponding;
+  }
+}
 
 std::string BatteryText(int level) {
   return std::string(text::kBatteryLow) + text::kBatteryLevel + std::to_string(level) + ".";

@@ -96,5 +96,9 @@ class CameraShell {
 
 // The text of the battery warning for a level reported by the camera.
 std::string BatteryText(int level);
+// The reason shown when connecting fails: what the user can do about a camera that cannot be opened
+// (no permission on its device node, held by another program) or that has no remote control; otherwise
+// that the device does not answer.
+std::string ConnectFailureText(std::uint32_t code, const char16_t* detail);
 
 }  // namespace lum

@@ -12,6 +12,16 @@ inline constexpr const char* kStartFailed = "Не удалось запусти�
 inline constexpr const char* kLibraryInitFailed = "Ошибка инициализации библиотеки управления камерой.";
 inline constexpr const char* kConnectFailed = "Не удалось подключиться к устройству.";
 inline constexpr const char* kDeviceNotResponding = "Устройство не отвечает на запросы";
+// Reasons of a failed connect that the user can act on; the device node goes between the two parts.
+inline constexpr const char* kNoDeviceAccess = "Нет прав на доступ к устройству камеры ";
+inline constexpr const char* kNoDeviceAccessFix =
+    ". Установите правило udev из комплекта программы (udev/70-lum-powershot.rules, см. раздел «Real cameras» "
+    "в README) и подключите камеру заново.";
+inline constexpr const char* kDeviceHeldElsewhere = "Камера занята другой программой";
+inline constexpr const char* kDeviceHeldElsewhereFix =
+    ". Обычно её держит монитор томов рабочего стола (gvfs): освободите камеру командой «gio mount -s gphoto2» "
+    "или закройте программу, которая с ней работает, и подключите камеру заново.";
+inline constexpr const char* kNoRemoteControl = "Эта камера не поддерживает дистанционное управление.";
 inline constexpr const char* kCannotStartPreview = "Невозможно начать просмотр.";
 inline constexpr const char* kNoCameraConnected = "Не подключена камера.";
 inline constexpr const char* kCannotShoot = "Невозможно сделать снимок.";

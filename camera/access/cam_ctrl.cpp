@@ -13,6 +13,9 @@
 #include "properties/def_map.h"
 #include "properties/editor_host.h"
 
+static_assert(CamCtrl::kNoPermission == prERR_ACCESS_DENIED && CamCtrl::kHeldElsewhere == prERR_DEVICE_IN_USE &&
+              CamCtrl::kNoRemoteControl == prERR_NOT_SUPPORTED);
+
 namespace {
 
 std::filesystem::path PathOf(const wchar_t* path) { return std::filesystem::path(platform::WideToUtf8(path)); }
@@ -32,6 +35,10 @@ bool CamCtrl::Disconnect() {
   LogInfo("Disconnecting camera");
   return connection_->Disconnect();
 }
+
+std::uint32_t CamCtrl::ConnectFailure() const { return connection_->ConnectFailure(); }
+
+const char16_t* CamCtrl::ConnectFailureDetail() const { return connection_->ConnectFailureDetail(); }
 
 bool CamCtrl::IsValid() const { return connection_->IsValid(); }
 

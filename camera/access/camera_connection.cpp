@@ -90,15 +90,40 @@ bool CameraConnection::Connect(HWND messageWindow) {
   if (messageWindow == nullptr) {
     ReportWarning(kZeroHandle, lastError_, "Connecting with handle of window-message receiver == 0.");
   }
+  connectFailure_ = 0;
+  connectFailureDetail_.clear();
   // Nothing done here is undone when a later step fails: the next Connect resumes.
   CreateCameraObject();
-  if (!ConnectCamera()) return false;
-  QueryDeviceInfo();
-  if (!InitiateReleaseControl()) return false;
-  return SetEventCallback();
+  bool done = ConnectCamera();
+  if (done) {
+    QueryDeviceInfo();
+    done = InitiateReleaseControl() && SetEventCallback();
+  } else {
+    connectFailureDetail_ = SdkErrorDetail(cameraHandle_.load());
+  }
+  if (!done) connectFailure_ = lastError_.Code();
+  return done;
 }
 
 bool CameraConnection::Disconnect() { return Teardown(); }
+
+std::u16string CameraConnection::SdkErrorDetail(prHandle handle) {
+  // The SDK's detail is UTF-16 with its terminator; anything else is left out.
+  std::uint32_t size = 0;
+  if (handle == 0 || (PR_GetLastErrorDetail(handle, &size, nullptr) & prSIZE_QUERY_MASK) != prSIZE_QUERY_MASK ||
+      size < 2 || size % 2 != 0 || size > 4096) {
+    return {};
+  }
+  std::vector<std::uint8_t> bytes(size);
+  if (PR_GetLastErrorDetail(handle, &size, bytes.data()) != prOK || size != bytes.size()) return {};
+  std::u16string detail;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    if (unit == 0) break;
+    detail += unit;
+  }
+  return detail;
+}
 
 bool CameraConnection::Teardown() {
   bool all = StopLiveView();

@@ -34,6 +34,11 @@ class CameraConnection {
 
   bool Connect(HWND messageWindow);
   bool Disconnect();
+  // Why the latest Connect failed: the code of the failed step's report (0 after a Connect that
+  // succeeded, or before any), and the SDK's detail for the user (the device node of a USB camera it
+  // could not open), empty otherwise.
+  std::uint32_t ConnectFailure() const { return connectFailure_; }
+  const char16_t* ConnectFailureDetail() const { return connectFailureDetail_.c_str(); }
   bool IsValid() const { return cameraHandle_.load() != 0; }
   const char16_t* Name();
   const char16_t* InternalName();
@@ -82,6 +87,8 @@ class CameraConnection {
   // Destroys the SDK objects whose handles a shutdown event dropped, so that none of them can call back
   // into this connection after it is gone.
   void DestroyDroppedCameraObjects();
+  // The SDK's detail of the camera's latest failed connect (PR_GetLastErrorDetail), empty when none.
+  static std::u16string SdkErrorDetail(prHandle handle);
   // The event handling of EventCallback for a record that is there.
   prResponse OnEvent(const std::uint8_t* record);
 
@@ -100,6 +107,8 @@ class CameraConnection {
   PropertyManager properties_;
   std::mutex droppedMutex_;
   std::vector<prHandle> droppedHandles_;  // guarded by droppedMutex_
+  std::uint32_t connectFailure_ = 0;
+  std::u16string connectFailureDetail_;
   bool connected_ = false;
   bool releaseControl_ = false;
   bool eventCallbackSet_ = false;

@@ -69,6 +69,7 @@ prResponse CameraObject::TransactLocked(const Transaction& transaction) {
     result = session->Run(transaction.code, transaction.params);
   }
   if (transaction.responseParams != nullptr) *transaction.responseParams = result.params;
+  lastTransactionEnd_ = std::chrono::steady_clock::now().time_since_epoch().count();
   return ToResponse(result);
 }
 
@@ -88,11 +89,20 @@ prResponse CameraObject::Connect() {
   eventThread_.Join();  // an event thread that ended on its own after a lost link
 
   OpenError openError = OpenError::None;
-  auto transport = bus_.Open(device_.internalName, openError);
+  std::u16string detail;
+  auto transport = bus_.Open(device_.internalName, openError, detail);
+  {
+    std::lock_guard state(stateMutex_);
+    lastErrorDetail_.clear();
+    if (!transport && (openError == OpenError::AccessDenied || openError == OpenError::InUse))
+      lastErrorDetail_ = detail;
+  }
   if (!transport) {
     switch (openError) {
       case OpenError::NotFound: return prERR_DEVICE_NOT_FOUND;
       case OpenError::Busy: return prERR_BUSY;
+      case OpenError::InUse: return prERR_DEVICE_IN_USE;
+      case OpenError::AccessDenied: return prERR_ACCESS_DENIED;
       default: return prERR_IO;
     }
   }
@@ -114,6 +124,7 @@ prResponse CameraObject::Connect() {
   cancelTransfers_ = false;
   eventStop_ = false;
   shutdownDelivered_ = false;
+  lastReleased_ = 0;
   if (!eventThread_.Start([this] { EventLoop(); })) {
     std::lock_guard state(stateMutex_);
     session_.reset();
@@ -122,6 +133,11 @@ prResponse CameraObject::Connect() {
     return prERR_IO;
   }
   return prOK;
+}
+
+std::u16string CameraObject::LastErrorDetail() {
+  std::lock_guard state(stateMutex_);
+  return lastErrorDetail_;
 }
 
 prResponse CameraObject::Disconnect() {
@@ -166,7 +182,17 @@ prResponse CameraObject::GetDeviceInfo(std::vector<std::uint8_t>& dataset) {
 }
 
 prResponse CameraObject::InitiateReleaseControl() {
-  if (const auto r = Simple(ptp::op::CanonInitiateReleaseControl); r != prOK) return r;
+  // Later PowerShots lack the release-control extension: their DeviceInfo does not list it, and a camera
+  // that lists it anyway may still refuse it as unknown.
+  bool listed = true;
+  {
+    std::lock_guard state(stateMutex_);
+    if (deviceInfo_) listed = deviceInfo_->Supports(ptp::op::CanonInitiateReleaseControl);
+  }
+  if (!listed && connected_) return prERR_NOT_SUPPORTED;
+  const auto r = Simple(ptp::op::CanonInitiateReleaseControl);
+  if (r == ptp::rc::OperationNotSupported || r == ptp::rc::CanonUnknownCommand) return prERR_NOT_SUPPORTED;
+  if (r != prOK) return r;
   // The camera now offers more properties; learn the new list (a failure here does not undo the step).
   std::vector<std::uint8_t> dataset;
   GetDeviceInfo(dataset);

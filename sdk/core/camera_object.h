@@ -32,6 +32,8 @@ class CameraObject {
 
   prResponse Connect();
   prResponse Disconnect();
+  // What the latest failed Connect names for the user (the device node), empty otherwise.
+  std::u16string LastErrorDetail();
   // Ends everything: view finder, events, transfers, session. Used by destruction and SDK finish.
   void Teardown();
 
@@ -73,6 +75,8 @@ class CameraObject {
 
   void EventLoop();
   void DeliverEvent(const ptp::Operation& event);
+  // Keeps an idle camera from switching itself off (event thread).
+  void KeepAlive();
   void StopEventThread();
 
   void ViewFinderLoop();
@@ -94,6 +98,8 @@ class CameraObject {
 
   std::mutex stateMutex_;
   std::optional<ptp::DeviceInfo> deviceInfo_;  // guarded by stateMutex_
+  std::u16string lastErrorDetail_;             // guarded by stateMutex_
+  std::atomic<std::int64_t> lastTransactionEnd_{0};  // steady clock, nanoseconds
   std::atomic<bool> connected_{false};
 
   // Events.
@@ -101,6 +107,7 @@ class CameraObject {
   platform::WorkerThread eventThread_;
   std::atomic<bool> eventStop_{false};
   bool shutdownDelivered_ = false;  // event thread only
+  prObjectHandle lastReleased_ = 0;  // event thread only: the picture announced last
 
   // View finder.
   CallbackSlot<prViewFinderCallback> frameCallback_;

@@ -1,10 +1,13 @@
 #pragma once
 // A source of attached cameras: the USB bus and the virtual bus both list devices and open a transport
-// to one of them by its internal name.
+// to one of them by its internal name, and report arrivals and removals through one change signal.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ptp/transport.h"
@@ -19,14 +22,52 @@ struct DeviceEntry {
   std::uint16_t portType = 2;  // STI
 };
 
-enum class OpenError { None, NotFound, Busy, Failed };
+enum class OpenError {
+  None,
+  NotFound,      // no such device (any more)
+  Busy,          // this process still has a link to it open
+  InUse,         // another program holds the device
+  AccessDenied,  // no permission on the device node
+  Failed,
+};
 
 class DeviceBus {
  public:
   virtual ~DeviceBus() = default;
+
+  // The bus follows the SDK: started when the SDK starts, stopped when it finishes.
+  virtual void Start() {}
+  virtual void Stop() {}
+
   virtual std::vector<DeviceEntry> List() = 0;
-  // Opens the link to the device; null with `error` set when it cannot.
-  virtual std::unique_ptr<ptp::Transport> Open(const std::u16string& internalName, OpenError& error) = 0;
+  // Opens the link to the device; null with `error` set when it cannot, and `detail` naming what the user
+  // can act on (the device node) where there is such a thing.
+  virtual std::unique_ptr<ptp::Transport> Open(const std::u16string& internalName, OpenError& error,
+                                               std::u16string& detail) = 0;
+  std::unique_ptr<ptp::Transport> Open(const std::u16string& internalName, OpenError& error) {
+    std::u16string detail;
+    return Open(internalName, error, detail);
+  }
+
+  // The change signal: `listener` runs (on any thread) whenever a device arrives or leaves.
+  void SetChangeListener(std::function<void()> listener) {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+  }
+
+ protected:
+  void NotifyChanged() {
+    std::function<void()> listener;
+    {
+      std::lock_guard lock(listenerMutex_);
+      listener = listener_;
+    }
+    if (listener) listener();
+  }
+
+ private:
+  std::mutex listenerMutex_;
+  std::function<void()> listener_;
 };
 
 }  // namespace sdkcore

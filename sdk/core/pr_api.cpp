@@ -57,6 +57,18 @@ prResponse PR_ConnectCamera(prHandle camera) {
   return WithCamera(camera, [](CameraObject& c) { return c.Connect(); });
 }
 
+prResponse PR_GetLastErrorDetail(prHandle camera, std::uint32_t* size, void* buffer) {
+  return AnswerFetched(camera, size, buffer, [](CameraObject& c, std::vector<std::uint8_t>& bytes) {
+    const std::u16string detail = c.LastErrorDetail();
+    for (char16_t unit : detail) {
+      bytes.push_back(static_cast<std::uint8_t>(unit));
+      bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    bytes.insert(bytes.end(), {0, 0});
+    return prOK;
+  });
+}
+
 prResponse PR_DisconnectCamera(prHandle camera) {
   return WithCamera(camera, [](CameraObject& c) { return c.Disconnect(); });
 }

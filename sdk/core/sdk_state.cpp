@@ -38,8 +38,8 @@ std::optional<std::u16string> FixedField(const char16_t* field, std::size_t capa
   return std::u16string(field, end);
 }
 
-// The buses are built first so that they outlive the SDK's cameras at process exit.
-Sdk::Sdk() { Buses(); }
+// The bus registry builds the buses first, so that they outlive the SDK's cameras at process exit.
+Sdk::Sdk() = default;
 
 Sdk& Sdk::Instance() {
   // Never destroyed: a program or a library may still call the SDK from its own static destructors, which
@@ -59,7 +59,7 @@ void Sdk::FinishForExit() {
   Finish();
 }
 
-std::vector<DeviceBus*> Sdk::Buses() const { return {&vcam::Bus()}; }
+std::vector<DeviceBus*> Sdk::Buses() const { return buses_.Active(); }
 
 void Sdk::AttachCamerasFromEnvironment() {
   // LUM_VIRTUAL_CAMERAS=N attaches N virtual cameras once per process, at the first start.
@@ -72,7 +72,8 @@ void Sdk::AttachCamerasFromEnvironment() {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (error != std::errc{} || end != text.data() + text.size()) return;
   count = std::clamp(count, 0, kMaxEnvironmentCameras);
-  for (int i = 0; i < count; ++i) vcam::Attach();
+  const auto models = vcam::ModelSpecs();
+  for (int i = 0; i < count; ++i) vcam::Attach(models[static_cast<std::size_t>(i) % models.size()]);
 }
 
 prResponse Sdk::Start() {
@@ -80,6 +81,7 @@ prResponse Sdk::Start() {
   if (exited_) return prERR_NOT_STARTED;  // the buses may be gone
   if (started_) return prOK;
   started_ = true;
+  buses_.Start();
   AttachCamerasFromEnvironment();
   return prOK;
 }
@@ -93,6 +95,8 @@ prResponse Sdk::Finish() {
     cameras.swap(cameras_);
   }
   for (auto& [handle, camera] : cameras) camera->Teardown();
+  cameras.clear();
+  buses_.Stop();
   return prOK;
 }
 

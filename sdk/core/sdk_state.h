@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/bus_registry.h"
 #include "core/camera_object.h"
 #include "core/device_bus.h"
 #include "prsdk/prsdk.h"
@@ -36,6 +37,7 @@ class Sdk {
   std::vector<DeviceBus*> Buses() const;
   void AttachCamerasFromEnvironment();
 
+  BusRegistry buses_;  // first, so that the buses outlive the camera objects
   mutable std::mutex mutex_;
   bool started_ = false;
   bool exited_ = false;

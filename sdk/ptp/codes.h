@@ -16,8 +16,13 @@ namespace op {
 inline constexpr std::uint16_t GetDeviceInfo = 0x1001;
 inline constexpr std::uint16_t OpenSession = 0x1002;
 inline constexpr std::uint16_t CloseSession = 0x1003;
+inline constexpr std::uint16_t GetStorageIds = 0x1004;
+inline constexpr std::uint16_t GetStorageInfo = 0x1005;
+inline constexpr std::uint16_t GetNumObjects = 0x1006;
+inline constexpr std::uint16_t GetObjectHandles = 0x1007;
 inline constexpr std::uint16_t GetObjectInfo = 0x1008;
 inline constexpr std::uint16_t GetObject = 0x1009;
+inline constexpr std::uint16_t DeleteObject = 0x100B;
 inline constexpr std::uint16_t GetDevicePropDesc = 0x1014;
 inline constexpr std::uint16_t GetDevicePropValue = 0x1015;
 inline constexpr std::uint16_t SetDevicePropValue = 0x1016;
@@ -44,9 +49,13 @@ inline constexpr std::uint16_t SessionNotOpen = 0x2003;
 inline constexpr std::uint16_t InvalidTransactionId = 0x2004;
 inline constexpr std::uint16_t OperationNotSupported = 0x2005;
 inline constexpr std::uint16_t IncompleteTransfer = 0x2007;
+inline constexpr std::uint16_t InvalidStorageId = 0x2008;
 inline constexpr std::uint16_t InvalidObjectHandle = 0x2009;
 inline constexpr std::uint16_t DevicePropNotSupported = 0x200A;
+inline constexpr std::uint16_t StoreFull = 0x200C;
+inline constexpr std::uint16_t SpecificationByFormatUnsupported = 0x2014;
 inline constexpr std::uint16_t DeviceBusy = 0x2019;
+inline constexpr std::uint16_t InvalidParentObject = 0x201A;
 inline constexpr std::uint16_t InvalidDevicePropValue = 0x201C;
 inline constexpr std::uint16_t InvalidParameter = 0x201D;
 inline constexpr std::uint16_t SessionAlreadyOpen = 0x201E;
@@ -106,6 +115,7 @@ enum class DataType : std::uint16_t {
 };
 
 inline constexpr std::uint16_t kFormatExifJpeg = 0x3801;
+inline constexpr std::uint32_t kCardStorageId = 0x00010001;  // the camera's memory card
 inline constexpr std::uint16_t kFormatCanonCrw = 0xB101;
 
 }  // namespace ptp

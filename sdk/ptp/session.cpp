@@ -59,6 +59,7 @@ struct Session::Impl {
 
   std::chrono::milliseconds TimeoutFor(std::uint16_t code) const {
     std::lock_guard lock(timeoutsMutex);
+    if (code == op::OpenSession) return timeouts.start;
     return code == op::CanonRelease ? timeouts.capture : timeouts.command;
   }
 
@@ -158,8 +159,13 @@ Session::Session(std::unique_ptr<Transport> transport, SessionTimeouts timeouts)
 Session::~Session() = default;
 
 Result Session::Open() {
+  constexpr int kOpenAttempts = 3;
   const std::uint32_t params[] = {kSessionId};
-  Result result = impl_->Transact(op::OpenSession, params, kOpenSessionTransactionId, nullptr, nullptr, 0);
+  Result result;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    result = impl_->Transact(op::OpenSession, params, kOpenSessionTransactionId, nullptr, nullptr, 0);
+    if (result.kind != Result::Kind::Timeout) break;
+  }
   if (result.kind == Result::Kind::Response && result.code == rc::SessionAlreadyOpen) result.code = rc::OK;
   if (result.ok()) impl_->nextTransactionId = 1;
   return result;

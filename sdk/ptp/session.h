@@ -26,6 +26,8 @@ struct Result {
 struct SessionTimeouts {
   std::chrono::milliseconds command{20000};
   std::chrono::milliseconds capture{60000};
+  // Opening the session: some cameras do not answer the first tries at once.
+  std::chrono::milliseconds start{1500};
 };
 
 class Session {
@@ -35,7 +37,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Opens the session (id 1). A camera that answers "session already open" counts as open.
+  // Opens the session (id 1), trying up to three times when the camera does not answer in time. A camera
+  // that answers "session already open" (left open by an earlier program) counts as open.
   Result Open();
   Result Close();
 

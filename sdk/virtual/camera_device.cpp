@@ -5,7 +5,6 @@
 #include <ctime>
 #include <utility>
 
-#include "platform/window.h"
 #include "ptp/container.h"
 #include "virtual/jpeg_encoder.h"
 #include "virtual/responder.h"
@@ -57,7 +56,7 @@ bool CameraDevice::Attached() const {
 void CameraDevice::Unplug() {
   const std::shared_ptr<CameraDevice> keepAlive = DetachFromBus(*this);
   Shutdown();
-  if (keepAlive) platform::BroadcastDeviceChange();
+  if (keepAlive) AnnounceBusChange();
 }
 
 void CameraDevice::Shutdown() {
@@ -78,7 +77,7 @@ void CameraDevice::Shutdown() {
   if (captureWorker_.joinable()) captureWorker_.join();
 }
 
-std::unique_ptr<ptp::Transport> CameraDevice::Open(sdkcore::OpenError& error) {
+std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) {
   std::lock_guard openLock(openMutex_);
   std::shared_ptr<LoopbackLink> link;
   {
@@ -108,7 +107,12 @@ std::unique_ptr<ptp::Transport> CameraDevice::Open(sdkcore::OpenError& error) {
   }
   responder_ = std::thread([this, link] { Responder(*this, link).Run(); });
   error = sdkcore::OpenError::None;
-  return MakeHostTransport(link);
+  return link;
+}
+
+std::unique_ptr<ptp::Transport> CameraDevice::Open(sdkcore::OpenError& error) {
+  auto link = OpenLink(error);
+  return link ? MakeHostTransport(std::move(link)) : nullptr;
 }
 
 sdkcore::DeviceEntry CameraDevice::Entry() const {
@@ -225,11 +229,16 @@ std::uint64_t CameraDevice::FrameIndexNow() const {
          static_cast<std::uint64_t>(fps) / 1000;
 }
 
-bool CameraDevice::StartRelease() {
+CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
   const std::uint64_t frameIndex = FrameIndexNow();
   std::lock_guard lock(mutex_);
-  if (state_.pendingRelease) return false;
+  if (state_.pendingRelease) return ReleaseAnswer::Busy;
+  constexpr std::int64_t kKeepOnCamera = 0x0008;
+  const bool keepOnCard =
+      (state_.properties.Number(ptp::prop::CaptureTransferMode).value_or(kKeepOnCamera) & kKeepOnCamera) != 0;
+  if (keepOnCard && CardBytesUsed(state_) >= spec_.cardCapacity) return ReleaseAnswer::CardFull;
   PendingRelease release;
+  release.keepOnCard = keepOnCard;
   release.dueAt = std::chrono::steady_clock::now() + spec_.releaseDelay;
   const auto sizeValue = state_.properties.Number(ptp::prop::ImageSize).value_or(0);
   const auto size = spec_.pictureSizes.find(static_cast<std::uint8_t>(sizeValue));
@@ -246,7 +255,7 @@ bool CameraDevice::StartRelease() {
   release.scriptedBytes = std::exchange(state_.nextPicture, std::nullopt);
   state_.pendingRelease = std::move(release);
   captureWake_.notify_all();
-  return true;
+  return ReleaseAnswer::Accepted;
 }
 
 void CameraDevice::CaptureLoop() {
@@ -284,10 +293,21 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
   state_.nextFileNumber = state_.nextFileNumber % 9999 + 1;
   picture.fileName = Widen(name);
   picture.captureDate = CaptureDateNow();
+  picture.onCard = release.keepOnCard;
   const std::uint32_t handle = picture.handle;
   state_.pictures.push_back(std::move(picture));
-  while (state_.pictures.size() > kPicturesKept) state_.pictures.pop_front();
-  EmitEventLocked(ptp::ev::CanonFullViewReleased, {handle});
+  // The camera's memory keeps the latest few pictures that were only for the host.
+  std::size_t forHost = 0;
+  for (auto it = state_.pictures.rbegin(); it != state_.pictures.rend(); ++it) forHost += !it->onCard;
+  for (auto it = state_.pictures.begin(); forHost > kPicturesKept && it != state_.pictures.end();) {
+    if (it->onCard) {
+      ++it;
+    } else {
+      it = state_.pictures.erase(it);
+      --forHost;
+    }
+  }
+  for (const std::uint16_t event : spec_.releasedEvents) EmitEventLocked(event, {handle});
 }
 
 }  // namespace vcam

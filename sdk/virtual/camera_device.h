@@ -49,6 +49,9 @@ class CameraDevice final : public VirtualCamera {
   sdkcore::DeviceEntry Entry() const;
   // A fresh link with its responder; Busy while the previous link is up, NotFound once unplugged.
   std::unique_ptr<ptp::Transport> Open(sdkcore::OpenError& error);
+  // The same link without the host transport around it, for a host that drives the link itself (the USB
+  // emulation). Closing it is the caller's: Cut, or Shutdown of the camera.
+  std::shared_ptr<LoopbackLink> OpenLink(sdkcore::OpenError& error);
   // Cuts the link and ends the camera's threads (unplug, teardown). Safe to call more than once.
   void Shutdown();
 
@@ -66,8 +69,10 @@ class CameraDevice final : public VirtualCamera {
   // Sends an event the way the event routing property says: to the interrupt endpoint or to the
   // check-event queue.
   void EmitEvent(std::uint16_t code, std::vector<std::uint32_t> params);
-  // Accepts a release (false while the previous one is still being made) and wakes the capture worker.
-  bool StartRelease();
+  // Accepts a release (not while the previous one is still being made, nor with a full card) and wakes
+  // the capture worker.
+  enum class ReleaseAnswer { Accepted, Busy, CardFull };
+  ReleaseAnswer StartRelease();
   // The frame clock: frames of the live view since the camera was attached.
   std::uint64_t FrameIndexNow() const;
 

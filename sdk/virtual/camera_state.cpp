@@ -14,4 +14,12 @@ SceneSettings CameraState::Scene(std::uint16_t zoomMax) const {
   return scene;
 }
 
+std::uint64_t CardBytesUsed(const CameraState& state) {
+  std::uint64_t used = 0;
+  for (const StoredPicture& picture : state.pictures) {
+    if (picture.onCard) used += picture.bytes->size();
+  }
+  return used;
+}
+
 }  // namespace vcam

@@ -24,6 +24,9 @@ struct StoredPicture {
   std::uint32_t height = 0;
   std::u16string fileName;
   std::u16string captureDate;
+  // Taken while the capture transfer mode said "keep the image on the camera": it stays on the card
+  // until deleted. Otherwise it waits in the camera's memory for the host, the latest few only.
+  bool onCard = false;
 };
 
 // A release accepted and not yet turned into a stored picture.
@@ -35,6 +38,7 @@ struct PendingRelease {
   SceneSettings scene;
   std::uint64_t frameIndex = 0;
   std::optional<std::vector<std::uint8_t>> scriptedBytes;  // SetNextPicture
+  bool keepOnCard = false;
 };
 
 struct CameraState {
@@ -74,7 +78,8 @@ struct CameraState {
   SceneSettings Scene(std::uint16_t zoomMax) const;
 };
 
-inline constexpr std::size_t kPicturesKept = 4;
+inline constexpr std::size_t kPicturesKept = 4;  // pictures kept for the host only
+std::uint64_t CardBytesUsed(const CameraState& state);
 inline constexpr std::size_t kCheckEventQueueLimit = 64;
 
 }  // namespace vcam

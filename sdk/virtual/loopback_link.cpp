@@ -85,6 +85,30 @@ ptp::LinkStatus LoopbackLink::HostReset() {
   return LinkStatus::Ok;
 }
 
+bool LoopbackLink::HostInPending() const {
+  std::lock_guard lock(mutex_);
+  return !in_.empty();
+}
+
+bool LoopbackLink::HostEventPending() const {
+  std::lock_guard lock(mutex_);
+  return !events_.empty();
+}
+
+void LoopbackLink::SetHostNotifier(std::function<void()> notifier) {
+  std::lock_guard lock(mutex_);
+  notifier_ = std::move(notifier);
+}
+
+void LoopbackLink::NotifyHost() {
+  std::function<void()> notifier;
+  {
+    std::lock_guard lock(mutex_);
+    notifier = notifier_;
+  }
+  if (notifier) notifier();
+}
+
 std::uint64_t LoopbackLink::Generation() const {
   std::lock_guard lock(mutex_);
   return generation_;
@@ -103,28 +127,36 @@ LoopbackLink::ReadResult LoopbackLink::DeviceReadOut(std::vector<std::uint8_t>& 
 
 bool LoopbackLink::DeviceWriteIn(std::vector<std::uint8_t> transfer, std::uint64_t generation,
                                  std::optional<std::size_t> cutAfter) {
-  std::lock_guard lock(mutex_);
-  if (down_) return false;
-  if (generation_ != generation) return false;  // the host reset this transaction away
-  InTransfer in{std::move(transfer), 0, false};
-  if (cutAfter) {
-    if (*cutAfter == 0) {
+  bool queued = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (down_) return false;
+    if (generation_ != generation) return false;  // the host reset this transaction away
+    InTransfer in{std::move(transfer), 0, false};
+    if (cutAfter && *cutAfter == 0) {
       CutLocked();
-      return false;
+    } else {
+      if (cutAfter) {
+        if (*cutAfter < in.bytes.size()) in.bytes.resize(*cutAfter);
+        in.cutAtEnd = true;
+      }
+      in_.push_back(std::move(in));
+      changed_.notify_all();
+      queued = true;
     }
-    if (*cutAfter < in.bytes.size()) in.bytes.resize(*cutAfter);
-    in.cutAtEnd = true;
   }
-  in_.push_back(std::move(in));
-  changed_.notify_all();
-  return true;
+  NotifyHost();
+  return queued;
 }
 
 bool LoopbackLink::DeviceWriteEvent(std::vector<std::uint8_t> event) {
-  std::lock_guard lock(mutex_);
-  if (down_) return false;
-  events_.push_back({std::move(event), 0});
-  changed_.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    if (down_) return false;
+    events_.push_back({std::move(event), 0});
+    changed_.notify_all();
+  }
+  NotifyHost();
   return true;
 }
 
@@ -134,8 +166,12 @@ bool LoopbackLink::DeviceSleep(std::chrono::steady_clock::duration duration) {
 }
 
 void LoopbackLink::Cut() {
-  std::lock_guard lock(mutex_);
-  CutLocked();
+  {
+    std::lock_guard lock(mutex_);
+    if (down_) return;
+    CutLocked();
+  }
+  NotifyHost();
 }
 
 void LoopbackLink::CutLocked() {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,12 @@ class LoopbackLink {
                                   std::chrono::milliseconds timeout);
   // Drops the queued IN transfers and the transaction under way on the device.
   ptp::LinkStatus HostReset();
+  // Whether an IN transfer (or only its zero-length packet) or an event waits to be read.
+  bool HostInPending() const;
+  bool HostEventPending() const;
+  // A host that serves reads as data arrives (the USB emulation) is told, outside the link's lock, each
+  // time the device queues an IN transfer or an event and when the device side or Cut takes the link down.
+  void SetHostNotifier(std::function<void()> notifier);
 
   // Device side. Each transaction is served under the reset generation it began in; once the host
   // resets, reads of that transaction fail and its writes are dropped.
@@ -64,6 +71,7 @@ class LoopbackLink {
   };
 
   void CutLocked();
+  void NotifyHost();
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
@@ -72,6 +80,7 @@ class LoopbackLink {
   std::deque<std::vector<std::uint8_t>> out_;
   std::deque<InTransfer> in_;
   std::deque<EventTransfer> events_;
+  std::function<void()> notifier_;
 };
 
 // The host's end of the link. Closing or destroying it cuts the link, which ends the device's responder.

@@ -82,7 +82,12 @@ Responder::DataPhase Responder::ReadDataPhase(const ptp::Operation& operation, s
 
 std::optional<std::uint16_t> Responder::CheckSession(const ptp::Operation& operation, CameraState& state) {
   if (operation.code == ptp::op::OpenSession) {
-    if (state.sessionOpen) return ptp::rc::SessionAlreadyOpen;
+    if (state.sessionOpen) {
+      // A host that lost track of the session (a program that ended without closing it) opens it again:
+      // the session stays, and the new host counts its transactions from the start.
+      state.lastTransactionId = 0;
+      return ptp::rc::SessionAlreadyOpen;
+    }
     // OpenSession is the first transaction of a session and carries transaction id 0.
     if (operation.transactionId != 0) return ptp::rc::InvalidTransactionId;
     if (operation.params.empty() || operation.params[0] == 0) return ptp::rc::InvalidParameter;

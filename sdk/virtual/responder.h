@@ -50,6 +50,10 @@ class Responder {
   Reply GetDeviceInfo();
   Reply OpenSession(const ptp::Operation& operation);
   Reply CloseSession();
+  Reply GetStorageIds();
+  Reply GetStorageInfo(const ptp::Operation& operation);
+  Reply CardObjects(const ptp::Operation& operation, bool handles);
+  Reply DeleteObject(const ptp::Operation& operation);
   Reply GetObjectInfo(const ptp::Operation& operation);
   Reply GetObject(const ptp::Operation& operation);
   Reply GetPartialObject(const ptp::Operation& operation, std::size_t parameterCount);

@@ -22,7 +22,8 @@ constexpr int kLiveViewQuality = 75;
 // The operations a PowerShot of this family lists. 0x9001 and 0x9002 are real vendor operations the
 // virtual camera lists but does not implement, as a host meets them on a real camera.
 const std::vector<std::uint16_t> kOperations = {
-    op::GetDeviceInfo, op::OpenSession, op::CloseSession, op::GetObjectInfo, op::GetObject,
+    op::GetDeviceInfo, op::OpenSession, op::CloseSession, op::GetStorageIds, op::GetStorageInfo,
+    op::GetNumObjects, op::GetObjectHandles, op::GetObjectInfo, op::GetObject, op::DeleteObject,
     op::GetDevicePropDesc, op::GetDevicePropValue, op::SetDevicePropValue, op::GetPartialObject,
     0x9001, 0x9002, op::CanonKeepDeviceOn, op::CanonInitiateReleaseControl, op::CanonTerminateReleaseControl,
     op::CanonViewFinderOn, op::CanonViewFinderOff, op::CanonDoAeAfAwb, op::CanonCheckEvent, op::CanonFocusLock,
@@ -32,6 +33,9 @@ const std::vector<std::uint16_t> kOperations = {
 const std::vector<std::uint16_t> kEvents = {ptp::ev::DevicePropChanged, ptp::ev::CanonFullViewReleased,
                                             ptp::ev::CanonThumbnailReleased, ptp::ev::CanonBatteryStatus,
                                             ptp::ev::CanonRcPropChanged, 0xC00E};
+
+// Canon's vendor operations, the release-control extension among them: what later models lack.
+bool IsVendorOperation(std::uint16_t code) { return (code & 0xF000) == 0x9000; }
 
 // Operations that only work while release control is on.
 bool NeedsReleaseControl(std::uint16_t code) {
@@ -69,6 +73,7 @@ const StoredPicture* FindPicture(const CameraState& s, std::uint32_t handle) {
 std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operation,
                                                     std::span<const std::uint8_t> payload) {
   const std::uint16_t code = operation.code;
+  if (!camera_.Spec().releaseControl && IsVendorOperation(code)) return Answer(rc::OperationNotSupported);
   if (NeedsReleaseControl(code) && !camera_.WithState([](CameraState& s) { return s.releaseControl; }))
     return Answer(rc::CanonOperationRefused);
 
@@ -76,6 +81,11 @@ std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operati
     case op::GetDeviceInfo: return GetDeviceInfo();
     case op::OpenSession: return OpenSession(operation);
     case op::CloseSession: return CloseSession();
+    case op::GetStorageIds: return GetStorageIds();
+    case op::GetStorageInfo: return GetStorageInfo(operation);
+    case op::GetNumObjects: return CardObjects(operation, false);
+    case op::GetObjectHandles: return CardObjects(operation, true);
+    case op::DeleteObject: return DeleteObject(operation);
     case op::GetObjectInfo: return GetObjectInfo(operation);
     case op::GetObject: return GetObject(operation);
     case op::GetPartialObject: return GetPartialObject(operation, 3);
@@ -108,6 +118,7 @@ Responder::Reply Responder::GetDeviceInfo() {
   info.vendorExtensionVersion = 100;
   info.functionalMode = 0;
   info.operations = kOperations;
+  if (!camera_.Spec().releaseControl) std::erase_if(info.operations, IsVendorOperation);
   info.events = kEvents;
   info.deviceProperties = camera_.WithState([](CameraState& s) {
     return s.releaseControl ? s.properties.Codes() : PropertyModel::BasicCodes();
@@ -140,12 +151,81 @@ Responder::Reply Responder::CloseSession() {
   return Answer(rc::OK);
 }
 
+Responder::Reply Responder::GetStorageIds() {
+  ptp::ByteWriter writer;
+  writer.U32(1);
+  writer.U32(ptp::kCardStorageId);
+  return Data(writer.Take());
+}
+
+// StorageInfo of the card: removable RAM with a DCF file system, read-write.
+Responder::Reply Responder::GetStorageInfo(const ptp::Operation& operation) {
+  if (operation.params.empty()) return Answer(rc::InvalidParameter);
+  if (operation.params[0] != ptp::kCardStorageId) return Answer(rc::InvalidStorageId);
+  const std::uint64_t capacity = camera_.Spec().cardCapacity;
+  const std::uint64_t used = camera_.WithState([](CameraState& s) { return CardBytesUsed(s); });
+  const std::uint64_t free = capacity > used ? capacity - used : 0;
+  constexpr std::uint64_t kTypicalPicture = 2u << 20;
+  ptp::ByteWriter writer;
+  writer.U16(0x0004);  // removable RAM
+  writer.U16(0x0003);  // DCF
+  writer.U16(0x0000);  // read-write
+  writer.U64(capacity);
+  writer.U64(free);
+  writer.U32(static_cast<std::uint32_t>(std::min<std::uint64_t>(free / kTypicalPicture, 0xFFFFFFFE)));
+  writer.String(u"SD");
+  writer.String(u"CANON_DC");
+  return Data(writer.Take());
+}
+
+// GetNumObjects and GetObjectHandles (storage, format, parent): the pictures on the card, all in one
+// folder-less level (parent 0 or 0xFFFFFFFF).
+Responder::Reply Responder::CardObjects(const ptp::Operation& operation, bool handles) {
+  const std::uint32_t storage = operation.params.size() > 0 ? operation.params[0] : 0xFFFFFFFF;
+  const std::uint32_t format = operation.params.size() > 1 ? operation.params[1] : 0;
+  const std::uint32_t parent = operation.params.size() > 2 ? operation.params[2] : 0;
+  if (storage != 0xFFFFFFFF && storage != ptp::kCardStorageId) return Answer(rc::InvalidStorageId);
+  if (parent != 0 && parent != 0xFFFFFFFF) {
+    const bool known = camera_.WithState([&](CameraState& s) { return FindPicture(s, parent) != nullptr; });
+    return Answer(known ? rc::InvalidParentObject : rc::InvalidObjectHandle);
+  }
+  const auto found = camera_.WithState([&](CameraState& s) {
+    std::vector<std::uint32_t> list;
+    for (const StoredPicture& picture : s.pictures) {
+      if (picture.onCard && (format == 0 || format == ptp::kFormatExifJpeg)) list.push_back(picture.handle);
+    }
+    return list;
+  });
+  if (!handles) return Answer(rc::OK, {static_cast<std::uint32_t>(found.size())});
+  ptp::ByteWriter writer;
+  writer.U32(static_cast<std::uint32_t>(found.size()));
+  for (std::uint32_t handle : found) writer.U32(handle);
+  return Data(writer.Take());
+}
+
+// DeleteObject (handle, format): one picture, or every picture on the card for 0xFFFFFFFF.
+Responder::Reply Responder::DeleteObject(const ptp::Operation& operation) {
+  if (operation.params.empty()) return Answer(rc::InvalidParameter);
+  const std::uint32_t handle = operation.params[0];
+  const std::uint32_t format = operation.params.size() > 1 ? operation.params[1] : 0;
+  return Answer(camera_.WithState([&](CameraState& s) -> std::uint16_t {
+    if (handle == 0xFFFFFFFF) {
+      if (format != 0 && format != ptp::kFormatExifJpeg) return rc::SpecificationByFormatUnsupported;
+      std::erase_if(s.pictures, [](const StoredPicture& p) { return p.onCard; });
+      return rc::OK;
+    }
+    const auto erased = std::erase_if(s.pictures, [&](const StoredPicture& p) { return p.handle == handle; });
+    return erased > 0 ? rc::OK : rc::InvalidObjectHandle;
+  }));
+}
+
 Responder::Reply Responder::GetObjectInfo(const ptp::Operation& operation) {
   if (operation.params.empty()) return Answer(rc::InvalidParameter);
   return camera_.WithState([&](CameraState& s) {
     const StoredPicture* picture = FindPicture(s, operation.params[0]);
     if (!picture) return Answer(rc::InvalidObjectHandle);
     ptp::ObjectInfo info;
+    info.storageId = ptp::kCardStorageId;
     info.format = ptp::kFormatExifJpeg;
     info.compressedSize = static_cast<std::uint32_t>(picture->bytes->size());
     info.imageWidth = picture->width;
@@ -250,7 +330,12 @@ Responder::Reply Responder::CheckEvent() {
 }
 
 Responder::Reply Responder::Release() {
-  return Answer(camera_.StartRelease() ? rc::OK : rc::DeviceBusy);
+  switch (camera_.StartRelease()) {
+    case CameraDevice::ReleaseAnswer::Accepted: return Answer(rc::OK);
+    case CameraDevice::ReleaseAnswer::CardFull: return Answer(rc::StoreFull);
+    case CameraDevice::ReleaseAnswer::Busy: break;
+  }
+  return Answer(rc::DeviceBusy);
 }
 
 // One live-view frame, paced to the camera's frame rate: a host that asks as fast as it can gets

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "platform/window.h"
 #include "virtual/camera_device.h"
 #include "virtual/jpeg_encoder.h"
 #include "virtual/virtual_camera.h"
@@ -24,7 +23,9 @@ class VirtualBus final : public sdkcore::DeviceBus {
     return entries;
   }
 
-  std::unique_ptr<ptp::Transport> Open(const std::u16string& internalName, sdkcore::OpenError& error) override {
+  using sdkcore::DeviceBus::Open;
+  std::unique_ptr<ptp::Transport> Open(const std::u16string& internalName, sdkcore::OpenError& error,
+                                       std::u16string&) override {
     std::shared_ptr<CameraDevice> camera;
     {
       std::lock_guard lock(mutex_);
@@ -66,6 +67,8 @@ class VirtualBus final : public sdkcore::DeviceBus {
     return removed;
   }
 
+  void AnnounceChange() { NotifyChanged(); }
+
   std::vector<std::shared_ptr<CameraDevice>> Cameras() {
     std::lock_guard lock(mutex_);
     return cameras_;
@@ -86,9 +89,11 @@ VirtualBus& TheBus() {
 
 std::shared_ptr<CameraDevice> DetachFromBus(const CameraDevice& camera) { return TheBus().Detach(camera); }
 
+void AnnounceBusChange() { TheBus().AnnounceChange(); }
+
 std::shared_ptr<VirtualCamera> Attach(const CameraSpec& spec) {
   auto camera = TheBus().Attach(spec);
-  platform::BroadcastDeviceChange();
+  TheBus().AnnounceChange();
   return camera;
 }
 
@@ -102,6 +107,39 @@ void UnplugAll() {
 }
 
 sdkcore::DeviceBus& Bus() { return TheBus(); }
+
+std::vector<CameraSpec> ModelSpecs() {
+  // Product ids as the cameras report them on USB; zoom steps within the range real models offer.
+  const struct {
+    const char16_t* model;
+    std::uint32_t productId;
+    std::uint16_t zoomMax;
+  } kModels[] = {
+      {u"Canon PowerShot SX100 IS", 0x315E, 9},
+      {u"Canon PowerShot G9", 0x315A, 13},
+      {u"Canon PowerShot S5 IS", 0x3148, 134},
+      {u"Canon PowerShot A640", 0x3139, 9},
+  };
+  std::vector<CameraSpec> specs;
+  for (const auto& model : kModels) {
+    CameraSpec spec;
+    spec.model = model.model;
+    spec.modelId = model.productId;
+    spec.zoomMax = model.zoomMax;
+    specs.push_back(spec);
+  }
+  return specs;
+}
+
+CameraSpec ModelWithoutRemoteControl() {
+  CameraSpec spec;
+  spec.model = u"Canon PowerShot SX200 IS";
+  spec.modelId = 0x31C0;
+  spec.deviceVersion = u"1-1.0.2.0";
+  spec.zoomMax = 12;
+  spec.releaseControl = false;
+  return spec;
+}
 
 std::vector<std::uint8_t> RenderFrameJpeg(std::uint32_t width, std::uint32_t height, std::uint64_t frameIndex,
                                           int quality) {

@@ -33,7 +33,24 @@ struct CameraSpec {
   std::map<std::uint8_t, PictureSize> pictureSizes = {
       {0, {3264, 2448}}, {1, {2592, 1944}}, {3, {2048, 1536}}, {7, {1600, 1200}}, {2, {640, 480}}};
   std::chrono::milliseconds releaseDelay{30};  // from release to the full-view-released event
+  // The events that announce a stored picture (with its handle in P1), in order: the full-view-released
+  // event of the SDK's table; PowerShots are reported to send 0xC009 "request object transfer" instead,
+  // some both.
+  std::vector<std::uint16_t> releasedEvents = {0xC008};
+  // Later PowerShots lack the release-control extension: their DeviceInfo lists none of its operations
+  // (0x9008 and the rest), which they answer with "operation not supported".
+  bool releaseControl = true;
+  // The memory card: pictures taken while the capture transfer mode keeps them on the camera (its default)
+  // stay there until deleted; a full card refuses the release with "store full".
+  std::uint64_t cardCapacity = 256u << 20;
 };
+
+// The remote-controllable models a virtual or emulated camera can be, the SX100 IS first (the default);
+// LUM_VIRTUAL_CAMERAS and lum-usb-camera give their camera i model i (modulo the count), so that cameras
+// side by side can be told apart in the camera list.
+std::vector<CameraSpec> ModelSpecs();
+// A later model, without the release-control extension.
+CameraSpec ModelWithoutRemoteControl();
 
 class VirtualCamera {
  public:

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/test_cameras.h"
 #include "ui/adapters/preview_area.h"
 #include "ui/dlg_camera.h"
 #include "ui/lum_dlg.h"
@@ -115,7 +116,7 @@ void TempFolder::Write(const std::string& name, const std::string& text) const {
 
 AppTest::~AppTest() {
   Stop();
-  vcam::UnplugAll();
+  testcams::UnplugAll();
 }
 
 bool AppTest::Start() {

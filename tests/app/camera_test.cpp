@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "ptp/codes.h"
+#include "support/test_cameras.h"
 #include "ui/adapters/preview_area.h"
 #include "ui/dlg_camera.h"
 #include "ui/lum_dlg.h"
@@ -42,7 +43,7 @@ TEST_F(CameraTest, ACameraAttachedWhileRunningIsConnectedBoundAndShownLive) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(shell().CurrentCamera(), nullptr);
   const int loadsBefore = app().Profiles().LoadsRequested();
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr; }));
   // All pages exist by now, so the connect loads the automatic profile.
   EXPECT_EQ(app().Profiles().LoadsRequested(), loadsBefore + 1);
@@ -63,7 +64,7 @@ TEST_F(CameraTest, ACameraAttachedWhileRunningIsConnectedBoundAndShownLive) {
 }
 
 TEST_F(CameraTest, PaintedFramesAreFittedIntoThePreviewAndFollowItsSize) {
-  vcam::Attach();
+  testcams::Attach();
   ASSERT_TRUE(Start());
   ui::PreviewArea* preview = app().MainWindow()->Preview();
   ASSERT_TRUE(WaitForPaintedFrames(2));
@@ -80,8 +81,8 @@ TEST_F(CameraTest, PaintedFramesAreFittedIntoThePreviewAndFollowItsSize) {
 }
 
 TEST_F(CameraTest, AfterADeviceChangeTheFirstOfTwoCamerasIsSelectedAgain) {
-  auto first = vcam::Attach();
-  auto second = vcam::Attach();
+  auto first = testcams::Attach();
+  auto second = testcams::Attach();
   ASSERT_TRUE(Start());
   EXPECT_TRUE(services_.messages.empty());
   ASSERT_EQ(DeviceCombo()->count(), 2);
@@ -104,8 +105,8 @@ TEST_F(CameraTest, AfterADeviceChangeTheFirstOfTwoCamerasIsSelectedAgain) {
 }
 
 TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
-  auto first = vcam::Attach();
-  auto second = vcam::Attach();
+  auto first = testcams::Attach();
+  auto second = testcams::Attach();
   ASSERT_TRUE(Start());
   ASSERT_TRUE(CurrentIs(0));
   first->Unplug();
@@ -125,7 +126,7 @@ TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
 // Whether the camera's shutdown event or the refresh notices first, the removed camera is never touched
 // again (AddressSanitizer watches the freed object).
 TEST_F(CameraTest, ADeviceChangeHandledRightAfterTheUnplugDropsTheCamera) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
   camera->Unplug();
@@ -138,7 +139,7 @@ TEST_F(CameraTest, ADeviceChangeHandledRightAfterTheUnplugDropsTheCamera) {
 }
 
 TEST_F(CameraTest, AWhiteBalanceChosenByTheUserReachesTheCamera) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
   auto* combo = Control<QComboBox>(CameraPage(), 2207);
   ASSERT_NE(combo, nullptr);
@@ -167,7 +168,7 @@ TEST_F(CameraTest, AWhiteBalanceChosenByTheUserReachesTheCamera) {
 }
 
 TEST_F(CameraTest, TheZoomSliderWritesOnReleaseAndOnKeysButNeverWhileDragging) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
   QSlider* zoom = app().MainWindow()->ZoomSlider();
   ASSERT_TRUE(zoom->isEnabled());
@@ -195,7 +196,7 @@ TEST_F(CameraTest, TheZoomSliderWritesOnReleaseAndOnKeysButNeverWhileDragging) {
 }
 
 TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisabled) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   camera->RefuseProperty(kFlashCompensation);
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
@@ -206,7 +207,7 @@ TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisable
 }
 
 TEST_F(CameraTest, TheBatteryWarningShowsTheReportedLevel) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
   camera->SendBatteryStatus(15);
   ASSERT_TRUE(WaitFor([&] { return !services_.messages.empty(); }));
@@ -214,7 +215,7 @@ TEST_F(CameraTest, TheBatteryWarningShowsTheReportedLevel) {
 }
 
 TEST_F(CameraTest, AFailedConnectShowsTheErrorAndQuitsWithCode20) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   camera->InjectResponse(ptp::op::OpenSession, 0x2002);
   Start();
   EXPECT_EQ(services_.messages,
@@ -223,7 +224,7 @@ TEST_F(CameraTest, AFailedConnectShowsTheErrorAndQuitsWithCode20) {
 }
 
 TEST_F(CameraTest, TheDeviceReportIsWrittenIntoTheProgramFolder) {
-  vcam::Attach();
+  testcams::Attach();
   ASSERT_TRUE(Start());
   app().MainWindow()->OnCommand(40003);
   EXPECT_GT(std::filesystem::file_size(folder_.path() / "info.txt"), 0u);
@@ -231,7 +232,7 @@ TEST_F(CameraTest, TheDeviceReportIsWrittenIntoTheProgramFolder) {
 }
 
 TEST_F(CameraTest, AReportFileThatCannotBeCreatedShowsAnErrorBox) {
-  vcam::Attach();
+  testcams::Attach();
   ASSERT_TRUE(Start());
   std::filesystem::create_directory(folder_.path() / "info.txt");
   app().MainWindow()->OnCommand(40003);
@@ -248,7 +249,7 @@ TEST_F(CameraTest, QuittingWithACameraStoresTheAutomaticProfileAndWithoutOneStor
   EXPECT_EQ(app().Profiles().SavesRequested(), saves);
   Stop();
 
-  vcam::Attach();
+  testcams::Attach();
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
   saves = app().Profiles().SavesRequested();
@@ -268,11 +269,30 @@ TEST_F(CameraTest, CameraCommandsWithoutACameraDoNothing) {
 }
 
 TEST_F(CameraTest, TheAutomaticAdjustmentsReachTheCamera) {
-  auto camera = vcam::Attach();
+  auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
   const int before = camera->OperationCount(ptp::op::CanonDoAeAfAwb);
   for (int command : {40009, 40010, 2110, 2111}) app().MainWindow()->OnCommand(command);
   EXPECT_EQ(camera->OperationCount(ptp::op::CanonDoAeAfAwb), before + 4);
+}
+
+// Over USB: a camera another program holds cannot be connected, and LUM says what to do about it.
+TEST_F(CameraTest, ACameraHeldByAnotherProgramIsExplained) {
+  if (!testcams::OverUsb()) GTEST_SKIP() << "a USB camera's interface is what another program holds";
+  auto camera = testcams::Attach();
+  testcams::HoldElsewhere(*camera, true);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitFor([&] { return !services_.quitCodes.empty(); }));
+  EXPECT_EQ(services_.quitCodes, std::vector<int>{20});
+  ASSERT_FALSE(services_.messages.empty());
+  const std::string node = testcams::DeviceNode(*camera);
+  EXPECT_EQ(services_.messages.back(),
+            ErrorText("Не удалось подключиться к устройству.",
+                      "Камера занята другой программой (" + node +
+                          "). Обычно её держит монитор томов рабочего стола (gvfs): освободите камеру командой "
+                          "«gio mount -s gphoto2» или закройте программу, которая с ней работает, и подключите "
+                          "камеру заново."));
+  EXPECT_FALSE(camera->SessionOpen());
 }
 
 }  // namespace

@@ -129,5 +129,27 @@ TEST(CameraShell, TheBatteryTextCarriesTheLevelAsASignedNumber) {
   EXPECT_EQ(services.messages, std::vector<std::string>{"У камеры садится батарейка.\n Уровень заряда: -1."});
 }
 
+TEST(CameraShell, ConnectFailuresTheUserCanActOnAreExplained) {
+  const std::string access =
+      "Нет прав на доступ к устройству камеры /dev/bus/usb/001/004. Установите правило udev из комплекта "
+      "программы (udev/70-lum-powershot.rules, см. раздел «Real cameras» в README) и подключите камеру заново.";
+  const std::string held =
+      "Камера занята другой программой (/dev/bus/usb/001/004). Обычно её держит монитор томов рабочего стола "
+      "(gvfs): освободите камеру командой «gio mount -s gphoto2» или закройте программу, которая с ней работает, "
+      "и подключите камеру заново.";
+  const struct {
+    std::uint32_t code;
+    const char16_t* detail;
+    std::string text;
+  } cases[] = {
+      {CamCtrl::kNoPermission, u"/dev/bus/usb/001/004", access},
+      {CamCtrl::kHeldElsewhere, u"/dev/bus/usb/001/004", held},
+      {CamCtrl::kNoRemoteControl, u"", "Эта камера не поддерживает дистанционное управление."},
+      {0x2019, u"", "Устройство не отвечает на запросы"},
+      {0, nullptr, "Устройство не отвечает на запросы"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConnectFailureText(c.code, c.detail), c.text) << std::hex << c.code;
+}
+
 }  // namespace
 }  // namespace lum::test

@@ -12,7 +12,12 @@
 #include <string>
 #include <system_error>
 
+#include "support/test_cameras.h"
 #include "ui/message_pump.h"
+
+#if defined(LUM_HAVE_USB_EMULATOR)
+#include "usb/emulator/emulated_camera.h"
+#endif
 
 #if defined(__SANITIZE_THREAD__)
 // Qt is not instrumented, and its raster engine hands painting work to Qt's own thread pool, whose locks
@@ -56,7 +61,20 @@ class PrivateRuntimeFolder {
 
 }  // namespace
 
+namespace testcams {
+void InstallSettleHook();
+}
+
 int main(int argc, char** argv) {
+  testcams::ChooseBus(argc, argv);
+#if defined(LUM_HAVE_USB_EMULATOR)
+  // The USB run (--lum-test-bus=usb): umockdev's preload from the start, the testbed before libusb starts.
+  if (testcams::OverUsb()) {
+    usbemu::RestartWithPreload(argv);
+    usbemu::ProcessTestbed();
+    testcams::InstallSettleHook();
+  }
+#endif
   // Every test chooses its own program folder and cameras.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::unsetenv("LUM_HOME");

@@ -86,5 +86,38 @@ TEST_F(EventsTest, ClearingFromInsideTheCallbackDoesNotWaitForItself) {
   EXPECT_EQ(result.get(), prOK);
 }
 
+TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
+  // 0xC008 as in the SDK's table, 0xC009 "request object transfer", or both for the same picture.
+  for (const std::vector<std::uint16_t>& announced :
+       {std::vector<std::uint16_t>{0xC008}, {0xC009}, {0xC009, 0xC008}}) {
+    vcam::CameraSpec spec;
+    spec.releasedEvents = announced;
+    const auto camera = AttachSmall(spec);
+    const prHandle handle = Connect(*camera);
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+    EventRecorder events;
+    ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+    for (int picture = 0; picture < 2; ++picture) {
+      ASSERT_EQ(PR_RC_Release(handle), prOK);
+      ASSERT_TRUE(events.WaitUntil([&](const auto& records) { return records.size() >= std::size_t(picture) + 1; }));
+    }
+    camera->SendBatteryStatus(1);  // events arrive in order: after this one, nothing of the pictures is pending
+    events.WaitFor(prEVENT_CHANGE_BATTERY_STATUS);
+    EXPECT_EQ(events.Count(prEVENT_FULL_VIEW_RELEASED), 2) << std::hex << announced.front();
+    EXPECT_EQ(events.Count(prEVENT_THUMBNAIL_RELEASED), 0);
+    EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
+    camera->Unplug();
+  }
+}
+
+TEST_F(ConnectedCameraTest, AnIdleCameraIsKeptOn) {
+  sdkcore::SetKeepAliveInterval(std::chrono::milliseconds(100));
+  const int before = camera_->OperationCount(ptp::op::CanonKeepDeviceOn);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  sdkcore::SetKeepAliveInterval(std::chrono::seconds(15));
+  EXPECT_GE(camera_->OperationCount(ptp::op::CanonKeepDeviceOn) - before, 2);
+}
+
 }  // namespace
 }  // namespace sdktest

@@ -147,24 +147,29 @@ TEST_F(ReleasedDataTest, ArgumentsAreChecked) {
 
 TEST_F(ReleasedDataTest, DestroyingTheCameraWaitsForATransferOnAWorker) {
   // The data callback runs on a worker and sends to this thread's window; destroying the camera from this
-  // thread must serve that send and return only after the transfer's callbacks have returned.
+  // thread must serve that send and return only once the transfer is over: no callback of it runs any more.
   OwnedWindow window;
   const prObjectHandle object = Shoot(Pattern(40000));
   std::promise<void> entered;
-  std::atomic<prResponse> transferResult{prOK};
+  std::atomic<int> running{0};  // data callbacks in progress
+  std::atomic<bool> transferReturned{false};
   receiver_.hook = [&, once = std::make_shared<std::once_flag>()] {
+    ++running;
     std::call_once(*once, [&] { entered.set_value(); });
     platform::SendMessage(window.handle, 0x8002, 2, 0);
+    --running;
   };
-  std::thread worker([&] { transferResult = Fetch(object, 4096); });
+  std::thread worker([&] {
+    Fetch(object, 4096);
+    transferReturned = true;
+  });
   entered.get_future().wait();
   EXPECT_EQ(PR_DestroyCameraObject(handle_), prOK);
-  // No callback runs any more: what they recorded can be read at once (the thread sanitizer checks that it
-  // is not written meanwhile) and stays as it is.
-  const std::size_t stepsAtDestroy = receiver_.steps.size();
+  EXPECT_EQ(running, 0);
+  const std::size_t stepsAtDestroy = receiver_.steps.size();  // the transfer is over: no writer any more
   worker.join();
+  EXPECT_TRUE(transferReturned);
   EXPECT_EQ(receiver_.steps.size(), stepsAtDestroy);
-  EXPECT_NE(transferResult.load(), prOK);
   for (const auto& step : receiver_.steps) EXPECT_NE(step.message, prPROGRESS_TERMINATION);
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/sdk_settings.h"
 #include "prsdk/prsdk.h"
+#include "support/test_cameras.h"
 #include "virtual/virtual_camera.h"
 
 namespace sdktest {
@@ -86,6 +87,13 @@ class EventRecorder {
     return found;
   }
 
+  // Waits until `ready(records)` holds; false on the safety time-out.
+  template <typename Ready>
+  bool WaitUntil(Ready ready) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kSafety, [&] { return ready(records_); });
+  }
+
   int Count(std::uint16_t code) {
     std::lock_guard lock(mutex_);
     int n = 0;
@@ -120,15 +128,14 @@ class SdkTest : public ::testing::Test {
   }
   void TearDown() override {
     PR_FinishSDK();
-    vcam::UnplugAll();
+    testcams::UnplugAll();
   }
 
   // Attaches a camera with small pictures (fast tests) and returns it.
-  static std::shared_ptr<vcam::VirtualCamera> AttachSmall() {
-    vcam::CameraSpec spec;
+  static std::shared_ptr<vcam::VirtualCamera> AttachSmall(vcam::CameraSpec spec = {}) {
     for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
     spec.releaseDelay = std::chrono::milliseconds(5);
-    return vcam::Attach(spec);
+    return testcams::Attach(spec);
   }
 
   // The table the SDK lists for `camera`.

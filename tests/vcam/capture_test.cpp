@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "ptp/bytes.h"
 #include "vcam/vcam_support.h"
 
 namespace vcam::test {
@@ -144,6 +145,72 @@ TEST_F(Capture, OnlyTheLatestPicturesAreKept) {
   ASSERT_TRUE(RunIn(op::GetObject, {handles.back()}, data).ok());
   EXPECT_EQ(data, (std::vector<std::uint8_t>{5}));
   EXPECT_EQ(RunIn(op::GetObjectInfo, {0}, data).code, rc::InvalidObjectHandle);
+}
+
+TEST_F(Capture, PicturesKeptOnTheCameraStayOnTheCardUntilDeleted) {
+  ASSERT_TRUE(SetProperty(prop::CaptureTransferMode, DataType::UInt16, 0x000A).ok());  // to the PC, and kept
+  std::vector<std::uint32_t> kept;
+  for (std::uint8_t i = 0; i < 6; ++i) {
+    camera_->SetNextPicture({0xFF, 0xD8, i});
+    kept.push_back(Release());
+  }
+  ASSERT_TRUE(SetProperty(prop::CaptureTransferMode, DataType::UInt16, 0x0002).ok());
+  const std::uint32_t forTheHost = Release();
+
+  std::vector<std::uint8_t> data;
+  ASSERT_TRUE(RunIn(op::GetStorageIds, {}, data).ok());
+  EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 0, 0, 0, 0x01, 0x00, 0x01, 0x00}));
+  ASSERT_TRUE(RunIn(op::GetStorageInfo, {ptp::kCardStorageId}, data).ok());
+  ptp::ByteReader storage(data);
+  std::uint16_t type = 0, filesystem = 0, access = 0;
+  std::uint64_t capacity = 0, free = 0;
+  storage.U16(type), storage.U16(filesystem), storage.U16(access), storage.U64(capacity), storage.U64(free);
+  ASSERT_TRUE(storage.ok());
+  EXPECT_EQ(capacity - free, 6u * 3);  // only the kept pictures take room on the card
+  EXPECT_EQ(Run(op::GetStorageInfo, {0x00020001}).code, rc::InvalidStorageId);
+
+  // Listed with their ObjectInfo, the picture only for the host among none of them.
+  EXPECT_EQ(Run(op::GetNumObjects, {0xFFFFFFFF, 0, 0}).params, (std::vector<std::uint32_t>{6}));
+  ASSERT_TRUE(RunIn(op::GetObjectHandles, {ptp::kCardStorageId, 0, 0}, data).ok());
+  ptp::ByteReader handles(data);
+  std::uint32_t count = 0;
+  handles.U32(count);
+  std::vector<std::uint32_t> listed(count);
+  for (auto& handle : listed) handles.U32(handle);
+  EXPECT_EQ(listed, kept);
+  ASSERT_TRUE(RunIn(op::GetObjectInfo, {kept[0]}, data).ok());
+  const auto info = ptp::ParseObjectInfo(data);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->storageId, ptp::kCardStorageId);
+  EXPECT_EQ(info->format, ptp::kFormatExifJpeg);
+  EXPECT_EQ(info->compressedSize, 3u);
+  EXPECT_EQ(info->fileName, u"IMG_0001.JPG");
+  ASSERT_TRUE(info->captureDate);
+  EXPECT_EQ(info->captureDate->size(), 15u);  // YYYYMMDDThhmmss
+  EXPECT_EQ(info->captureDate->at(8), u'T');
+
+  // Deleted one by one, or all at once; the host's picture is not on the card and stays.
+  EXPECT_TRUE(Run(op::DeleteObject, {kept[0]}).ok());
+  EXPECT_EQ(RunIn(op::GetObject, {kept[0]}, data).code, rc::InvalidObjectHandle);
+  EXPECT_EQ(Run(op::DeleteObject, {kept[0]}).code, rc::InvalidObjectHandle);
+  EXPECT_EQ(Run(op::GetNumObjects, {ptp::kCardStorageId, 0, 0}).params, (std::vector<std::uint32_t>{5}));
+  EXPECT_TRUE(Run(op::DeleteObject, {0xFFFFFFFF, 0}).ok());
+  EXPECT_EQ(Run(op::GetNumObjects, {0xFFFFFFFF, 0, 0}).params, (std::vector<std::uint32_t>{0}));
+  EXPECT_TRUE(RunIn(op::GetObject, {forTheHost}, data).ok());
+}
+
+TEST_F(SlowCapture, AFullCardRefusesTheRelease) {
+  CameraSpec spec = SmallPictures();
+  spec.cardCapacity = 16;
+  spec.releaseDelay = std::chrono::milliseconds(1);
+  OpenCamera(spec);
+  StartReleaseControl();
+  camera_->SetNextPicture(std::vector<std::uint8_t>(20, 0xAB));
+  ASSERT_TRUE(Run(op::CanonRelease).ok());
+  ASSERT_TRUE(NextEvent());
+  EXPECT_EQ(Run(op::CanonRelease).code, rc::StoreFull);
+  EXPECT_TRUE(Run(op::DeleteObject, {0xFFFFFFFF}).ok());
+  EXPECT_TRUE(Run(op::CanonRelease).ok());
 }
 
 TEST_F(Capture, EventsGoToTheCheckEventQueueWhenRoutedThere) {

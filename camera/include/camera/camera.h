@@ -23,6 +23,15 @@ class CAMERA_API CamCtrl {
 
   bool Connect(HWND messageWindow);
   bool Disconnect();
+  // Why the latest Connect failed (0 when it did not): the result code the log shows for the failed step,
+  // among them the three below, and what the SDK names for the user to act on (the device node of a USB
+  // camera it could not open; empty when there is nothing to name). The program turns them into the text
+  // it shows.
+  std::uint32_t ConnectFailure() const;
+  const char16_t* ConnectFailureDetail() const;
+  static constexpr std::uint32_t kNoPermission = 0x01000013;     // on the camera's device node
+  static constexpr std::uint32_t kHeldElsewhere = 0x01000014;    // another program holds the camera
+  static constexpr std::uint32_t kNoRemoteControl = 0x01000011;  // the camera lacks release control
   bool IsValid() const;
   // The model name and the device's internal name from the device table (UTF-16, zero-terminated);
   // valid as long as the camera. Null when the camera has no device table.

@@ -34,6 +34,10 @@ inline constexpr prResponse prERR_BUSY = 0x0100000E;      // the operation is al
 inline constexpr prResponse prERR_CANCELLED = 0x01000010; // a callback asked to stop, or teardown cut it
 inline constexpr prResponse prERR_NOT_SUPPORTED = 0x01000011;  // the camera lacks the operation
 inline constexpr prResponse prERR_OUT_OF_MEMORY = 0x01000012;
+// Connecting to a USB camera: no permission on its device node, or another program holds its interface.
+// PR_GetLastErrorDetail names the device node.
+inline constexpr prResponse prERR_ACCESS_DENIED = 0x01000013;
+inline constexpr prResponse prERR_DEVICE_IN_USE = 0x01000014;
 
 // prDeviceInfoTable: one attached device, little-endian, no padding, 1106 bytes.
 inline constexpr std::size_t prDEVICE_INFO_TABLE_SIZE = 1106;
@@ -92,7 +96,9 @@ using prViewFinderCallback = prResponse (*)(prHandle camera, prContext context, 
 using prDataCallback = prResponse (*)(prHandle camera, prObjectHandle object, prContext context,
                                       prProgress* progress);
 
-// SDK lifetime. Cameras attached as virtual cameras by LUM_VIRTUAL_CAMERAS=N join at the first start.
+// SDK lifetime. Cameras come from USB (always; LUM_USB=0 in the environment leaves USB alone, for tests)
+// and from the virtual bus when LUM_VIRTUAL_CAMERAS is set or virtual cameras are attached; with
+// LUM_VIRTUAL_CAMERAS=N, N virtual cameras of different models join at the first start.
 prResponse PR_StartSDK();
 prResponse PR_FinishSDK();
 
@@ -103,6 +109,10 @@ prResponse PR_CreateCameraObject(const prDeviceInfoTable* device, prHandle* came
 prResponse PR_DestroyCameraObject(prHandle camera);
 prResponse PR_ConnectCamera(prHandle camera);
 prResponse PR_DisconnectCamera(prHandle camera);
+// What the latest failed PR_ConnectCamera of this camera leaves for the user to act on, as zero-terminated
+// UTF-16: the device node for prERR_ACCESS_DENIED and prERR_DEVICE_IN_USE; empty (just the terminator)
+// otherwise.
+prResponse PR_GetLastErrorDetail(prHandle camera, std::uint32_t* size, void* buffer);
 // The camera's PTP DeviceInfo dataset.
 prResponse PR_GetDeviceInfo(prHandle camera, std::uint32_t* size, void* buffer);
 

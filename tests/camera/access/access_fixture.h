@@ -16,6 +16,7 @@
 #include "core/sdk_settings.h"
 #include "platform/codepage.h"
 #include "platform/window.h"
+#include "support/test_cameras.h"
 #include "virtual/virtual_camera.h"
 
 namespace accesstest {
@@ -102,21 +103,24 @@ class AccessTest : public ::testing::Test {
     sdkcore::SetSessionTimeouts({std::chrono::milliseconds(3000), std::chrono::milliseconds(5000)});
   }
   void TearDown() override {
-    vcam::UnplugAll();
+    testcams::UnplugAll();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  // A virtual camera with small pictures and a fixed serial number, so its internal name is known:
-  // "virtual:powershot-" + serial.
+  // A camera of the given model (one the virtual cameras know) with small pictures and a fixed serial
+  // number, on the bus of this run.
   static std::shared_ptr<vcam::VirtualCamera> Attach(const std::u16string& serial,
                                                      const std::u16string& model = u"Canon PowerShot SX100 IS") {
     vcam::CameraSpec spec;
+    for (const auto& known : vcam::ModelSpecs()) {
+      if (known.model == model) spec = known;
+    }
     spec.serial = serial;
     spec.model = model;
     for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
     spec.releaseDelay = std::chrono::milliseconds(5);
-    return vcam::Attach(spec);
+    return testcams::Attach(spec);
   }
 
   std::filesystem::path Path(const std::string& name) const { return folder_ / name; }

@@ -66,7 +66,7 @@ TEST_F(ConnectionTest, DisconnectOfACameraNeverConnected) {
 
 TEST_F(ConnectionTest, NamesComeFromTheDeviceTableAndAeAfAwbFromTheCaller) {
   EXPECT_EQ(std::u16string(cam_->Name()), u"Canon PowerShot SX100 IS");
-  EXPECT_EQ(std::u16string(cam_->InternalName()), u"virtual:powershot-CONN1");
+  EXPECT_EQ(std::u16string(cam_->InternalName()), camera_->InternalName());
   EXPECT_FALSE(cam_->DoAeAfAwb(prAE));  // no camera object: the SDK refuses the zero handle
 
   ASSERT_TRUE(cam_->Connect(window_.handle));

@@ -14,8 +14,6 @@ namespace {
 
 using platform::ReferenceComboBox;
 
-std::u16string Prefixed(const std::u16string& serial) { return u"virtual:powershot-" + serial; }
-
 class DeviceListTest : public AccessTest {
  protected:
   void SetUp() override {
@@ -43,7 +41,7 @@ TEST_F(DeviceListTest, RefreshKeepsDropsAndAppendsCameras) {
   const auto a = Attach(u"A1");
   const auto b = Attach(u"B1");
   devices_->Refresh();
-  ASSERT_EQ(ListedNames(), (std::vector<std::u16string>{Prefixed(u"A1"), Prefixed(u"B1")}));
+  ASSERT_EQ(ListedNames(), (std::vector<std::u16string>{a->InternalName(), b->InternalName()}));
   CamCtrl* const second = devices_->Get(1);
   Registered<platform::RecordingWindow> window;
   ASSERT_TRUE(second->Connect(window.handle));
@@ -57,7 +55,7 @@ TEST_F(DeviceListTest, RefreshKeepsDropsAndAppendsCameras) {
   a->Unplug();
   const auto c = Attach(u"C1");
   devices_->Refresh();
-  ASSERT_EQ(ListedNames(), (std::vector<std::u16string>{Prefixed(u"B1"), Prefixed(u"C1")}));
+  ASSERT_EQ(ListedNames(), (std::vector<std::u16string>{b->InternalName(), c->InternalName()}));
   EXPECT_EQ(devices_->Get(0), second);
   EXPECT_TRUE(second->IsValid());
   EXPECT_TRUE(b->ReleaseControlActive());
@@ -77,8 +75,8 @@ TEST_F(DeviceListTest, RefreshKeepsDropsAndAppendsCameras) {
 }
 
 TEST_F(DeviceListTest, ComboBoxCarriesNamesAndCameras) {
-  Attach(u"S1", u"Canon PowerShot A620");
-  const auto gone = Attach(u"S2", u"Canon PowerShot G7");
+  Attach(u"S1", u"Canon PowerShot A640");
+  const auto gone = Attach(u"S2", u"Canon PowerShot G9");
   devices_->Refresh();
   CamCtrl* const first = devices_->Get(0);
   CamCtrl* const second = devices_->Get(1);
@@ -90,10 +88,10 @@ TEST_F(DeviceListTest, ComboBoxCarriesNamesAndCameras) {
   ASSERT_TRUE(devices_->FillComboDevices(combo.handle));
   ASSERT_TRUE(devices_->FillComboDevices(combo.handle));
   const auto data = [](CamCtrl* camera) { return reinterpret_cast<LRESULT>(camera); };
-  EXPECT_EQ(combo.window->Items(), (std::vector<platform::ListItem>{{u"Canon PowerShot A620", data(first)},
-                                                                     {u"Canon PowerShot G7", data(second)},
-                                                                     {u"Canon PowerShot A620", data(first)},
-                                                                     {u"Canon PowerShot G7", data(second)}}));
+  EXPECT_EQ(combo.window->Items(), (std::vector<platform::ListItem>{{u"Canon PowerShot A640", data(first)},
+                                                                     {u"Canon PowerShot G9", data(second)},
+                                                                     {u"Canon PowerShot A640", data(first)},
+                                                                     {u"Canon PowerShot G9", data(second)}}));
 
   EXPECT_EQ(devices_->SelectedDevice(combo.handle), nullptr);
   platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 3, 0);

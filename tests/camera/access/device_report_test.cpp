@@ -11,9 +11,12 @@
 namespace accesstest {
 namespace {
 
-// The report of the virtual camera with serial CONN1 (LF here; the file has CR LF).
-const std::string kTable = R"(***INFORMATION TABLE***
-Device Internal Name: virtual:powershot-CONN1
+std::string Ascii(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+// The report of the virtual camera with serial CONN1 (LF here; the file has CR LF). Its internal name
+// depends on the bus it is attached to: "<name>" stands for it.
+const std::string kTableWithoutName = R"(***INFORMATION TABLE***
+Device Internal Name: <name>
 Model Name: Canon PowerShot SX100 IS
 Generation: 0x1
 ModelID: 0x315e
@@ -101,19 +104,29 @@ std::string CrLf(const std::string& text) {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(ConnectionTest, ReportOfAConnectedCameraReplacesTheFile) {
+class ReportTest : public ConnectionTest {
+ protected:
+  // The information table of the test's camera.
+  std::string Table() const {
+    std::string table = kTableWithoutName;
+    table.replace(table.find("<name>"), 6, Ascii(camera_->InternalName()));
+    return table;
+  }
+};
+
+TEST_F(ReportTest, ReportOfAConnectedCameraReplacesTheFile) {
   ASSERT_TRUE(cam_->Connect(window_.handle));
   WriteBytes(Path("info.txt"), std::string(20000, '#'));
   NewEntries();
   EXPECT_TRUE(cam_->PrintFullInfo(WidePath("info.txt").c_str()));
-  EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(kTable + kFullHead + kPropertiesAll + kFormats));
+  EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(Table() + kFullHead + kPropertiesAll + kFormats));
   EXPECT_EQ(NewEntries(), Lines{});  // no log action of its own
 }
 
-TEST_F(ConnectionTest, ReportWithoutCameraObject) {
+TEST_F(ReportTest, ReportWithoutCameraObject) {
   // Never connected: the query fails, there is no information to print.
   EXPECT_FALSE(cam_->PrintFullInfo(WidePath("info.txt").c_str()));
-  EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(kTable));
+  EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(Table()));
   EXPECT_EQ(NewEntries(),
             (Lines{"E Failed querying device info. Handle == 0 Error code: 0x22",
                    "E Attempt to access pointer to device full information when it isnt initialized. Error code: 0x24"}));
@@ -123,11 +136,11 @@ TEST_F(ConnectionTest, ReportWithoutCameraObject) {
   cam_->Disconnect();
   NewEntries();
   EXPECT_TRUE(cam_->PrintFullInfo(WidePath("info.txt").c_str()));
-  EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(kTable + kFullHead + kPropertiesBasic + kFormats));
+  EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(Table() + kFullHead + kPropertiesBasic + kFormats));
   EXPECT_EQ(NewEntries(), (Lines{"E Failed querying device info. Handle == 0 Error code: 0x22"}));
 }
 
-TEST_F(ConnectionTest, ReportFileThatCannotBeCreatedRaises) {
+TEST_F(ReportTest, ReportFileThatCannotBeCreatedRaises) {
   ASSERT_TRUE(cam_->Connect(window_.handle));
   NewEntries();
   EXPECT_THROW(cam_->PrintFullInfo(WidePath("missing/info.txt").c_str()), std::system_error);

@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "preview_window.h"
 #include "ptp/codes.h"
+#include "support/test_cameras.h"
 
 namespace imaging_test {
 namespace {
@@ -26,7 +27,7 @@ class CamCtrlImagingTest : public ::testing::Test {
   }
   void TearDown() override {
     devices_.reset();
-    vcam::UnplugAll();
+    testcams::UnplugAll();
   }
 
   // Attaches `count` cameras with small pictures and lists them.
@@ -35,7 +36,7 @@ class CamCtrlImagingTest : public ::testing::Test {
       vcam::CameraSpec spec;
       for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
       spec.releaseDelay = std::chrono::milliseconds(5);
-      cameras_.push_back(vcam::Attach(spec));
+      cameras_.push_back(testcams::Attach(spec));
     }
     devices_.emplace(Wide(dir_ / "main.log").c_str());
     devices_->Refresh();

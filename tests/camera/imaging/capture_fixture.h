@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/recording_window.h"
 #include "sdk/sdk_fixture.h"
+#include "support/test_cameras.h"
 
 namespace imaging_test {
 
@@ -61,7 +62,7 @@ struct CaptureCamera {
     vcam::CameraSpec spec;
     for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
     spec.releaseDelay = std::chrono::milliseconds(5);
-    camera = vcam::Attach(spec);
+    camera = testcams::Attach(spec);
     for (const auto& table : sdktest::ListDevices()) {
       if (std::u16string(table.internalName) != camera->InternalName()) continue;
       if (PR_CreateCameraObject(&table, &handle) != prOK || PR_ConnectCamera(handle) != prOK) handle = 0;

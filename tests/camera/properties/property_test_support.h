@@ -33,6 +33,7 @@
 #include "properties/property_manager.h"
 #include "prsdk/prsdk.h"
 #include "ptp/codes.h"
+#include "support/test_cameras.h"
 #include "virtual/virtual_camera.h"
 
 namespace proptest {
@@ -250,7 +251,7 @@ class CameraTest : public ::testing::Test {
     ASSERT_EQ(PR_StartSDK(), prOK);
     vcam::CameraSpec spec;
     for (auto& entry : spec.pictureSizes) entry.second = {320, 240};
-    camera_ = vcam::Attach(spec);
+    camera_ = testcams::Attach(spec);
     handle_.store(Connect(*camera_));
     ASSERT_NE(handle_.load(), 0u);
     ASSERT_EQ(PR_InitiateReleaseControl(handle_.load()), prOK);
@@ -260,7 +261,7 @@ class CameraTest : public ::testing::Test {
   void TearDown() override {
     if (eventsOn_) PR_ClearEventCallBack(handle_.load());
     PR_FinishSDK();
-    vcam::UnplugAll();
+    testcams::UnplugAll();
     SetDefinitions({});
   }
 

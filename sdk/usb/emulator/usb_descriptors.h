@@ -1,0 +1,35 @@
+#pragma once
+// The USB descriptors of an emulated PowerShot: one configuration with the still-image interface
+// (class 6, subclass 1, protocol 1) and its three endpoints, and the string descriptors.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace usbemu {
+
+inline constexpr std::uint16_t kCanonVendorId = 0x04A9;
+inline constexpr std::uint8_t kBulkIn = 0x81;
+inline constexpr std::uint8_t kBulkOut = 0x02;
+inline constexpr std::uint8_t kInterruptIn = 0x83;
+inline constexpr std::uint16_t kBulkPacketSize = 512;  // high speed
+inline constexpr std::uint16_t kInterruptPacketSize = 8;
+
+struct DeviceIdentity {
+  std::uint16_t productId = 0;
+  std::u16string serial;
+};
+
+// Device descriptor, then the configuration with its interface and endpoint descriptors: the bytes the
+// kernel offers as the device's "descriptors" file and at the start of its usbfs node.
+std::vector<std::uint8_t> DescriptorBlock(const DeviceIdentity& identity);
+std::vector<std::uint8_t> DeviceDescriptor(const DeviceIdentity& identity);
+std::vector<std::uint8_t> ConfigurationDescriptor();
+// String descriptor `index` (0 the language list, 1 manufacturer, 2 product, 3 serial number).
+std::optional<std::vector<std::uint8_t>> StringDescriptor(const DeviceIdentity& identity, std::uint8_t index);
+
+inline constexpr const char* kManufacturer = "Canon Inc.";
+inline constexpr const char* kProduct = "Canon Digital Camera";
+
+}  // namespace usbemu

@@ -1,0 +1,76 @@
+#pragma once
+// A umockdev testbed with emulated PowerShot cameras on USB bus 1: each camera gets a port, a device
+// number, sysfs attributes, a usbdevfs node answered by a UsbdevfsNode, and a virtual camera behind it.
+// Plugging and unplugging send the uevents that libusb's hot plug follows.
+//
+// Programs see the testbed when they run with umockdev's preload library and UMOCKDEV_DIR naming the
+// testbed (the testbed sets it in this process's environment): in this process when the preload was
+// loaded at start, or in a child started with both (lum-usb-camera).
+
+#include <umockdev.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "virtual/virtual_camera.h"
+
+namespace vcam {
+class CameraDevice;
+}
+
+namespace usbemu {
+
+class EmulatedCamera;
+class UsbdevfsNode;
+
+class UsbTestbed : public std::enable_shared_from_this<UsbTestbed> {
+ public:
+  // Null with `error` set when umockdev cannot make a testbed.
+  static std::shared_ptr<UsbTestbed> Create(std::string& error);
+  ~UsbTestbed();
+  UsbTestbed(const UsbTestbed&) = delete;
+  UsbTestbed& operator=(const UsbTestbed&) = delete;
+
+  std::string Root() const { return root_; }
+  // Whether this process's own file calls land in the testbed (umockdev's preload library is loaded).
+  bool SeenByThisProcess() const;
+
+  // Plugs a camera into the lowest free port; null with `error` set when that fails. An empty serial
+  // number in `spec` gets one of the emulator's own ("UC" and a count).
+  std::shared_ptr<EmulatedCamera> Plug(vcam::CameraSpec spec, std::string& error);
+  // Pulls the camera's cable: its transfers fail, the node goes, hot plug reports the removal.
+  void Unplug(const EmulatedCamera& camera);
+  // Plugged cameras in port order.
+  std::vector<std::shared_ptr<EmulatedCamera>> Cameras() const;
+
+ private:
+  struct Device;
+  UsbTestbed() = default;
+  bool AddRootHub(std::string& error);
+  void UnplugLocked(Device& device);
+  void SweepLocked();
+  void RunChores();
+
+  UMockdevTestbed* testbed_ = nullptr;
+  std::string root_;
+
+  mutable std::mutex mutex_;  // guards the testbed and every member below
+  std::vector<std::shared_ptr<Device>> devices_;  // plugged, and unplugged ones whose node is still open
+  unsigned nextAddress_ = 2;                      // 1 is the root hub
+  unsigned serialCount_ = 0;
+
+  // Unplugs asked for by cameras that ended their link themselves run here, off the camera's thread.
+  std::mutex choresMutex_;
+  std::condition_variable choresWake_;
+  std::deque<std::function<void()>> chores_;
+  bool stopping_ = false;
+  std::thread choresThread_;
+};
+
+}  // namespace usbemu

@@ -1,0 +1,118 @@
+#pragma once
+// One emulated USB device node (/dev/bus/usb/BBB/DDD) of the umockdev testbed: answers the usbdevfs
+// requests that libusb (or any other program) makes on it, like the kernel does for a real device.
+//
+// umockdev hands every ioctl on the node to this handler, on its worker thread. URBs wait here until the
+// camera function answers them; their completion is signalled the way the kernel does, by the node
+// becoming writable for poll(): the node is a FIFO that holds one byte while nothing is to be reaped and
+// is empty while something is (so libusb sleeps in poll instead of spinning).
+//
+// Unplugging completes every waiting URB with -ESHUTDOWN and answers ENODEV from then on; the handler
+// stays attached until the last program has closed the node, because umockdev aborts a program whose
+// node connection goes away.
+
+#include <glib-object.h>
+#include <umockdev.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "usb/emulator/camera_function.h"
+
+namespace usbemu {
+
+class UsbdevfsNode {
+ public:
+  // `devnode` is the node's path as programs name it (/dev/bus/usb/...), `fifo` its file in the testbed.
+  // `onCameraGone` runs (on the camera's thread) when the camera ends the link by itself.
+  UsbdevfsNode(std::string devnode, std::string fifo, DeviceIdentity identity,
+               std::shared_ptr<vcam::LoopbackLink> link, std::function<void()> onCameraGone);
+  ~UsbdevfsNode();
+  UsbdevfsNode(const UsbdevfsNode&) = delete;
+  UsbdevfsNode& operator=(const UsbdevfsNode&) = delete;
+
+  // Creates the FIFO and attaches the handler to the testbed; false with `error` set when that fails.
+  bool Attach(UMockdevTestbed* testbed, std::string& error);
+  // Detaches the handler; only once no program has the node open (see InUse).
+  void Detach(UMockdevTestbed* testbed);
+
+  const std::string& DevNode() const { return devnode_; }
+  const CameraFunction& Function() const { return function_; }
+
+  // The cable is pulled.
+  void Unplug();
+  bool Plugged() const;
+  // Some program has the node open.
+  bool InUse() const;
+
+  // Faults for tests: the next transfer on `endpoint` stalls (the endpoint stays halted until the host
+  // clears it); another program holds the interface (claims fail with EBUSY).
+  void StallNext(std::uint8_t endpoint);
+  void SetHeldElsewhere(bool held);
+
+ private:
+  struct Urb;
+  struct UrbRelease {
+    void operator()(Urb* urb) const;
+  };
+  using UrbPtr = std::unique_ptr<Urb, UrbRelease>;
+  struct Client {
+    std::deque<UrbPtr> reapable;
+    std::size_t descriptorReadOffset = 0;
+    UMockdevIoctlClient* blockedReap = nullptr;  // a REAPURB waiting for an URB
+  };
+
+  static gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
+  static gboolean OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
+  static void OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
+  static void OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
+  void OnLinkActivity();
+  void UnplugLocked();
+  void CameraGone();
+
+  // The requests (worker thread, mutex_ held). Each completes the client's call.
+  void Ioctl(UMockdevIoctlClient* client);
+  void Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
+  void Reap(UMockdevIoctlClient* client, bool block);
+  void Discard(UMockdevIoctlClient* client, unsigned long address);
+  void SyncControl(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
+  void Claim(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool disconnectClaim);
+  void Release(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
+
+  // Hands an URB's results to its client, to be reaped.
+  void Complete(UrbPtr urb, int status, int actual);
+  void ServeIn();
+  void ServeControl(Urb& urb);
+  bool Halted(std::uint8_t endpoint);
+  void UpdateReadiness();
+  void SignalReapable(bool reapable);
+  // Writes the URB's results into the client's memory and completes `client`'s reap with it.
+  void Deliver(UMockdevIoctlClient* client, UrbPtr urb);
+  void CompleteHeldReaps();
+
+  const std::string devnode_;
+  const std::string fifoPath_;
+  const std::function<void()> onCameraGone_;
+  UMockdevIoctlBase* handler_ = nullptr;
+  int fifo_ = -1;
+
+  mutable std::mutex mutex_;
+  CameraFunction function_;
+  bool plugged_ = true;
+  bool heldElsewhere_ = false;
+  bool signalled_ = true;
+  UMockdevIoctlClient* owner_ = nullptr;  // the client that claimed interface 0
+  std::map<UMockdevIoctlClient*, Client> clients_;
+  std::deque<UrbPtr> bulkIn_, interruptIn_;  // waiting for the camera
+  std::set<std::uint8_t> halted_, stallNext_;
+};
+
+}  // namespace usbemu

@@ -1,0 +1,61 @@
+#pragma once
+// The USB bus: the Canon cameras among the devices with a still-image interface (class 6, subclass 1,
+// protocol 1), on one libusb context whose hot plug raises the bus's change signal.
+
+#include <libusb.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/device_bus.h"
+#include "usb/usb_context.h"
+#include "usb/usb_transport.h"
+
+namespace usb {
+
+class Bus final : public sdkcore::DeviceBus {
+ public:
+  Bus() = default;
+  ~Bus() override;
+  Bus(const Bus&) = delete;
+  Bus& operator=(const Bus&) = delete;
+
+  void Start() override;
+  void Stop() override;
+  std::vector<sdkcore::DeviceEntry> List() override;
+  using sdkcore::DeviceBus::Open;
+  std::unique_ptr<ptp::Transport> Open(const std::u16string& internalName, sdkcore::OpenError& error,
+                                       std::u16string& detail) override;
+
+ private:
+  struct Camera {
+    libusb_device* device = nullptr;  // referenced while in the list
+    sdkcore::DeviceEntry entry;
+    Endpoints endpoints;
+    std::vector<std::uint8_t> place;  // bus, then the port path
+  };
+  // The cameras libusb knows now; each holds a reference to its device. Called with mutex_ held.
+  std::vector<Camera> Scan();
+  static void Release(std::vector<Camera>& cameras);
+  // The serial number from the device's string descriptor, read once while the device is attached.
+  std::u16string SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor);
+  static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device*, libusb_hotplug_event, void* bus);
+
+  std::mutex mutex_;
+  std::shared_ptr<Context> context_;
+  libusb_hotplug_callback_handle hotplug_ = 0;
+  bool hotplugRegistered_ = false;
+  std::map<libusb_device*, std::u16string> serials_;  // each key referenced
+  // The cameras this process has open: a second open is refused as busy, not as another program's.
+  struct OpenNames {
+    std::mutex mutex;
+    std::set<std::u16string> names;
+  };
+  const std::shared_ptr<OpenNames> open_ = std::make_shared<OpenNames>();
+};
+
+}  // namespace usb
