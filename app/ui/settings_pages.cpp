@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <utility>
+
 #include "core/profile/profile_names.h"
 #include "core/profile/profile_texts.h"
 #include "core/profile_store.h"
@@ -13,6 +15,7 @@
 #include "core/services.h"
 #include "ui/adapters/list_box_window.h"
 #include "ui/dialog_units.h"
+#include "ui/wrapped_check_box.h"
 
 namespace lum::ui {
 
@@ -55,7 +58,7 @@ DlgProfiles::DlgProfiles(ProfileStore& store, Services& services, std::function<
     const QString caption = QString::fromUtf8(item.caption);
     QWidget* widget = nullptr;
     switch (item.kind) {
-      case Kind::Check: widget = arm_ = new QCheckBox(caption, this); break;
+      case Kind::Check: widget = arm_ = new WrappedCheckBox(caption, this); break;
       case Kind::Edit: widget = name_ = new QLineEdit(this); break;
       case Kind::Button: {
         auto* button = new QPushButton(caption, this);
@@ -79,6 +82,13 @@ DlgProfiles::DlgProfiles(ProfileStore& store, Services& services, std::function<
     if (item.kind == Kind::Edit) rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
     widget->setGeometry(rect);
     controls_[item.id] = widget;
+  }
+  // A time starts after its caption, which this font may draw wider than the template allows.
+  for (const auto& [caption, time] : {std::pair{1006, 1008}, std::pair{1007, 1009}}) {
+    QWidget* label = Control(caption);
+    QWidget* value = Control(time);
+    const int start = label->x() + label->sizeHint().width() + du.X(2);
+    if (value->x() < start) value->setGeometry(start, value->y(), value->x() + value->width() - start, value->height());
   }
   listHandle_ = ListBoxWindow::Register(list_);
 
