@@ -39,6 +39,11 @@ class Services {
   virtual ~Services() = default;
   // A modal message box with an OK button and the program name as caption. Text is UTF-8.
   virtual void MessageBox(const std::string& text) = 0;
+  // The same box with `caption` instead of the program name.
+  virtual void CaptionedMessageBox(const std::string& caption, const std::string& text) {
+    (void)caption;
+    MessageBox(text);
+  }
   // The About box, modal over the main window.
   virtual void AboutBox() = 0;
   // Posts the request to end the program with this exit code; the main window's run ends when it is

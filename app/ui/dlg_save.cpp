@@ -241,9 +241,9 @@ void DlgSave::OnStep(int id, bool up) {
   ShowState();
 }
 
-void DlgSave::LoadState(const SavePageState& stored) {
+void DlgSave::LoadState(const SavePageState& stored, bool complete) {
   state_ = stored;
-  RefreshLoadedState(state_);
+  if (complete) RefreshLoadedState(state_);
   Refresh();
 }
 

@@ -36,8 +36,9 @@ class DlgSave : public QWidget {
   // The preview of 2401: the name base with its extension.
   std::string Preview() const { return namer_.Preview(state_); }
   // Takes a stored state (a profile's) and re-derives the page from it: the save dialog rule, the series
-  // values, the name base.
-  void LoadState(const SavePageState& stored);
+  // values, the name base. A state read only in part (`complete` false) is shown as it is, with its name
+  // base.
+  void LoadState(const SavePageState& stored, bool complete = true);
   // Composes the name base and shows the state in the controls.
   void Refresh();
 

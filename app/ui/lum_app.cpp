@@ -23,7 +23,12 @@ namespace lum::ui {
 CLUMApp::CLUMApp(Services& services, Options options)
     : services_(services),
       options_(std::move(options)),
-      shell_(services, profileStore_, [this] { return MakeDeviceList(); }) {}
+      profileStore_(services),
+      shell_(services, profileStore_, [this] { return MakeDeviceList(); }),
+      profileWindows_(*this),
+      profileCamera_([this] { return shell_.CurrentCamera(); }) {
+  profileStore_.Attach(&profileWindows_, &profileCamera_);
+}
 
 CLUMApp::~CLUMApp() {
   ReleaseWindows();
@@ -99,7 +104,9 @@ bool CLUMApp::EnsureSettingsWindow() {
   // exist yet, so no profile is loaded before all of them are there.
   cameraPage_->Initialise();
   settingsWindow_->AddPage(cameraPage_);
-  profilesPage_ = new DlgProfiles(settingsWindow_->Container());
+  profilesPage_ = new DlgProfiles(profileStore_, services_, [this] { return shell_.CurrentCamera() != nullptr; },
+                                  settingsWindow_->Container());
+  profilesPage_->Initialise();
   settingsWindow_->AddPage(profilesPage_);
   savePage_ = new DlgSave(services_, settingsWindow_->Container());
   settingsWindow_->AddPage(savePage_);

@@ -13,8 +13,10 @@
 #include "core/config.h"
 #include "core/instance_guard.h"
 #include "core/options.h"
+#include "core/profile/camera_state.h"
 #include "core/profile_store.h"
 #include "core/program_paths.h"
+#include "ui/profile_windows.h"
 
 class ListDevices;
 class QWidget;
@@ -90,6 +92,9 @@ class CLUMApp {
   InstanceGuard instanceGuard_;
   ProfileStore profileStore_;
   CameraShell shell_;
+  // What profiles save and restore: the windows and the current camera's state.
+  AppProfileWindows profileWindows_;
+  CurrentCameraState profileCamera_;
   std::unique_ptr<CLUMDlg> mainWindow_;
   // Owned by the main window (the settings window) and by the settings window (the pages).
   QPointer<DlgProps> settingsWindow_;

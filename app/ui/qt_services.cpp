@@ -25,8 +25,10 @@ const QString kBmpFilter = QStringLiteral("BMP (*.bmp)");
 
 }  // namespace
 
-void QtServices::MessageBox(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(text::kProgramName), QString::fromStdString(text),
+void QtServices::MessageBox(const std::string& text) { CaptionedMessageBox(text::kProgramName, text); }
+
+void QtServices::CaptionedMessageBox(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, Parent());
   box.setTextFormat(Qt::PlainText);
   box.exec();

@@ -11,6 +11,7 @@ namespace lum::ui {
 class QtServices : public Services {
  public:
   void MessageBox(const std::string& text) override;
+  void CaptionedMessageBox(const std::string& caption, const std::string& text) override;
   void AboutBox() override;
   void Quit(int exitCode) override;
   std::unique_ptr<Timer> MakeTimer(std::function<void()> onTimeout) override;

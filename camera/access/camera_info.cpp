@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
-#include "access/little_endian_reader.h"
+#include "platform/little_endian.h"
+
+using platform::LittleEndianReader;
 
 namespace {
 

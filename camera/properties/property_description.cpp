@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "properties/data_type.h"
-#include "access/little_endian_reader.h"
+
+using platform::LittleEndianReader;
 
 namespace {
 

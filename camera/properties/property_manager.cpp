@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "access/log_file.h"
+#include "platform/little_endian.h"
 #include "platform/window.h"
 #include "properties/bound_control.h"
 #include "properties/def_map.h"
-#include "access/little_endian_reader.h"
 #include "properties/property.h"
 #include "properties/property_description.h"
 #include "properties/state_blob.h"
+
+using platform::LittleEndianReader;
 
 namespace {
 

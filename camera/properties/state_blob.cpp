@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "access/little_endian_reader.h"
+#include "platform/little_endian.h"
+
+using platform::LittleEndianReader;
 
 namespace {
 constexpr std::size_t kEntryHeader = 6;

@@ -1,16 +1,13 @@
 #include "platform/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/replace_file.h"
 
 namespace platform {
 namespace {
@@ -206,26 +203,7 @@ std::string IniFile::Text() const {
   return text;
 }
 
-bool IniFile::Save(const std::filesystem::path& path) const {
-  const std::string text = Text();
-  std::filesystem::path temporary = path;
-  temporary += ".tmpXXXXXX";
-  std::string pattern = temporary.string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ::fchmod(fd, 0644);
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(pattern.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(pattern.c_str());
-  return ok;
-}
+bool IniFile::Save(const std::filesystem::path& path) const { return ReplaceFile(path, Text()); }
 
 std::string ReadProfileString(const IniFile& file, std::string_view section, std::string_view key,
                               std::string_view fallback, std::size_t bufferChars) {

@@ -36,6 +36,10 @@ struct ManualTimerState {
 class RecordingServices : public Services {
  public:
   void MessageBox(const std::string& text) override { messages.push_back(text); }
+  void CaptionedMessageBox(const std::string& caption, const std::string& text) override {
+    captions.push_back(caption);
+    messages.push_back(text);
+  }
   void AboutBox() override { ++aboutBoxes; }
   void Quit(int exitCode) override {
     quitCodes.push_back(exitCode);
@@ -66,6 +70,7 @@ class RecordingServices : public Services {
   bool TimerActive(std::chrono::milliseconds period) const;
 
   std::vector<std::string> messages;
+  std::vector<std::string> captions;  // of the boxes with a caption of their own
   int aboutBoxes = 0;
   std::vector<int> quitCodes;
   // Open folder, power off, quit, sleep inhibited and released, in order.
@@ -124,6 +129,8 @@ class AppTest : public ::testing::Test {
   bool PageControlEnabled(int id) const;
   // The combo box's items as the user sees them.
   static std::vector<std::string> Items(const QComboBox* combo);
+  // The automatic profile's file under the default configuration.
+  std::filesystem::path AutoProfilePath() const { return folder_.path() / "Profiles" / "Авто.lmp"; }
   // Waits until this many frames were painted into the preview since the test began.
   bool WaitForPaintedFrames(std::uint64_t frames);
 

@@ -16,6 +16,7 @@
 #include "support/test_cameras.h"
 #include "ui/adapters/preview_area.h"
 #include "ui/dlg_camera.h"
+#include "ui/dlg_save.h"
 #include "ui/lum_dlg.h"
 
 namespace lum::test {
@@ -42,11 +43,12 @@ class CameraTest : public AppTest {
 TEST_F(CameraTest, ACameraAttachedWhileRunningIsConnectedBoundAndShownLive) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(shell().CurrentCamera(), nullptr);
-  const int loadsBefore = app().Profiles().LoadsRequested();
+  ASSERT_TRUE(app().Profiles().SaveProfile("Авто"));
+  app().SavePage()->State().prefix = "changed since";
   auto camera = testcams::Attach();
   ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr; }));
   // All pages exist by now, so the connect loads the automatic profile.
-  EXPECT_EQ(app().Profiles().LoadsRequested(), loadsBefore + 1);
+  EXPECT_EQ(app().SavePage()->State().prefix, "Img");
   EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{Utf8(camera->Spec().model.c_str())});
   EXPECT_TRUE(camera->SessionOpen());
   EXPECT_TRUE(camera->ReleaseControlActive());
@@ -146,7 +148,7 @@ TEST_F(CameraTest, AWhiteBalanceChosenByTheUserReachesTheCamera) {
   ASSERT_TRUE(combo->isEnabled());
   ASSERT_GE(combo->count(), 2);
   const auto initial = camera->PropertyValue(kWhiteBalance);
-  const int savesBefore = app().Profiles().SavesRequested();
+  ASSERT_FALSE(std::filesystem::exists(AutoProfilePath()));
 
   app().ShowSettingsPage(app().CameraPage());
   combo->setFocus();
@@ -155,7 +157,7 @@ TEST_F(CameraTest, AWhiteBalanceChosenByTheUserReachesTheCamera) {
   ASSERT_EQ(combo->currentIndex(), chosen);
   const auto written = camera->PropertyValue(kWhiteBalance);
   EXPECT_NE(written, initial);
-  EXPECT_GT(app().Profiles().SavesRequested(), savesBefore);  // the automatic profile follows the change
+  EXPECT_TRUE(std::filesystem::exists(AutoProfilePath()));  // the automatic profile follows the change
 
   // Choosing the first value again writes it back.
   combo->setCurrentIndex(0);
@@ -244,17 +246,16 @@ TEST_F(CameraTest, AReportFileThatCannotBeCreatedShowsAnErrorBox) {
 
 TEST_F(CameraTest, QuittingWithACameraStoresTheAutomaticProfileAndWithoutOneStoresNothing) {
   ASSERT_TRUE(Start());
-  int saves = app().Profiles().SavesRequested();
   app().ExitInstance();
-  EXPECT_EQ(app().Profiles().SavesRequested(), saves);
+  EXPECT_FALSE(std::filesystem::exists(AutoProfilePath()));
   Stop();
 
   testcams::Attach();
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
-  saves = app().Profiles().SavesRequested();
+  ASSERT_FALSE(std::filesystem::exists(AutoProfilePath()));
   app().ExitInstance();
-  EXPECT_EQ(app().Profiles().SavesRequested(), saves + 1);
+  EXPECT_TRUE(std::filesystem::exists(AutoProfilePath()));
 }
 
 TEST_F(CameraTest, CameraCommandsWithoutACameraDoNothing) {

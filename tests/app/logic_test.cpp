@@ -105,7 +105,7 @@ TEST(GuardedCall, AFailureRaisedByAnActionBecomesTheErrorBox) {
 
 TEST(CameraShell, ADeviceListThatCannotBeMadeShowsTheErrorAndQuitsWith10) {
   RecordingServices services;
-  ProfileStore profiles;
+  ProfileStore profiles(services);
   int attempts = 0;
   CameraShell shell(services, profiles, [&]() -> std::unique_ptr<ListDevices> {
     ++attempts;
@@ -123,7 +123,7 @@ TEST(CameraShell, ADeviceListThatCannotBeMadeShowsTheErrorAndQuitsWith10) {
 TEST(CameraShell, TheBatteryTextCarriesTheLevelAsASignedNumber) {
   EXPECT_EQ(BatteryText(15), "У камеры садится батарейка.\n Уровень заряда: 15.");
   RecordingServices services;
-  ProfileStore profiles;
+  ProfileStore profiles(services);
   CameraShell shell(services, profiles, {});
   shell.OnBatteryStatus(static_cast<WPARAM>(0xFFFFFFFFu));
   EXPECT_EQ(services.messages, std::vector<std::string>{"У камеры садится батарейка.\n Уровень заряда: -1."});

@@ -1,11 +1,13 @@
 #pragma once
-// Little-endian reading of bytes from a camera or a caller's buffer: every read is checked against the
-// end, and a reader that failed once stays failed. (The SDK's PTP reader is not reachable from the camera
-// library, whose only view of the SDK is its public header.)
+// Little-endian reading and writing of bytes that come from or go to a camera, a caller's buffer or a
+// file. Every read is checked against the end, and a reader that failed once stays failed.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+namespace platform {
 
 class LittleEndianReader {
  public:
@@ -45,3 +47,23 @@ class LittleEndianReader {
   std::size_t offset_ = 0;
   bool ok_ = true;
 };
+
+class LittleEndianWriter {
+ public:
+  void U8(std::uint8_t value) { Little(value); }
+  void U16(std::uint16_t value) { Little(value); }
+  void U32(std::uint32_t value) { Little(value); }
+  void Bytes(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+ private:
+  template <typename T>
+  void Little(T value) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  }
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace platform
