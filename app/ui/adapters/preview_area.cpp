@@ -40,7 +40,8 @@ class PreviewWindow final : public platform::Window {
 
   RECT ClientRect() const override { return surface_->ClientRect(); }
 
-  bool DrawDib(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) override {
+  bool DrawDib(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+               const platform::LumaHistogram* /*histogram*/) override {
     if (!surface_->Store(header, pixels, dest)) return false;
     if (surface_->TakeRepaintRequest()) {
       if (!platform::PostMessage(handle_.load(), kRepaintMessage, 0, 0)) surface_->RepaintDone();
