@@ -26,6 +26,7 @@
 #include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
 #include "ui/shooting_windows.h"
+#include "ui/value_slider.h"
 
 namespace lum::ui {
 
@@ -77,7 +78,7 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   auto* zoomOut = MakeCentredLabel(this, id::kZoomOutLabel, "_");
   auto* shoot = MakeButton(this, id::kShootButton, "Снять");
   auto* settings = MakeButton(this, id::kSettingsButton, "Настройки");
-  zoomSlider_ = new QSlider(Qt::Horizontal, this);
+  zoomSlider_ = new ValueSlider(Qt::Horizontal, this);
   zoomSlider_->setObjectName(Id(id::kZoomSlider));
   zoomSlider_->setTickPosition(QSlider::TicksBelow);
   auto* zoomIn = MakeCentredLabel(this, id::kZoomInLabel, "+");
