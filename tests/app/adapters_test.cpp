@@ -127,17 +127,6 @@ TEST(QtAdapters, TheSliderReportsReleaseAfterADragAndEachKeyStep) {
   EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{-18, 41}, {-18, 61}}));
 }
 
-platform::BITMAPINFOHEADER DibHeader(int width, int height) {
-  platform::BITMAPINFOHEADER header;
-  header.biSize = 40;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biSizeImage = static_cast<std::uint32_t>(platform::DibStride(width) * height);
-  return header;
-}
-
 TEST(QtAdapters, ThePreviewPaintsABottomUpDibFromAWorkerIntoTheGivenRectangle) {
   ui::PreviewArea preview;
   preview.resize(200, 100);
@@ -149,7 +138,7 @@ TEST(QtAdapters, ThePreviewPaintsABottomUpDibFromAWorkerIntoTheGivenRectangle) {
   RECT workerClient{};
   std::thread worker([&] {
     platform::GetClientRect(preview.Handle(), &workerClient);
-    drawn = platform::DrawDib(preview.Handle(), DibHeader(2, 2), pixels.data(), RECT{50, 0, 150, 100});
+    drawn = platform::DrawDib(preview.Handle(), platform::DibHeader24(2, 2), pixels.data(), RECT{50, 0, 150, 100});
   });
   worker.join();
   EXPECT_TRUE(drawn.load());
@@ -173,14 +162,14 @@ TEST(QtAdapters, APreviewThatIsGoneRefusesFramesAndIsNeverTouched) {
   // A worker keeps drawing while the widget goes away on the user-interface thread.
   std::thread worker([&] {
     while (!stop.load()) {
-      if (platform::DrawDib(handle, DibHeader(4, 4), pixels.data(), RECT{0, 0, 4, 4})) ++accepted;
+      if (platform::DrawDib(handle, platform::DibHeader24(4, 4), pixels.data(), RECT{0, 0, 4, 4})) ++accepted;
       std::this_thread::yield();
     }
   });
   ASSERT_TRUE(WaitFor([&] { return accepted.load() > 10; }));
   preview.reset();
   WaitFor([] { return false; }, 20);  // repaint requests still queued find no widget
-  EXPECT_FALSE(platform::DrawDib(handle, DibHeader(4, 4), pixels.data(), RECT{0, 0, 4, 4}));
+  EXPECT_FALSE(platform::DrawDib(handle, platform::DibHeader24(4, 4), pixels.data(), RECT{0, 0, 4, 4}));
   stop = true;
   worker.join();
 }

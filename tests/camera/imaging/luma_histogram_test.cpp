@@ -11,17 +11,6 @@
 namespace imaging_test {
 namespace {
 
-platform::BITMAPINFOHEADER Header(std::int32_t width, std::int32_t height) {
-  platform::BITMAPINFOHEADER header;
-  header.biSize = 40;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biSizeImage = static_cast<std::uint32_t>(platform::DibStride(width) * height);
-  return header;
-}
-
 // A DIB of one colour (blue, green, red), its row padding left as garbage that must not be counted.
 std::vector<std::uint8_t> Solid(const platform::BITMAPINFOHEADER& header, std::uint8_t b, std::uint8_t g,
                                 std::uint8_t r) {
@@ -45,7 +34,7 @@ TEST(LumaHistogramTest, EachSampleFallsOnTheLumaOfItsColour) {
       {0, 0, 0, 0},       {255, 255, 255, 255}, {128, 128, 128, 128}, {0, 0, 255, 76},
       {0, 255, 0, 150},   {255, 0, 0, 29},      {17, 17, 17, 17},
   };
-  const auto header = Header(5, 3);  // 15 bytes a row, padded to 16
+  const auto header = platform::DibHeader24(5, 3);  // 15 bytes a row, padded to 16
   for (const Case& c : cases) {
     const auto pixels = Solid(header, c.b, c.g, c.r);
     const auto histogram = CountLuma(header, pixels.data(), 1);
@@ -66,7 +55,7 @@ TEST(LumaHistogramTest, AStepSamplesEveryStepthPixelOfEveryStepthRowFromTheFirst
       {5, 3, 1, 15},  {5, 3, 2, 6},
   };
   for (const Case& c : cases) {
-    const auto header = Header(c.width, c.height);
+    const auto header = platform::DibHeader24(c.width, c.height);
     const auto pixels = Solid(header, 0, 0, 0);
     const auto histogram = CountLuma(header, pixels.data(), c.step);
     EXPECT_EQ(histogram.samples, c.samples) << c.width << "x" << c.height << " step " << c.step;
@@ -75,7 +64,7 @@ TEST(LumaHistogramTest, AStepSamplesEveryStepthPixelOfEveryStepthRowFromTheFirst
 }
 
 TEST(LumaHistogramTest, UnpaintableHeadersNoPixelsAndNoStepCountNothing) {
-  const auto good = Header(4, 4);
+  const auto good = platform::DibHeader24(4, 4);
   const auto pixels = Solid(good, 1, 2, 3);
   auto topDown = good;
   topDown.biHeight = -4;
