@@ -20,6 +20,13 @@
 
 namespace lum::ui {
 
+namespace {
+
+// The exit status of a start without a usable program folder, as of the other start-up errors: not 0.
+constexpr int kExitNoProgramFolder = 1;
+
+}  // namespace
+
 CLUMApp::CLUMApp(Services& services, Options options)
     : services_(services),
       options_(std::move(options)),
@@ -37,6 +44,7 @@ bool CLUMApp::PrepareProgramFolder() {
   std::string error;
   if (!lum::PrepareProgramFolder(folder, &error)) {
     ShowError(services_, text::kStartFailed, text::kProgramFolderUnusable + error);
+    startExitCode_ = kExitNoProgramFolder;
     return false;
   }
   paths_.emplace(folder);
@@ -71,6 +79,12 @@ bool CLUMApp::InitInstance() {
     case InstanceGuard::Result::Failed:
       ShowError(services_, text::kStartFailed, std::string(text::kInstanceCheckFailed) + " " + error);
       return false;
+  }
+  // A folder that can be read but not written: the program runs, and says now, once, what it cannot keep.
+  if (!FolderWritable(paths_->ProgramFolder(), &error)) {
+    folderReadOnly_ = true;
+    ShowError(services_, text::NothingWillBeSaved(config_.logFileName),
+              text::kProgramFolderReadOnly + paths_->ProgramFolder() + " (" + error + ")");
   }
 
   const std::string& profiles = paths_->ProfilesFolder();
@@ -131,7 +145,8 @@ void CLUMApp::ReleaseWindows() {
 
 int CLUMApp::ExitInstance(int exitCode) {
   ReleaseWindows();
-  if (configRead_ && !WriteConfig(paths_->ConfigFilePath(), config_)) {
+  // Tried also in a folder found read-only at start (it may have become writable); that one was told already.
+  if (configRead_ && !WriteConfig(paths_->ConfigFilePath(), config_) && !folderReadOnly_) {
     ShowError(services_, text::kConfigNotSaved, paths_->ConfigFilePath() + text::kFileNotWritable);
   }
   return exitCode;
@@ -143,6 +158,8 @@ int CLUMApp::Run() {
     if (started_) started_();
     QObject::connect(mainWindow_.get(), &QDialog::finished, [] { QCoreApplication::exit(0); });
     exitCode = QApplication::exec();
+  } else {
+    exitCode = startExitCode_;
   }
   return ExitInstance(exitCode);
 }

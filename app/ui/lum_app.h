@@ -80,6 +80,8 @@ class CLUMApp {
   std::optional<ProgramPaths> paths_;
   AppConfig config_;
   bool configRead_ = false;
+  bool folderReadOnly_ = false;  // said at start
+  int startExitCode_ = 0;        // the exit status when the start routine refuses to run
   InstanceGuard instanceGuard_;
   ProfileStore profileStore_;
   CameraShell shell_;
