@@ -17,7 +17,10 @@ constexpr int kPadding = 3;  // inside the box, left and right
 }  // namespace
 
 ValueSlider::ValueSlider(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {
-  connect(this, &QAbstractSlider::valueChanged, this, [this] { ShowValueName(); });
+  connect(this, &QAbstractSlider::valueChanged, this, [this] {
+    outside_ = false;
+    ShowValueName();
+  });
   connect(this, &QAbstractSlider::sliderMoved, this, [this] {
     QStyleOptionSlider option;
     initStyleOption(&option);
@@ -32,7 +35,13 @@ void ValueSlider::SetValueNames(QStringList names) {
 }
 
 
+void ValueSlider::SetValueOutsideRange(bool outside) {
+  outside_ = outside;
+  ShowValueName();
+}
+
 QString ValueSlider::ValueName() const {
+  if (outside_) return {};
   const int position = value();
   return position >= 0 && position < names_.size() ? names_[position] : QString();
 }

@@ -14,6 +14,9 @@ class ValueSlider : public QSlider {
 
   // Names of the positions from 0; none removes them.
   void SetValueNames(QStringList names);
+  // The value was set outside the range (the camera's value is none of the listed ones): the thumb rests
+  // at an end, but names nothing until it moves.
+  void SetValueOutsideRange(bool outside);
   // The name of the current position; empty when it has none.
   QString ValueName() const;
 
@@ -24,6 +27,7 @@ class ValueSlider : public QSlider {
   void ShowValueName();
 
   QStringList names_;
+  bool outside_ = false;
 };
 
 }  // namespace lum::ui

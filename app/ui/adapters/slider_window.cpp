@@ -56,6 +56,9 @@ LRESULT SliderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case platform::TBM_GETLINESIZE: return lineSize_;
     case platform::TBM_SETPOS:
       slider_->setValue(Long(lParam));  // the widget keeps it inside the range
+      if (auto* named = dynamic_cast<ValueSlider*>(slider_.data())) {
+        named->SetValueOutsideRange(Long(lParam) < slider_->minimum() || Long(lParam) > slider_->maximum());
+      }
       return 0;
     case platform::TBM_SETRANGEMIN:
       rangeMin_ = Long(lParam);
