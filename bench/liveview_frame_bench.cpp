@@ -3,7 +3,8 @@
 // 1. One frame's work in the live-view worker (under the image buffer lock: decode into the DIB; then the
 //    client rectangle, the fitting and the hand-over to the preview window, which copies the DIB), against
 //    the reference: libjpeg-turbo's plain decode of the same frame into an RGB buffer with its defaults. The
-//    two alternate frame by frame, and the decode's own share is printed too.
+//    two alternate frame by frame, and the decode's own share is printed too; and the luminance histogram
+//    the worker counts for a preview that shows one, against the decode of the same frame.
 // 2. Frames painted per second from a virtual camera streaming at 30 frames/s through ViewFinder into a
 //    preview window, with the process CPU (getrusage); the same camera streaming into a callback that does
 //    nothing is measured first, so the live view's own share shows.
@@ -25,6 +26,7 @@
 #include "bench_util.h"
 #include "imaging/image_buffer_lock.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/luma_histogram.h"
 #include "imaging/picture_fit.h"
 #include "imaging/view_finder.h"
 #include "platform/named_mutex.h"
@@ -125,7 +127,8 @@ int main() {
   platform::NamedMutex lock(kImageBufferLockName);
   bool allPainted = true;
   // The two alternate, so that both meet the same load of the machine.
-  std::vector<double> plainTimes, frameTimes, decodeTimes;
+  std::vector<double> plainTimes, frameTimes, decodeTimes, histogramTimes;
+  std::uint32_t samples = 0;
   for (int run = 0; run < kRuns; ++run) {
     double start = bench::WallSeconds();
     PlainDecode(jpeg, image);
@@ -141,10 +144,14 @@ int main() {
     const auto fitted = FitPicture(header.biWidth, header.biHeight, client.right, client.bottom);
     allPainted &= fitted && platform::DrawDib(preview, header, pixels.data(), *fitted);
     frameTimes.push_back(bench::WallSeconds() - start);
+    start = bench::WallSeconds();
+    samples = CountLuma(header, pixels.data(), kLiveHistogramStep).samples;
+    histogramTimes.push_back(bench::WallSeconds() - start);
   }
   const double plain = bench::Median(plainTimes);
   const double frame = bench::Median(frameTimes);
   const double decode = bench::Median(decodeTimes);
+  const double histogram = bench::Median(histogramTimes);
 
   // 2. Streams.
   vcam::CameraSpec spec;
@@ -164,6 +171,8 @@ int main() {
               decode * 1e3);
   std::printf("  reference, libjpeg-turbo plain decode of the same frame: %.3f ms\n", plain * 1e3);
   std::printf("  ratio (live-view frame / plain decode): %.2f\n", frame / plain);
+  std::printf("  luminance histogram of the decoded frame (%u samples): %.4f ms, ratio to the decode %.3f\n", samples,
+              histogram * 1e3, histogram / decode);
   std::printf("Virtual camera at %ux%u, 30 frames/s, for %.0f s:\n", kWidth, kHeight, kStreamSeconds);
   std::printf("  through ViewFinder into a preview window: %.1f frames/s painted, process CPU %.1f %% of one core\n",
               liveView.framesPerSecond, liveView.cpuShare * 100);

@@ -21,6 +21,7 @@
 #include "bench_util.h"
 #include "camera/camera.h"
 #include "core/capture_controller.h"
+#include "core/memory_settings_store.h"
 #include "core/services.h"
 #include "platform/message_loop.h"
 #include "platform/messages.h"
@@ -72,6 +73,8 @@ class BenchServices : public lum::Services {
   std::optional<lum::SaveAsChoice> SaveAsDialog(const std::string&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
   void OpenFolder(const std::string&) override {}
+  void OpenFile(const std::string&) override {}
+  lum::SettingsStore& UserSettings() override { return settings_; }
   bool PowerOff() override { return false; }
   std::unique_ptr<lum::SleepInhibitor> InhibitSleep(const std::string&) override { return nullptr; }
 
@@ -82,6 +85,7 @@ class BenchServices : public lum::Services {
 
  private:
   std::vector<LoopTimer*> timers_;
+  lum::MemorySettingsStore settings_;
 };
 
 class BenchView : public lum::CaptureView {

@@ -139,6 +139,7 @@ void CaptureController::Finish() {
   }
   // A JPEG needs no copy when the temporary file can simply take its name.
   if (!IsBmpName(name) && MoveInPlace(temporaryName_, name)) {
+    savedName_ = name;
     view_.End(kCaptureSaved);
     return;
   }
@@ -148,6 +149,7 @@ void CaptureController::Finish() {
   const std::wstring source = platform::Utf8ToWide(temporaryName_);
   if (CamCtrl::MoveFileW(target.c_str(), source.c_str())) {
     ::unlink(temporaryName_.c_str());
+    savedName_ = name;
     view_.End(kCaptureSaved);
     return;
   }

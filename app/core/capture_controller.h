@@ -62,6 +62,8 @@ class CaptureController {
   void Cancel();
 
   const std::string& TemporaryName() const { return temporaryName_; }
+  // The file the picture was saved in; empty until it is saved, and when it was not (Save As cancelled).
+  const std::string& SavedName() const { return savedName_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -79,6 +81,7 @@ class CaptureController {
   const bool askForName_;
   const std::string temporaryFolder_;
   std::string temporaryName_;
+  std::string savedName_;
   HWND window_ = nullptr;
   bool ended_ = false;
   std::unique_ptr<Timer> startTimer_;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -62,6 +63,18 @@ bool PrepareProgramFolder(const fs::path& folder, std::string* error) {
   if (fs::is_directory(folder, code)) return true;
   if (error != nullptr) *error = folder.string() + ": " + (code ? code.message() : "not a folder");
   return false;
+}
+
+bool FolderWritable(const fs::path& folder, std::string* error) {
+  std::string probe = (folder / ".lum-write-test-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    if (error != nullptr) *error = std::generic_category().message(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 std::string FolderWithSlash(const fs::path& folder) {

@@ -25,6 +25,10 @@ std::filesystem::path ChooseProgramFolder(const FolderSources& sources);
 // Creates the folder (and its parents) when missing; false when it is not a usable folder afterwards.
 bool PrepareProgramFolder(const std::filesystem::path& folder, std::string* error);
 
+// Whether a file can be made in the folder (tried with a file of its own, removed at once: permissions,
+// a read-only mount and a full disk all show); the reason in `error` when not.
+bool FolderWritable(const std::filesystem::path& folder, std::string* error);
+
 // The folder with one "/" appended: the form the program composes its paths from.
 std::string FolderWithSlash(const std::filesystem::path& folder);
 

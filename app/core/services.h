@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of the desktop: message boxes, the About box, questions, file and folder dialogs,
-// timers, opening a folder, ending the program, powering the computer off and holding off sleep. Start-up
+// timers, opening a folder or a picture, ending the program, powering the computer off, holding off sleep,
+// and the per-user settings. Start-up
 // binds this to the real thing; tests bind it to a recorder, so no test shuts anything down, opens a
 // desktop application or waits for a person.
 
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace lum {
+
+class SettingsStore;
 
 // A timer of the user-interface thread: once started it calls its function every period until stopped.
 class Timer {
@@ -62,10 +65,14 @@ class Services {
   virtual std::optional<std::string> ChooseFolder(const std::string& initialFolder, const std::string& title) = 0;
   // Shows the folder in the desktop's file manager.
   virtual void OpenFolder(const std::string& folder) = 0;
+  // Opens the file with the desktop's application for it (a picture: the desktop's viewer).
+  virtual void OpenFile(const std::string& file) = 0;
   // Asks the system to power the computer off; false when it cannot or refuses.
   virtual bool PowerOff() = 0;
   // Keeps the system from sleeping while the result lives; null when that is not available.
   virtual std::unique_ptr<SleepInhibitor> InhibitSleep(const std::string& why) = 0;
+  // The per-user settings (window aids, folder history), kept for the user across runs.
+  virtual SettingsStore& UserSettings() = 0;
 };
 
 // The two-part error text: a leading empty line, "Ошибка:" and a tab before the failed action, then

@@ -28,4 +28,12 @@ inline constexpr const char* kPictureNotSaved = "Не удалось сохра�
 inline constexpr const char* kPictureKeptIn = "Снимок остался во временном файле ";
 inline constexpr const char* kPictureNotConverted = "Снимок не удалось преобразовать в BMP.";
 
+// After a shot: the menu items that reach the pictures, and what "Открыть последний снимок" says when the
+// picture is no longer there.
+inline constexpr const char* kOpenLastPicture = "Открыть последний снимок";
+inline constexpr const char* kOpenPicturesFolder = "Открыть папку снимков";
+inline std::string PictureGone(const std::string& path) {
+  return "Снимок " + path + " не найден: его переместили или удалили.";
+}
+
 }  // namespace lum::text

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed texts the program shows, in one place. They are used exactly as they stand.
 
+#include <string>
+
 namespace lum::text {
 
 // The program name: the caption of every message box.
@@ -41,6 +43,11 @@ inline constexpr const char* kInstanceCheckFailed = "Не удалось про�
 inline constexpr const char* kUnknownReason = "Неизвестная ошибка.";
 inline constexpr const char* kProgramFolderUnusable = "Папка программы недоступна: ";
 inline constexpr const char* kConfigNotSaved = "Не удалось сохранить настройки программы.";
+// Said once at start when the program folder cannot be written: what is not kept, and why.
+inline std::string NothingWillBeSaved(const std::string& logFileName) {
+  return "Не будут сохранены настройки программы (config.ini), журнал (" + logFileName + ") и профили (Profiles).";
+}
+inline constexpr const char* kProgramFolderReadOnly = "Папка программы недоступна для записи: ";
 inline constexpr const char* kFileNotWritable = " недоступен для записи.";
 inline constexpr const char* kConfigTooLarge = " больше 1 МБ: файл настроек такого размера не читается.";
 

@@ -12,6 +12,8 @@
 #include "ui/adapters/combo_box_window.h"
 #include "ui/adapters/slider_window.h"
 #include "ui/dialog_units.h"
+#include "ui/value_slider.h"
+#include "ui/wide_combo_box.h"
 
 namespace lum::ui {
 
@@ -83,7 +85,7 @@ DlgCamera::DlgCamera(CameraShell& shell, Services& services, QWidget* parent)
     HWND handle = nullptr;
     const int controlId = control.controlId;
     if (control.kind == ControlKind::ComboBox) {
-      auto* combo = new QComboBox(this);
+      auto* combo = new WideComboBox(this);
       combo->setObjectName(QString::number(controlId));
       const int width = controlId == id::kDeviceCombo ? 97 : kComboWidth;
       QRect rect = du.Rect(control.x, control.y, width, kComboHeight);
@@ -92,7 +94,7 @@ DlgCamera::DlgCamera(CameraShell& shell, Services& services, QWidget* parent)
       handle = ComboBoxWindow::Register(combo);
       connect(combo, &QComboBox::activated, this, [this, controlId] { OnUserChange(controlId); });
     } else {
-      auto* slider = new QSlider(Qt::Horizontal, this);
+      auto* slider = new ValueSlider(Qt::Horizontal, this);
       slider->setObjectName(QString::number(controlId));
       slider->setGeometry(du.Rect(control.x, control.y, kSliderWidth, kSliderHeight));
       slider->setTickPosition(control.ticks ? QSlider::TicksBelow : QSlider::NoTicks);

@@ -81,6 +81,12 @@ bool CLUMApp::InitInstance() {
     case InstanceGuard::Result::Failed:
       return FailStart(std::string(text::kInstanceCheckFailed) + " " + error);
   }
+  // A folder that can be read but not written: the program runs, and says now, once, what it cannot keep.
+  if (!FolderWritable(paths_->ProgramFolder(), &error)) {
+    folderReadOnly_ = true;
+    ShowError(services_, text::NothingWillBeSaved(config_.logFileName),
+              text::kProgramFolderReadOnly + paths_->ProgramFolder() + " (" + error + ")");
+  }
 
   const std::string& profiles = paths_->ProfilesFolder();
   if (!profiles.empty()) {
@@ -142,7 +148,8 @@ void CLUMApp::ReleaseWindows() {
 
 int CLUMApp::ExitInstance(int exitCode) {
   ReleaseWindows();
-  if (configRead_ && !WriteConfig(paths_->ConfigFilePath(), config_)) {
+  // Tried also in a folder found read-only at start (it may have become writable); that one was told already.
+  if (configRead_ && !WriteConfig(paths_->ConfigFilePath(), config_) && !folderReadOnly_) {
     ShowError(services_, text::kConfigNotSaved, paths_->ConfigFilePath() + text::kFileNotWritable);
   }
   return exitCode;
@@ -156,6 +163,8 @@ int CLUMApp::Run() {
     if (started_) started_();
     QObject::connect(mainWindow_.get(), &QDialog::finished, [] { QCoreApplication::exit(0); });
     exitCode = QApplication::exec();
+  } else {
+    exitCode = startExitCode_;
   }
   return ExitInstance(exitCode);
 }

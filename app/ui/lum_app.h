@@ -88,6 +88,7 @@ class CLUMApp {
   std::optional<ProgramPaths> paths_;
   AppConfig config_;
   bool configRead_ = false;
+  bool folderReadOnly_ = false;  // said at start
   int startExitCode_ = 0;
   InstanceGuard instanceGuard_;
   ProfileStore profileStore_;

@@ -1,6 +1,7 @@
 #include "ui/lum_dlg.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include "core/resource_ids.h"
 #include "core/services.h"
 #include "core/shoot_command.h"
+#include "core/shooting_texts.h"
 #include "core/texts.h"
 #include "platform/messages.h"
 #include "ui/adapters/handler_window.h"
@@ -26,6 +28,8 @@
 #include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
 #include "ui/shooting_windows.h"
+#include "ui/shot_overlay.h"
+#include "ui/value_slider.h"
 
 namespace lum::ui {
 
@@ -77,7 +81,7 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   auto* zoomOut = MakeCentredLabel(this, id::kZoomOutLabel, "_");
   auto* shoot = MakeButton(this, id::kShootButton, "Снять");
   auto* settings = MakeButton(this, id::kSettingsButton, "Настройки");
-  zoomSlider_ = new QSlider(Qt::Horizontal, this);
+  zoomSlider_ = new ValueSlider(Qt::Horizontal, this);
   zoomSlider_->setObjectName(Id(id::kZoomSlider));
   zoomSlider_->setTickPosition(QSlider::TicksBelow);
   auto* zoomIn = MakeCentredLabel(this, id::kZoomInLabel, "+");
@@ -102,6 +106,10 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   resize(client);
 
   shooting_ = std::make_unique<QtShootingWindows>(app_.GetServices(), this);
+  shooting_->SetPictureSavedHook([this](const std::string& file) { OnPictureSaved(file); });
+  overlay_ = new ShotOverlay(preview_, [this](const std::string& file) { OpenPicture(app_.GetServices(), file); });
+  AddShortcuts(shoot, settings);
+  ApplyAids(LoadViewAids(app_.GetServices().UserSettings()), false);
 
   for (QPushButton* button : {shoot, settings, focus, colour}) {
     const int command = button->objectName().toInt();
@@ -129,9 +137,11 @@ void CLUMDlg::BuildMenu() {
       connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     }
   };
-  // Menu 128, with the automatic adjustments, the device report and the property definitions editor added
-  // to the camera menu.
+  // Menu 128, with the pictures saved, the automatic adjustments, the device report and the property
+  // definitions editor added to the camera menu, and the live-view aids in a menu of their own.
   addMenu("&Камера", {{"Снять", id::kShootButton},
+                      {text::kOpenLastPicture, id::kCommandOpenLastPicture},
+                      {text::kOpenPicturesFolder, id::kCommandOpenPicturesFolder},
                       {nullptr, 0},
                       {"Настройки камеры", id::kCommandCameraPage},
                       {"Профили", id::kCommandProfilesPage},
@@ -143,7 +153,78 @@ void CLUMDlg::BuildMenu() {
                       {"Определения свойств…", id::kCommandPropertyDefinitions},
                       {nullptr, 0},
                       {"&Выход", id::kCommandCancel}});
+  addMenu("&Вид", {{"Гистограмма", id::kCommandViewHistogram},
+                   {"Сетка (правило третей)", id::kCommandViewGrid},
+                   {"Лупа фокусировки (100 %)", id::kCommandViewMagnifier}});
   addMenu("&Справка", {{"&О программе", id::kCommandAbout}});
+  for (int command : {id::kCommandViewHistogram, id::kCommandViewGrid, id::kCommandViewMagnifier}) {
+    MenuAction(command)->setCheckable(true);
+  }
+  MenuAction(id::kCommandOpenLastPicture)->setEnabled(false);  // until a picture is saved
+}
+
+QAction* CLUMDlg::MenuAction(int command) const {
+  for (QAction* top : menuBar_->actions()) {
+    if (top->menu() == nullptr) continue;
+    for (QAction* action : top->menu()->actions()) {
+      if (!action->isSeparator() && action->data().toInt() == command) return action;
+    }
+  }
+  return nullptr;
+}
+
+void CLUMDlg::AddShortcuts(QWidget* shoot, QWidget* settings) {
+  // Ctrl+K, shown in the menu, from any window of LUM that no modal window covers; Space only here,
+  // where no check box or list would take it.
+  QAction* shootItem = MenuAction(id::kShootButton);
+  shootItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  shootItem->setShortcutContext(Qt::ApplicationShortcut);
+  auto* space = new QAction(this);
+  space->setShortcut(QKeySequence(Qt::Key_Space));
+  space->setShortcutContext(Qt::WindowShortcut);
+  connect(space, &QAction::triggered, this, [this] { OnCommand(id::kShootButton); });
+  addAction(space);
+  auto* toggleSettings = new QAction(this);
+  toggleSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+  toggleSettings->setShortcutContext(Qt::ApplicationShortcut);
+  connect(toggleSettings, &QAction::triggered, this, [this] { OnCommand(id::kSettingsButton); });
+  addAction(toggleSettings);
+  shoot->setToolTip(QStringLiteral("Снять (Пробел, Ctrl+K)"));
+  settings->setToolTip(QStringLiteral("Показать или скрыть настройки (Ctrl+,)"));
+}
+
+void CLUMDlg::OnPictureSaved(const std::string& file) {
+  lastPicture_.Saved(file);
+  MenuAction(id::kCommandOpenLastPicture)->setEnabled(true);
+  overlay_->Show(file);
+}
+
+void CLUMDlg::OpenPicturesFolder() {
+  std::string next;
+  std::string saveFolder;
+  if (DlgSave* page = app_.SavePage()) {
+    next = page->Preview();
+    saveFolder = page->State().folder;
+  }
+  const std::string folder = lastPicture_.PicturesFolder(next, saveFolder);
+  if (!folder.empty()) app_.GetServices().OpenFolder(folder);
+}
+
+void CLUMDlg::ToggleAid(bool ViewAids::*aid) {
+  ViewAids aids = aids_;
+  aids.*aid = !(aids.*aid);
+  ApplyAids(aids, true);
+}
+
+void CLUMDlg::ApplyAids(const ViewAids& aids, bool keep) {
+  aids_ = aids;
+  preview_->SetHistogramShown(aids.histogram);
+  preview_->SetGridShown(aids.grid);
+  preview_->SetMagnifierOn(aids.magnifier);
+  MenuAction(id::kCommandViewHistogram)->setChecked(aids.histogram);
+  MenuAction(id::kCommandViewGrid)->setChecked(aids.grid);
+  MenuAction(id::kCommandViewMagnifier)->setChecked(aids.magnifier);
+  if (keep) SaveViewAids(app_.GetServices().UserSettings(), aids);
 }
 
 void CLUMDlg::Initialise() {
@@ -221,6 +302,11 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandAeAfAwb:
       GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoAll); });
       break;
+    case id::kCommandOpenLastPicture: lastPicture_.Open(services); break;
+    case id::kCommandOpenPicturesFolder: OpenPicturesFolder(); break;
+    case id::kCommandViewHistogram: ToggleAid(&ViewAids::histogram); break;
+    case id::kCommandViewGrid: ToggleAid(&ViewAids::grid); break;
+    case id::kCommandViewMagnifier: ToggleAid(&ViewAids::magnifier); break;
     case id::kCommandDeviceReport:
       GuardedCall(services, text::kReportNotWritten,
                   [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });

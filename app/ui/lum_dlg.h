@@ -1,13 +1,22 @@
 #pragma once
 // The main window "Korvel Lumetra": the live image, the zoom slider, the Shoot, Settings, Focus and Colour
 // buttons and the menu bar. It receives the camera's battery message and the device-change message.
+//
+// After each saved picture it shows the picture's name and a small picture of it over the live view, and
+// offers the picture and its folder in the menu. The menu "Вид" switches the live-view aids, kept for the
+// user. Keys: Space shoots while this window is active, Ctrl+K (the menu's) from any window of LUM, and
+// Ctrl+, shows or hides the settings window.
 
 #include <QDialog>
 
 #include <memory>
+#include <string>
 
+#include "core/last_picture.h"
+#include "core/view_aids.h"
 #include "platform/win_types.h"
 
+class QAction;
 class QMenuBar;
 class QSlider;
 
@@ -16,6 +25,7 @@ namespace lum::ui {
 class CLUMApp;
 class PreviewArea;
 class QtShootingWindows;
+class ShotOverlay;
 
 class CLUMDlg : public QDialog {
  public:
@@ -33,6 +43,11 @@ class CLUMDlg : public QDialog {
   PreviewArea* Preview() const { return preview_; }
   QSlider* ZoomSlider() const { return zoomSlider_; }
   QMenuBar* MenuBar() const { return menuBar_; }
+  ShotOverlay* Overlay() const { return overlay_; }
+  // The menu's action for a command; null when the menu has none.
+  QAction* MenuAction(int command) const;
+  const LastPicture& Last() const { return lastPicture_; }
+  const ViewAids& Aids() const { return aids_; }
 
  private:
   void BuildMenu();
@@ -40,6 +55,12 @@ class CLUMDlg : public QDialog {
   void ToggleSettingsWindow();
   // Shoot (2104): one picture into its file, or an automatic series.
   void Shoot();
+  void AddShortcuts(QWidget* shoot, QWidget* settings);
+  void OnPictureSaved(const std::string& file);
+  void OpenPicturesFolder();
+  // Applies the aids to the preview and the menu; kept for the user when `keep`.
+  void ApplyAids(const ViewAids& aids, bool keep);
+  void ToggleAid(bool ViewAids::*aid);
 
   CLUMApp& app_;
   QMenuBar* menuBar_ = nullptr;
@@ -48,6 +69,9 @@ class CLUMDlg : public QDialog {
   HWND handle_ = nullptr;
   HWND zoomHandle_ = nullptr;
   std::unique_ptr<QtShootingWindows> shooting_;
+  ShotOverlay* overlay_ = nullptr;
+  LastPicture lastPicture_;
+  ViewAids aids_;
 };
 
 }  // namespace lum::ui

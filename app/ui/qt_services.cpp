@@ -25,6 +25,9 @@ const QString kBmpFilter = QStringLiteral("BMP (*.bmp)");
 
 }  // namespace
 
+QtServices::QtServices() : settings_(std::make_unique<QtSettingsStore>()) {}
+QtServices::~QtServices() = default;
+
 void QtServices::MessageBox(const std::string& text) { CaptionedMessageBox(text::kProgramName, text); }
 
 void QtServices::CaptionedMessageBox(const std::string& caption, const std::string& text) {
@@ -68,8 +71,7 @@ std::optional<SaveAsChoice> QtServices::SaveAsDialog(const std::string& initialN
 }
 
 std::optional<std::string> QtServices::ChooseFolder(const std::string& initialFolder, const std::string& title) {
-  QtSettingsStore store;
-  DlgFolderChooser chooser(QString::fromStdString(initialFolder), store, *this, Parent());
+  DlgFolderChooser chooser(QString::fromStdString(initialFolder), *settings_, *this, Parent());
   chooser.SetTitle(QString::fromStdString(title));
   if (chooser.exec() != QDialog::Accepted) return std::nullopt;
   return chooser.Path().toStdString();
@@ -78,6 +80,12 @@ std::optional<std::string> QtServices::ChooseFolder(const std::string& initialFo
 void QtServices::OpenFolder(const std::string& folder) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
+
+void QtServices::OpenFile(const std::string& file) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+}
+
+SettingsStore& QtServices::UserSettings() { return *settings_; }
 
 bool QtServices::PowerOff() { return LogindPowerOff(); }
 

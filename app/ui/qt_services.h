@@ -1,15 +1,22 @@
 #pragma once
 // The services bound to Qt: modal message boxes and questions captioned with the program name over the
 // active window, the About box, the quit request posted to the event loop, precise timers, the Save As
-// dialog, the folder chooser, the desktop's file manager, and logind for powering off and holding off
-// sleep.
+// dialog, the folder chooser, the desktop's file manager and viewer, logind for powering off and holding
+// off sleep, and QSettings for the per-user settings.
+
+#include <memory>
 
 #include "core/services.h"
 
 namespace lum::ui {
 
+class QtSettingsStore;
+
 class QtServices : public Services {
  public:
+  QtServices();
+  ~QtServices() override;
+
   void MessageBox(const std::string& text) override;
   void CaptionedMessageBox(const std::string& caption, const std::string& text) override;
   void AboutBox() override;
@@ -21,6 +28,11 @@ class QtServices : public Services {
   void OpenFolder(const std::string& folder) override;
   bool PowerOff() override;
   std::unique_ptr<SleepInhibitor> InhibitSleep(const std::string& why) override;
+  void OpenFile(const std::string& file) override;
+  SettingsStore& UserSettings() override;
+
+ private:
+  std::unique_ptr<QtSettingsStore> settings_;
 };
 
 }  // namespace lum::ui

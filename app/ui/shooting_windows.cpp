@@ -8,7 +8,10 @@ namespace lum::ui {
 int QtShootingWindows::RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) {
   QWidget* parent = seriesWindow_ ? seriesWindow_.data() : mainWindow_.data();
   FileWriter writer(parent, services_, camera, finalName, askForName);
-  return writer.Run();
+  const int result = writer.Run();
+  const std::string saved = writer.Controller().SavedName();
+  if (!saved.empty() && pictureSaved_) pictureSaved_(saved);
+  return result;
 }
 
 void QtShootingWindows::RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) {

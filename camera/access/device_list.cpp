@@ -5,6 +5,7 @@
 #include <string>
 
 #include "access/camera_connection.h"
+#include "access/device_label.h"
 #include "access/device_table.h"
 #include "access/log_file.h"
 #include "platform/messages.h"
@@ -103,9 +104,19 @@ void DeviceList::Refresh() {
 
 bool DeviceList::FillComboDevices(HWND combo) {
   if (combo == nullptr) return false;
+  // Two cameras of one model are told apart by their serial numbers or places on the bus.
+  std::vector<std::u16string> models;
   for (const auto& camera : cameras_) {
+    const char16_t* model = camera->Name();
+    models.emplace_back(model != nullptr ? model : u"");
+  }
+  for (std::size_t i = 0; i < cameras_.size(); ++i) {
+    const auto& camera = cameras_[i];
+    const char16_t* internalName = camera->InternalName();
+    const bool sameModel = std::count(models.begin(), models.end(), models[i]) > 1;
+    const std::u16string label = DeviceLabel(models[i], internalName != nullptr ? internalName : u"", sameModel);
     const LRESULT index = platform::SendMessage(combo, platform::CB_ADDSTRING, 0,
-                                                reinterpret_cast<LPARAM>(camera->Name()));
+                                                reinterpret_cast<LPARAM>(label.c_str()));
     platform::SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(index),
                           reinterpret_cast<LPARAM>(camera.get()));
   }

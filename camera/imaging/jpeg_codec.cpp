@@ -166,15 +166,7 @@ bool ReadJpegHeader(const std::uint8_t* data, std::size_t length, platform::BITM
              std::to_string(job.height) + " pixels is too large");
     return false;
   }
-  platform::BITMAPINFOHEADER filled{};
-  filled.biSize = sizeof(platform::BITMAPINFOHEADER);
-  filled.biWidth = static_cast<std::int32_t>(job.width);
-  filled.biHeight = static_cast<std::int32_t>(job.height);
-  filled.biPlanes = 1;
-  filled.biBitCount = 24;
-  filled.biCompression = platform::BI_RGB;
-  filled.biSizeImage = static_cast<std::uint32_t>(bytes);
-  *header = filled;
+  *header = platform::DibHeader24(static_cast<std::int32_t>(job.width), static_cast<std::int32_t>(job.height));
   return true;
 }
 

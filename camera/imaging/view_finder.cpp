@@ -10,6 +10,7 @@
 #include "access/result_codes.h"
 #include "imaging/image_buffer_lock.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/luma_histogram.h"
 #include "imaging/picture_fit.h"
 #include "imaging/view_finder_impl.h"
 #include "platform/window.h"
@@ -158,8 +159,14 @@ void ViewFinderImpl::Paint() {
   const auto fitted = FitPicture(header_.biWidth, header_.biHeight, client.right - client.left,
                                  client.bottom - client.top);
   if (!fitted) return;  // an empty client area (a minimised window) shows nothing
-  // The window copies the pixels and paints them later on its own thread, smoothing as it stretches.
-  platform::DrawDib(window, header_, pixels_.get(), *fitted);
+  // The window copies the pixels and paints them later on its own thread, smoothing as it stretches. The
+  // histogram is counted only for a window that shows one.
+  if (platform::WantsHistogram(window)) {
+    const platform::LumaHistogram histogram = CountLuma(header_, pixels_.get(), kLiveHistogramStep);
+    platform::DrawDib(window, header_, pixels_.get(), *fitted, &histogram);
+  } else {
+    platform::DrawDib(window, header_, pixels_.get(), *fitted);
+  }
 }
 
 ViewFinder::ViewFinder(LastError& lastError) : impl_(std::make_unique<ViewFinderImpl>(lastError)) {}

@@ -36,6 +36,27 @@ std::optional<PropertyValue> ListEntry(const PropertyDefinition& definition, LRE
   return list[static_cast<std::size_t>(index)].Clone();
 }
 
+// Positions of a range slider that get names: a camera could describe billions of steps.
+constexpr std::int64_t kMaxNamedPositions = 4096;
+
+// What a slider shows for a value: its name from the definitions, else the value itself ("0x.." for a
+// number), as the device report writes it.
+std::u16string DisplayName(const PropertyValue& value) {
+  return platform::WideToUtf16(value.Name().empty() ? value.ValueText() : value.Name());
+}
+
+void SetValueNames(HWND slider, const std::vector<std::u16string>& names) {
+  SendMessage(slider, platform::TBM_SETVALUENAMES, names.size(), reinterpret_cast<LPARAM>(names.data()));
+}
+
+// The value at a position of a range, in the minimum's type.
+PropertyValue RangeValue(const PropertyDefinitionRange& range, std::int64_t position) {
+  const std::int64_t number = range.m_min.AsInteger() + position * static_cast<std::int64_t>(range.m_step.AsInteger());
+  PropertyValue value = range.m_min.Clone();
+  value.SetFromInteger(range.m_min.Type(), static_cast<std::int32_t>(number), range.m_min.Name());
+  return value;
+}
+
 void SetSliderRange(HWND slider, std::int32_t maximum) {
   SendMessage(slider, platform::TBM_SETRANGEMIN, kFalse, 0);
   SendMessage(slider, platform::TBM_SETRANGEMAX, kFalse, maximum);
@@ -66,10 +87,15 @@ bool FillSliderFromList(HWND slider, const PropertyDefinitionEnum& list, const P
   platform::EnableWindow(slider, true);
   const std::size_t count = list.m_availProps.size();
   if (count < 2 || count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    SetValueNames(slider, {});
     platform::EnableWindow(slider, false);
     return false;
   }
   SetSliderRange(slider, static_cast<std::int32_t>(count - 1));
+  std::vector<std::u16string> names;
+  names.reserve(count);
+  for (const PropertyValue& value : list.m_availProps) names.push_back(DisplayName(value));
+  SetValueNames(slider, names);
   SendMessage(slider, platform::TBM_SETPOS, kTrue, static_cast<LPARAM>(PositionIn(list.m_availProps, current)));
   return true;
 }
@@ -80,10 +106,16 @@ bool FillSliderFromRange(HWND slider, const PropertyDefinitionRange& range, cons
   const auto steps = RangeSteps(range);
   const auto position = RangePosition(range, current);
   if (!steps || !position || *steps <= 1) {  // a range of two values, or none, is not offered
+    SetValueNames(slider, {});
     platform::EnableWindow(slider, false);
     return false;
   }
   SetSliderRange(slider, *steps);
+  std::vector<std::u16string> names;
+  if (*steps < kMaxNamedPositions) {
+    for (std::int64_t p = 0; p <= *steps; ++p) names.push_back(DisplayName(RangeValue(range, p)));
+  }
+  SetValueNames(slider, names);
   SendMessage(slider, platform::TBM_SETPOS, kTrue, *position);
   return true;
 }
@@ -132,10 +164,7 @@ std::optional<PropertyValue> ChosenValue(std::int32_t controlKind, HWND control,
   const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
   const auto steps = RangeSteps(range);
   if (!steps || position < 0 || position > *steps) return std::nullopt;
-  const std::int64_t number = range.m_min.AsInteger() + position * static_cast<std::int64_t>(range.m_step.AsInteger());
-  PropertyValue value = range.m_min.Clone();
-  value.SetFromInteger(range.m_min.Type(), static_cast<std::int32_t>(number), range.m_min.Name());
-  return value;
+  return RangeValue(range, position);
 }
 
 bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,

@@ -14,10 +14,12 @@ void ReferencePreview::SetClientRect(RECT client) {
   client_ = client;
 }
 
-bool ReferencePreview::DrawDib(const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) {
+bool ReferencePreview::DrawDib(const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+                               const LumaHistogram* histogram) {
   const std::uint64_t bytes = PaintableDibBytes(header);
   if (pixels == nullptr || bytes == 0) return false;
-  Frame frame{header, std::vector<std::uint8_t>(pixels, pixels + bytes), dest};
+  Frame frame{header, std::vector<std::uint8_t>(pixels, pixels + bytes), dest, std::nullopt};
+  if (histogram != nullptr) frame.histogram = *histogram;
   {
     std::lock_guard lock(mutex_);
     last_ = std::move(frame);

@@ -18,7 +18,7 @@ std::int32_t Clamp(std::int32_t position, const ReferenceTrackbar::State& s) {
 
 }  // namespace
 
-LRESULT ReferenceTrackbar::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+LRESULT ReferenceTrackbar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   std::lock_guard lock(mutex_);
   State& s = state_;
   switch (message) {
@@ -40,8 +40,19 @@ LRESULT ReferenceTrackbar::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lPa
       return 0;
     case TBM_SETPAGESIZE: return std::exchange(s.pageSize, Long(lParam));
     case TBM_SETLINESIZE: return std::exchange(s.lineSize, Long(lParam));
+    case TBM_SETVALUENAMES: {
+      const auto* names = reinterpret_cast<const std::u16string*>(lParam);
+      if (names == nullptr) wParam = 0;
+      names_.assign(names, names + wParam);
+      return 0;
+    }
     default: return 0;
   }
+}
+
+std::vector<std::u16string> ReferenceTrackbar::ValueNames() const {
+  std::lock_guard lock(mutex_);
+  return names_;
 }
 
 ReferenceTrackbar::State ReferenceTrackbar::Snapshot() const {

@@ -159,10 +159,16 @@ bool GetClientRect(HWND window, RECT* rect) {
   return entry.has_value();
 }
 
-bool DrawDib(HWND window, const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) {
+bool DrawDib(HWND window, const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+             const LumaHistogram* histogram) {
   if (pixels == nullptr || PaintableDibBytes(header) == 0) return false;
   auto entry = Table().Find(window);
-  return entry && entry->window->DrawDib(header, pixels, dest);
+  return entry && entry->window->DrawDib(header, pixels, dest, histogram);
+}
+
+bool WantsHistogram(HWND window) {
+  auto entry = Table().Find(window);
+  return entry && entry->window->WantsHistogram();
 }
 
 void AddDeviceChangeReceiver(HWND window) { Table().AddReceiver(window); }

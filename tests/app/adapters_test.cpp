@@ -22,6 +22,7 @@
 #include "ui/adapters/list_box_window.h"
 #include "ui/adapters/preview_area.h"
 #include "ui/adapters/slider_window.h"
+#include "ui/value_slider.h"
 
 namespace lum::test {
 namespace {
@@ -72,6 +73,30 @@ TEST(QtAdapters, CrossedTrackbarEndsKeepTheMinimumAsTheReferenceDoes) {
   EXPECT_EQ(SendMessage(handle, platform::TBM_GETPOS, 0, 0), 50);
   SendMessage(handle, platform::TBM_SETPAGESIZE, 1, -3);
   EXPECT_EQ(SendMessage(handle, platform::TBM_GETPAGESIZE, 0, 0), -3);
+}
+
+// The names the library gives the positions: shown for the position, none for a value outside the range
+// (the camera's value is none of the listed ones), and none once taken away.
+TEST(QtAdapters, ASliderNamesItsPositionAndNothingForAValueOutsideItsRange) {
+  ui::ValueSlider slider(Qt::Horizontal);
+  const HWND handle = ui::SliderWindow::Register(&slider);
+  const std::vector<std::u16string> names = {u"-1/3", u"0", u"+1/3"};
+  SendMessage(handle, platform::TBM_SETRANGEMAX, 0, 2);
+  EXPECT_EQ(SendMessage(handle, platform::TBM_SETVALUENAMES, names.size(), reinterpret_cast<LPARAM>(names.data())), 0);
+  SendMessage(handle, platform::TBM_SETPOS, 1, 1);
+  EXPECT_EQ(slider.ValueName(), QStringLiteral("0"));
+  EXPECT_EQ(slider.toolTip(), QStringLiteral("0"));
+  SendMessage(handle, platform::TBM_SETPOS, 1, 3);  // one past the last
+  EXPECT_EQ(slider.value(), 2);
+  EXPECT_EQ(slider.ValueName(), QString());
+  slider.setValue(0);  // the user moves it
+  EXPECT_EQ(slider.ValueName(), QStringLiteral("-1/3"));
+  SendMessage(handle, platform::TBM_SETVALUENAMES, 0, 0);
+  EXPECT_EQ(slider.ValueName(), QString());
+  EXPECT_EQ(slider.toolTip(), QString());
+  QSlider plain;  // a plain slider has nowhere to show names, and takes them without harm
+  const HWND plainHandle = ui::SliderWindow::Register(&plain);
+  EXPECT_EQ(SendMessage(plainHandle, platform::TBM_SETVALUENAMES, names.size(), reinterpret_cast<LPARAM>(names.data())), 0);
 }
 
 // The library fills and moves controls from its threads; none of it is a user's change.
@@ -127,17 +152,6 @@ TEST(QtAdapters, TheSliderReportsReleaseAfterADragAndEachKeyStep) {
   EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{-18, 41}, {-18, 61}}));
 }
 
-platform::BITMAPINFOHEADER DibHeader(int width, int height) {
-  platform::BITMAPINFOHEADER header;
-  header.biSize = 40;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biSizeImage = static_cast<std::uint32_t>(platform::DibStride(width) * height);
-  return header;
-}
-
 TEST(QtAdapters, ThePreviewPaintsABottomUpDibFromAWorkerIntoTheGivenRectangle) {
   ui::PreviewArea preview;
   preview.resize(200, 100);
@@ -149,7 +163,7 @@ TEST(QtAdapters, ThePreviewPaintsABottomUpDibFromAWorkerIntoTheGivenRectangle) {
   RECT workerClient{};
   std::thread worker([&] {
     platform::GetClientRect(preview.Handle(), &workerClient);
-    drawn = platform::DrawDib(preview.Handle(), DibHeader(2, 2), pixels.data(), RECT{50, 0, 150, 100});
+    drawn = platform::DrawDib(preview.Handle(), platform::DibHeader24(2, 2), pixels.data(), RECT{50, 0, 150, 100});
   });
   worker.join();
   EXPECT_TRUE(drawn.load());
@@ -173,14 +187,14 @@ TEST(QtAdapters, APreviewThatIsGoneRefusesFramesAndIsNeverTouched) {
   // A worker keeps drawing while the widget goes away on the user-interface thread.
   std::thread worker([&] {
     while (!stop.load()) {
-      if (platform::DrawDib(handle, DibHeader(4, 4), pixels.data(), RECT{0, 0, 4, 4})) ++accepted;
+      if (platform::DrawDib(handle, platform::DibHeader24(4, 4), pixels.data(), RECT{0, 0, 4, 4})) ++accepted;
       std::this_thread::yield();
     }
   });
   ASSERT_TRUE(WaitFor([&] { return accepted.load() > 10; }));
   preview.reset();
   WaitFor([] { return false; }, 20);  // repaint requests still queued find no widget
-  EXPECT_FALSE(platform::DrawDib(handle, DibHeader(4, 4), pixels.data(), RECT{0, 0, 4, 4}));
+  EXPECT_FALSE(platform::DrawDib(handle, platform::DibHeader24(4, 4), pixels.data(), RECT{0, 0, 4, 4}));
   stop = true;
   worker.join();
 }

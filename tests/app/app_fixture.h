@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_settings_store.h"
 #include "core/options.h"
 #include "core/services.h"
 #include "ui/lum_app.h"
@@ -59,6 +60,8 @@ class RecordingServices : public Services {
     return chosenFolder;
   }
   void OpenFolder(const std::string& folder) override { actions.push_back("open " + folder); }
+  void OpenFile(const std::string& file) override { actions.push_back("open file " + file); }
+  SettingsStore& UserSettings() override { return settings; }
   bool PowerOff() override {
     actions.push_back("power off");
     return powerOffAllowed;
@@ -73,7 +76,7 @@ class RecordingServices : public Services {
   std::vector<std::string> captions;  // of the boxes with a caption of their own
   int aboutBoxes = 0;
   std::vector<int> quitCodes;
-  // Open folder, power off, quit, sleep inhibited and released, in order.
+  // Open folder, open file, power off, quit, sleep inhibited and released, in order.
   std::vector<std::string> actions;
   std::vector<std::string> questions;
   bool yes = true;
@@ -82,6 +85,8 @@ class RecordingServices : public Services {
   std::vector<std::string> folderRequests;
   std::optional<std::string> chosenFolder;
   bool powerOffAllowed = true;
+  // The per-user settings of this test alone.
+  MemorySettingsStore settings;
   // Timers are Qt timers running this many times faster; or, when manual, they run only when fired.
   int timerScale = 1;
   bool manualTimers = false;

@@ -6,28 +6,15 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include <map>
-
 #include "app_fixture.h"
 #include "core/folder_history.h"
+#include "core/memory_settings_store.h"
 #include "ui/folder_chooser.h"
 
 namespace lum::test {
 namespace {
 
-class MemoryStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
-    const auto found = values.find(section + "/" + key);
-    return found == values.end() ? std::nullopt : std::optional(found->second);
-  }
-  void Write(const std::string& section, const std::string& key, const std::string& value) override {
-    values[section + "/" + key] = value;
-  }
-  void Remove(const std::string& section, const std::string& key) override { values.erase(section + "/" + key); }
-
-  std::map<std::string, std::string> values;
-};
+using MemoryStore = MemorySettingsStore;
 
 FolderHistory ChooserHistory() {
   return FolderHistory({.section = "FolderHistory", .keyPrefix = "Folder", .maxItems = 50}, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QImage>
 #include <QLabel>
 
@@ -15,8 +16,10 @@
 #include "core/capture_controller.h"
 #include "ptp/codes.h"
 #include "ui/dlg_save.h"
+#include "ui/dlg_props.h"
 #include "ui/file_writer.h"
 #include "ui/lum_dlg.h"
+#include "ui/shot_overlay.h"
 
 namespace lum::test {
 namespace {
@@ -184,6 +187,100 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
   EXPECT_TRUE(writer.Controller().Ended());
   EXPECT_EQ(writer.result(), kCaptureFailed);
   EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
+}
+
+// After each saved picture the main window names it over the live view with a small picture of it; a
+// click, or the menu, opens it with the desktop's viewer, and the menu opens its folder.
+TEST_F(ShootTest, EachSavedPictureIsNamedOverTheLiveViewAndOpensFromThereOrFromTheMenu) {
+  StartWith();
+  ui::CLUMDlg* window = app().MainWindow();
+  ui::ShotOverlay* overlay = window->Overlay();
+  QAction* openLast = window->MenuAction(40101);
+  ASSERT_TRUE(overlay && openLast && window->MenuAction(40102));
+  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_FALSE(openLast->isEnabled());
+  // Before any picture, the folder the pictures go to (made by now for the first name's check).
+  window->OnCommand(40102);
+  EXPECT_EQ(services_.actions.back(), "open " + shots_.string());
+
+  Shoot();
+  const std::string first = (shots_ / "Img#0.jpg").string();
+  ASSERT_TRUE(std::filesystem::exists(first));
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->File().toStdString(), first);
+  EXPECT_EQ(overlay->FileName().toStdString(), "Img#0.jpg");
+  ASSERT_TRUE(WaitFor([&] { return overlay->HasPicture(); }));  // read beside the window, not in its way
+  EXPECT_TRUE(openLast->isEnabled());
+
+  Page()->State().format = kFormatBmp;
+  Page()->Refresh();
+  Shoot();
+  const std::string second = (shots_ / "Img#0.bmp").string();  // the name base is new: numbering restarts
+  EXPECT_EQ(overlay->File().toStdString(), second);
+  ASSERT_TRUE(WaitFor([&] { return overlay->HasPicture(); }));
+
+  QTest::mouseClick(overlay, Qt::LeftButton);
+  EXPECT_EQ(services_.actions.back(), "open file " + second);
+  window->OnCommand(40101);
+  EXPECT_EQ(services_.actions.back(), "open file " + second);
+  window->OnCommand(40102);
+  EXPECT_EQ(services_.actions.back(), "open " + shots_.string());
+
+  // A picture moved away since is said, not handed to a viewer that would show nothing.
+  std::filesystem::remove(second);
+  const std::size_t actions = services_.actions.size();
+  window->OnCommand(40101);
+  EXPECT_EQ(services_.actions.size(), actions);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"Снимок " + second +
+                                                          " не найден: его переместили или удалили."});
+}
+
+TEST_F(ShootTest, AShotThatSavesNothingShowsNoPicture) {
+  StartWith();
+  Page()->State().useSaveDialog = kChecked;  // and the user cancels Save As
+  Page()->Refresh();
+  Shoot();
+  EXPECT_FALSE(app().MainWindow()->Overlay()->isVisible());
+  EXPECT_FALSE(app().MainWindow()->Last().Path());
+  EXPECT_FALSE(app().MainWindow()->MenuAction(40101)->isEnabled());
+
+  Page()->State().useSaveDialog = kUnchecked;
+  Page()->Refresh();
+  camera_->InjectResponse(ptp::op::CanonRelease, ptp::rc::GeneralError);
+  app().MainWindow()->OnCommand(2104);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});  // as before: why, in a box
+  EXPECT_FALSE(app().MainWindow()->Overlay()->isVisible());
+}
+
+// Space in the main window, Ctrl+K (the menu's) from any window of the program; Ctrl+, the settings.
+TEST_F(ShootTest, TheKeysShootAndShowTheSettings) {
+  StartWith();
+  ui::CLUMDlg* window = app().MainWindow();
+  // The progress window takes the focus while it runs; the desktop gives it back afterwards.
+  auto activate = [](QWidget* widget) {
+    widget->activateWindow();
+    return QTest::qWaitForWindowActive(widget);
+  };
+  ASSERT_TRUE(activate(window));
+  QTest::keyClick(window, Qt::Key_Space);
+  EXPECT_TRUE(std::filesystem::exists(shots_ / "Img#0.jpg"));
+  EXPECT_EQ(window->MenuAction(2104)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+  ASSERT_TRUE(activate(window));
+  QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(std::filesystem::exists(shots_ / "Img#1.jpg"));
+
+  ASSERT_TRUE(activate(window));
+  ASSERT_FALSE(app().SettingsWindow()->isVisible());
+  QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_TRUE(app().SettingsWindow()->isVisible());
+  // From the settings window: Ctrl+K still shoots, Ctrl+, hides it again.
+  ASSERT_TRUE(activate(app().SettingsWindow()));
+  QTest::keyClick(app().SettingsWindow(), Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(std::filesystem::exists(shots_ / "Img#2.jpg"));
+  ASSERT_TRUE(activate(app().SettingsWindow()));
+  QTest::keyClick(app().SettingsWindow(), Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_FALSE(app().SettingsWindow()->isVisible());
+  EXPECT_TRUE(services_.messages.empty());
 }
 
 }  // namespace

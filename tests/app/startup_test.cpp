@@ -170,6 +170,34 @@ TEST_F(AppTest, AProgramFolderThatCannotBeMadeIsReportedAndNothingRuns) {
   EXPECT_EQ(services_.messages.size(), 1u);  // no configuration to write back
 }
 
+TEST_F(AppTest, AFileGivenAsTheProgramFolderEndsTheRunWithAFailureStatus) {
+  folder_.Write("not-a-folder", "x");
+  options_.home = (folder_.path() / "not-a-folder").string();
+  app_ = std::make_unique<ui::CLUMApp>(services_, options_);
+  EXPECT_NE(app_->Run(), 0);
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(services_.messages[0].starts_with("\nОшибка:\tНе удалось запустить приложение.\nПричина:\tПапка программы недоступна: "))
+      << services_.messages[0];
+}
+
+// A folder nobody may write in, root included: the program runs, and says at once, in one message, what
+// it cannot keep; nothing more at exit.
+TEST_F(AppTest, AReadOnlyProgramFolderIsSaidOnceAtStartWithWhatWillNotBeSaved) {
+  options_.home = "/proc";
+  app_ = std::make_unique<ui::CLUMApp>(services_, options_);
+  ASSERT_TRUE(app_->InitInstance());
+  ASSERT_FALSE(services_.messages.empty());
+  EXPECT_EQ(services_.messages[0],
+            ErrorText("Не будут сохранены настройки программы (config.ini), журнал (main.log) и профили (Profiles).",
+                      "Папка программы недоступна для записи: /proc/ (" +
+                          std::make_error_code(std::errc::no_such_file_or_directory).message() + ")"));
+  EXPECT_NE(app_->MainWindow(), nullptr);
+  const std::size_t told = services_.messages.size();
+  app_->ExitInstance();
+  EXPECT_EQ(services_.messages.size(), told);
+  app_.reset();
+}
+
 TEST_F(AppTest, AnExistingDefinitionsFileInTheProgramFolderIsKept) {
   folder_.Write("props.xml", "edited by the user");
   ASSERT_TRUE(Start());

@@ -88,10 +88,11 @@ TEST_F(WindowsTest, TheSettingsButtonTogglesAndTheMenuSwitchesTabsKeepingTheSele
 
 TEST_F(WindowsTest, TheMenuBarHoldsMenu128WithTheAddedCameraCommands) {
   QMenuBar* bar = app().MainWindow()->MenuBar();
-  ASSERT_EQ(bar->actions().size(), 2);
+  ASSERT_EQ(bar->actions().size(), 3);
   EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("&Камера"));
-  EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&Справка"));
-  for (int command : {2104, 1002, 1003, 1004, 2, 16, 40003, 40009, 40010}) {
+  EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&Вид"));  // the live-view aids
+  EXPECT_EQ(bar->actions()[2]->text(), QStringLiteral("&Справка"));
+  for (int command : {2104, 1002, 1003, 1004, 2, 16, 40003, 40009, 40010, 40101, 40102, 40111, 40112, 40113}) {
     EXPECT_NE(MenuAction(command), nullptr) << command;
   }
   EXPECT_EQ(MenuAction(2)->text(), QStringLiteral("&Выход"));

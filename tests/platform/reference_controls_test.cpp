@@ -84,6 +84,17 @@ TEST(ReferenceComboBox, FilledFromAWorkerWhileTheOwnerJoinsIt) {
   EXPECT_EQ(combos.last().Selection(), 1);
 }
 
+TEST(ReferenceTrackbar, KeepsTheNamesOfItsPositionsUntilTakenAway) {
+  Controls<ReferenceTrackbar> trackbars;
+  HWND trackbar = trackbars.Make();
+  const std::vector<std::u16string> names = {u"-1/3", u"0", u"+1/3"};
+  EXPECT_EQ(SendMessage(trackbar, TBM_SETVALUENAMES, names.size(), reinterpret_cast<LPARAM>(names.data())), 0);
+  EXPECT_EQ(trackbars.last().ValueNames(), names);
+  EXPECT_EQ(trackbars.last().Snapshot(), ReferenceTrackbar::State{});  // names move nothing
+  SendMessage(trackbar, TBM_SETVALUENAMES, 0, 0);
+  EXPECT_TRUE(trackbars.last().ValueNames().empty());
+}
+
 BITMAPINFOHEADER Header(std::int32_t width, std::int32_t height, std::uint16_t bits = 24,
                         std::uint32_t compression = BI_RGB) {
   BITMAPINFOHEADER header;
@@ -132,6 +143,26 @@ TEST(ReferencePreview, KeepsACopyOfEachPaintableDib) {
   EXPECT_EQ(preview->FrameCount(), 1u);
   UnregisterWindow(window);
   EXPECT_FALSE(DrawDib(window, Header(5, 2), pixels.data(), dest));
+}
+
+TEST(ReferencePreview, KeepsTheHistogramDrawnWithAFrameAndSaysWhetherItWantsOne) {
+  auto preview = std::make_shared<ReferencePreview>();
+  HWND window = RegisterWindow(preview);
+  EXPECT_FALSE(WantsHistogram(window));
+  preview->SetWantsHistogram(true);
+  EXPECT_TRUE(WantsHistogram(window));
+
+  const std::vector<std::uint8_t> pixels(4 * 1, 9);
+  LumaHistogram histogram;
+  histogram.bins[9] = 1;
+  histogram.samples = 1;
+  ASSERT_TRUE(DrawDib(window, Header(1, 1), pixels.data(), RECT{0, 0, 1, 1}, &histogram));
+  ASSERT_TRUE(preview->LastFrame()->histogram);
+  EXPECT_EQ(preview->LastFrame()->histogram->bins, histogram.bins);
+  ASSERT_TRUE(DrawDib(window, Header(1, 1), pixels.data(), RECT{0, 0, 1, 1}));
+  EXPECT_FALSE(preview->LastFrame()->histogram);  // none counted for this one
+  UnregisterWindow(window);
+  EXPECT_FALSE(WantsHistogram(window));
 }
 
 TEST(ReferencePreview, WaitForFramesSeesFramesDrawnByWorkers) {

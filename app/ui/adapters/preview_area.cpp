@@ -1,10 +1,12 @@
 #include "ui/adapters/preview_area.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -18,6 +20,12 @@ namespace {
 
 // Posted by the worker to the preview's own handle: repaint on the owner thread.
 constexpr UINT kRepaintMessage = 0x000F;
+
+// The histogram's box: 128 columns of two levels each, in the top right corner.
+constexpr int kHistogramColumns = 128;
+constexpr int kHistogramHeight = 48;
+constexpr int kHistogramMargin = 8;   // from the preview's edges to the box
+constexpr int kHistogramPadding = 4;  // inside the box, around the bars
 
 class PreviewWindow final : public platform::Window {
  public:
@@ -39,9 +47,11 @@ class PreviewWindow final : public platform::Window {
   }
 
   RECT ClientRect() const override { return surface_->ClientRect(); }
+  bool WantsHistogram() const override { return surface_->WantsHistogram(); }
 
-  bool DrawDib(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) override {
-    if (!surface_->Store(header, pixels, dest)) return false;
+  bool DrawDib(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+               const platform::LumaHistogram* histogram) override {
+    if (!surface_->Store(header, pixels, dest, histogram)) return false;
     if (surface_->TakeRepaintRequest()) {
       if (!platform::PostMessage(handle_.load(), kRepaintMessage, 0, 0)) surface_->RepaintDone();
     }
@@ -54,9 +64,17 @@ class PreviewWindow final : public platform::Window {
   std::atomic<HWND> handle_{nullptr};
 };
 
+// One axis of the magnified view: where the frame's first shown pixel lies. A frame narrower than the
+// view is centred; a wider one is placed so that `point` sits in the middle, without passing its edges.
+int MagnifiedStart(int frame, int view, int point) {
+  if (frame <= view) return -(view - frame) / 2;
+  return std::clamp(point - view / 2, 0, frame - view);
+}
+
 }  // namespace
 
-bool PreviewSurface::Store(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) {
+bool PreviewSurface::Store(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+                           const platform::LumaHistogram* histogram) {
   if (pixels == nullptr || platform::PaintableDibBytes(header) == 0) return false;
   const int width = header.biWidth;
   const int height = header.biHeight;
@@ -77,13 +95,14 @@ bool PreviewSurface::Store(const platform::BITMAPINFOHEADER& header, const std::
   std::lock_guard lock(mutex_);
   std::swap(front_, back_);
   dest_ = QRect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
+  histogram_ = histogram != nullptr ? std::optional(*histogram) : std::nullopt;
   ++frames_;
   return true;
 }
 
 PreviewSurface::Frame PreviewSurface::Latest() const {
   std::lock_guard lock(mutex_);
-  return {front_, dest_, frames_};
+  return {front_, dest_, frames_, histogram_};
 }
 
 void PreviewSurface::SetClientSize(int width, int height) {
@@ -107,9 +126,129 @@ PreviewArea::PreviewArea(QWidget* parent) : QWidget(parent), surface_(std::make_
 
 PreviewArea::~PreviewArea() = default;
 
+void PreviewArea::SetHistogramShown(bool shown) {
+  surface_->SetWantsHistogram(shown);
+  update();
+}
+
+void PreviewArea::SetGridShown(bool shown) {
+  grid_ = shown;
+  update();
+}
+
+void PreviewArea::SetMagnifierOn(bool on) {
+  magnifier_ = on;
+  focusPoint_.reset();  // switched on: the centre first
+  update();
+}
+
+QRect PreviewArea::HistogramPlot() const {
+  const int left = width() - kHistogramMargin - kHistogramPadding - kHistogramColumns;
+  return QRect(left, kHistogramMargin + kHistogramPadding, kHistogramColumns, kHistogramHeight);
+}
+
 void PreviewArea::resizeEvent(QResizeEvent* event) {
   surface_->SetClientSize(event->size().width(), event->size().height());
   QWidget::resizeEvent(event);
+}
+
+QPoint PreviewArea::MagnifiedOrigin(QSize frame, QPoint point) const {
+  const qreal ratio = devicePixelRatioF();
+  const int viewWidth = qRound(width() * ratio);
+  const int viewHeight = qRound(height() * ratio);
+  return {MagnifiedStart(frame.width(), viewWidth, point.x()), MagnifiedStart(frame.height(), viewHeight, point.y())};
+}
+
+QPoint PreviewArea::MagnifiedPoint(QSize frame) const {
+  if (heldPoint_) return *heldPoint_;
+  return focusPoint_.value_or(QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+std::optional<QPoint> PreviewArea::FramePointAt(QPoint position) const {
+  if (shownSize_.isEmpty()) return std::nullopt;
+  QPoint point;
+  if (Magnifying()) {
+    const qreal ratio = devicePixelRatioF();
+    point = MagnifiedOrigin(shownSize_, MagnifiedPoint(shownSize_)) +
+            QPoint(qRound(position.x() * ratio), qRound(position.y() * ratio));
+  } else {
+    const QRect& dest = shownDest_;
+    if (dest.isEmpty() || !dest.contains(position)) return std::nullopt;
+    point = QPoint(static_cast<int>(static_cast<qint64>(position.x() - dest.x()) * shownSize_.width() / dest.width()),
+                   static_cast<int>(static_cast<qint64>(position.y() - dest.y()) * shownSize_.height() / dest.height()));
+  }
+  if (!QRect(QPoint(0, 0), shownSize_).contains(point)) return std::nullopt;
+  return point;
+}
+
+void PreviewArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const std::optional<QPoint> point = FramePointAt(event->position().toPoint());
+  if (magnifier_) {
+    // Switched on: a click chooses the point to look at.
+    if (point) focusPoint_ = point;
+  } else if (point) {
+    // Held: the pressed point at 100 % until the button is let go.
+    holding_ = true;
+    heldPoint_ = point;
+  }
+  update();
+}
+
+void PreviewArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  if (holding_) {
+    holding_ = false;
+    heldPoint_.reset();
+    update();
+  }
+}
+
+void PreviewArea::PaintMagnified(QPainter& painter, const QImage& image) {
+  const qreal ratio = devicePixelRatioF();
+  const QPoint origin = MagnifiedOrigin(image.size(), MagnifiedPoint(image.size()));
+  const QRect view(origin, QSize(qRound(width() * ratio), qRound(height() * ratio)));
+  const QRect source = view.intersected(image.rect());
+  if (source.isEmpty()) return;
+  // One frame pixel on one device pixel: no scaling, so no smoothing either.
+  const QRectF target(QPointF(source.topLeft() - origin) / ratio, QSizeF(source.size()) / ratio);
+  painter.drawImage(target, image, QRectF(source));
+  const QString badge = QStringLiteral("100 %");
+  const QFontMetrics metrics = painter.fontMetrics();
+  const QRect box(8, 8, metrics.horizontalAdvance(badge) + 8, metrics.height() + 4);
+  painter.fillRect(box, QColor(0, 0, 0, 150));
+  painter.setPen(Qt::white);
+  painter.drawText(box, Qt::AlignCenter, badge);
+}
+
+void PreviewArea::PaintGrid(QPainter& painter, const QRect& picture) const {
+  if (picture.isEmpty()) return;
+  painter.setPen(QPen(QColor(255, 255, 255, 140), 1));
+  for (int third = 1; third <= 2; ++third) {
+    const int x = picture.x() + picture.width() * third / 3;
+    const int y = picture.y() + picture.height() * third / 3;
+    painter.drawLine(x, picture.top(), x, picture.bottom());
+    painter.drawLine(picture.left(), y, picture.right(), y);
+  }
+}
+
+void PreviewArea::PaintHistogram(QPainter& painter, const platform::LumaHistogram& histogram) const {
+  const QRect plot = HistogramPlot();
+  if (plot.left() < kHistogramMargin + kHistogramPadding || plot.bottom() >= height()) return;  // no room
+  painter.fillRect(plot.adjusted(-kHistogramPadding, -kHistogramPadding, kHistogramPadding, kHistogramPadding),
+                   QColor(0, 0, 0, 150));
+  std::uint64_t columns[kHistogramColumns] = {};
+  std::uint64_t highest = 0;
+  for (int column = 0; column < kHistogramColumns; ++column) {
+    columns[column] = std::uint64_t{histogram.bins[2 * column]} + histogram.bins[2 * column + 1];
+    highest = std::max(highest, columns[column]);
+  }
+  if (highest == 0) return;
+  const QColor bar(235, 235, 235);
+  for (int column = 0; column < kHistogramColumns; ++column) {
+    const int barHeight = static_cast<int>((columns[column] * kHistogramHeight + highest / 2) / highest);
+    if (barHeight > 0) painter.fillRect(plot.left() + column, plot.bottom() + 1 - barHeight, 1, barHeight, bar);
+  }
 }
 
 void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
@@ -117,8 +256,16 @@ void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Dark));
   if (frame.number == 0) return;
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(frame.dest, frame.image);
+  shownSize_ = frame.image.size();
+  shownDest_ = frame.dest;
+  if (Magnifying()) {
+    PaintMagnified(painter, frame.image);
+  } else {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(frame.dest, frame.image);
+    if (grid_) PaintGrid(painter, frame.dest);
+  }
+  if (frame.histogram && surface_->WantsHistogram()) PaintHistogram(painter, *frame.histogram);
   if (frame.number != lastPainted_) {
     lastPainted_ = frame.number;
     ++painted_;

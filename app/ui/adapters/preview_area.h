@@ -2,12 +2,17 @@
 // The live-view preview: a widget that paints the newest frame, and its platform window, into which the
 // camera library's live-view worker draws 24-bit bottom-up DIBs from its own thread.
 //
-// The worker never touches the widget. It copies the pixels into an image under a lock, keeps the fitted
-// rectangle it was given and posts a repaint request to the window's handle; the user-interface thread
-// then repaints the widget if it still exists. The client size is cached on resize, so the worker can ask
-// for it at any time.
+// The worker never touches the widget. It copies the pixels (and the frame's luminance histogram, when the
+// preview shows one) into an image under a lock, keeps the fitted rectangle it was given and posts a
+// repaint request to the window's handle; the user-interface thread then repaints the widget if it still
+// exists. The client size is cached on resize, so the worker can ask for it at any time.
+//
+// Aids over the picture, each on or off: the histogram in the top right corner, the rule-of-thirds grid,
+// and the magnifier, which shows the frame's pixels 1:1 around a point: the centre, or the point last
+// clicked, while switched on; the pressed point while the left button is held.
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
@@ -16,7 +21,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include "platform/luma_histogram.h"
 #include "platform/window.h"
 
 namespace lum::ui {
@@ -28,14 +35,19 @@ class PreviewSurface {
     QImage image;
     QRect dest;
     std::uint64_t number = 0;  // 0: nothing drawn yet
+    std::optional<platform::LumaHistogram> histogram;
   };
 
-  // Any thread. Copies the picture; false for a header that cannot be painted.
-  bool Store(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest);
+  // Any thread. Copies the picture and the histogram; false for a header that cannot be painted.
+  bool Store(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+             const platform::LumaHistogram* histogram);
   Frame Latest() const;
 
   void SetClientSize(int width, int height);
   RECT ClientRect() const;
+
+  void SetWantsHistogram(bool wanted) { wantsHistogram_.store(wanted); }
+  bool WantsHistogram() const { return wantsHistogram_.load(); }
 
   // A repaint request is outstanding; the first Store after a repaint posts a new one.
   bool TakeRepaintRequest() { return !repaintRequested_.exchange(true); }
@@ -45,12 +57,14 @@ class PreviewSurface {
   mutable std::mutex mutex_;
   QImage front_;  // the newest complete frame
   QRect dest_;
+  std::optional<platform::LumaHistogram> histogram_;
   std::uint64_t frames_ = 0;
   int width_ = 0;
   int height_ = 0;
   QImage back_;  // filled by the worker outside the lock (only the worker touches it)
   std::mutex backMutex_;  // one Store at a time: the view finder has one worker, tests may have more
   std::atomic<bool> repaintRequested_{false};
+  std::atomic<bool> wantsHistogram_{false};
 };
 
 class PreviewArea : public QWidget {
@@ -65,16 +79,49 @@ class PreviewArea : public QWidget {
   // Runs on the user-interface thread after each newly painted frame.
   void SetFramePaintedHook(std::function<void(std::uint64_t painted)> hook) { framePainted_ = std::move(hook); }
 
+  // The aids. The histogram is asked of the live-view worker only while it is shown.
+  void SetHistogramShown(bool shown);
+  void SetGridShown(bool shown);
+  void SetMagnifierOn(bool on);
+  bool HistogramShown() const { return surface_->WantsHistogram(); }
+  bool GridShown() const { return grid_; }
+  bool MagnifierOn() const { return magnifier_; }
+  // Whether the picture is shown at 100 % now (switched on, or the button held).
+  bool Magnifying() const { return magnifier_ || holding_; }
+  // Where the histogram's bars are drawn: 128 columns, two levels each, darkest on the left.
+  QRect HistogramPlot() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The frame's pixel shown at the widget's origin when magnifying around `point` (frame pixels).
+  QPoint MagnifiedOrigin(QSize frame, QPoint point) const;
+  // The point the magnifier looks at in a frame of this size.
+  QPoint MagnifiedPoint(QSize frame) const;
+  // The frame pixel under a widget position, as the frame is shown now.
+  std::optional<QPoint> FramePointAt(QPoint position) const;
+  void PaintMagnified(QPainter& painter, const QImage& image);
+  void PaintGrid(QPainter& painter, const QRect& picture) const;
+  void PaintHistogram(QPainter& painter, const platform::LumaHistogram& histogram) const;
+
   std::shared_ptr<PreviewSurface> surface_;
   HWND handle_ = nullptr;
   std::uint64_t lastPainted_ = 0;
   std::uint64_t painted_ = 0;
   std::function<void(std::uint64_t)> framePainted_;
+  bool grid_ = false;
+  bool magnifier_ = false;
+  bool holding_ = false;                // the left button is held on the picture
+  std::optional<QPoint> focusPoint_;    // in frame pixels; the centre when none
+  std::optional<QPoint> heldPoint_;     // in frame pixels, while holding
+  // Where the last paint put the picture: the frame's size and its fitted rectangle (not the pixels, which
+  // the worker's next frame may then reuse).
+  QSize shownSize_;
+  QRect shownDest_;
 };
 
 }  // namespace lum::ui

@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "ui/adapters/widget_window.h"
+#include "ui/value_slider.h"
 
 namespace lum::ui {
 
@@ -45,7 +46,7 @@ void SliderWindow::ApplyRange() {
   slider_->setRange(rangeMin_, std::max(rangeMin_, rangeMax_));
 }
 
-LRESULT SliderWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+LRESULT SliderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!slider_) return 0;
   switch (message) {
     case platform::TBM_GETPOS: return slider_->value();
@@ -55,6 +56,9 @@ LRESULT SliderWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) 
     case platform::TBM_GETLINESIZE: return lineSize_;
     case platform::TBM_SETPOS:
       slider_->setValue(Long(lParam));  // the widget keeps it inside the range
+      if (auto* named = dynamic_cast<ValueSlider*>(slider_.data())) {
+        named->SetValueOutsideRange(Long(lParam) < slider_->minimum() || Long(lParam) > slider_->maximum());
+      }
       return 0;
     case platform::TBM_SETRANGEMIN:
       rangeMin_ = Long(lParam);
@@ -70,6 +74,16 @@ LRESULT SliderWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) 
     case platform::TBM_SETLINESIZE:
       slider_->setSingleStep(Long(lParam));
       return std::exchange(lineSize_, Long(lParam));
+    case platform::TBM_SETVALUENAMES:
+      if (auto* named = dynamic_cast<ValueSlider*>(slider_.data())) {
+        const auto* names = reinterpret_cast<const std::u16string*>(lParam);
+        QStringList texts;
+        for (WPARAM i = 0; names != nullptr && i < wParam; ++i) {
+          texts.push_back(QString::fromUtf16(names[i].data(), static_cast<qsizetype>(names[i].size())));
+        }
+        named->SetValueNames(std::move(texts));
+      }
+      return 0;
     default: return 0;
   }
 }

@@ -3,6 +3,8 @@
 // never count as user changes. The user's changes are reported through `onUserChange` with the trackbar
 // notification codes: NM_RELEASEDCAPTURE when the thumb is released after a drag, NM_CHAR for a step made
 // with the keyboard, a click beside the thumb or the wheel. Moving the thumb while dragging reports nothing.
+// The names of the positions (TBM_SETVALUENAMES) go to a ValueSlider, which shows them; a plain QSlider
+// has nowhere to show them.
 
 #include <QPointer>
 

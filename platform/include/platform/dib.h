@@ -34,4 +34,17 @@ constexpr std::uint64_t PaintableDibBytes(const BITMAPINFOHEADER& header) {
   return DibStride(static_cast<std::uint64_t>(header.biWidth)) * static_cast<std::uint64_t>(header.biHeight);
 }
 
+// The header of a 24-bit bottom-up DIB of this size (its size and pixel count within 32 bits).
+constexpr BITMAPINFOHEADER DibHeader24(std::int32_t width, std::int32_t height) {
+  BITMAPINFOHEADER header;
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<std::uint32_t>(PaintableDibBytes(header));
+  return header;
+}
+
 }  // namespace platform

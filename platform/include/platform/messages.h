@@ -52,6 +52,10 @@ inline constexpr UINT TBM_SETPAGESIZE = 0x0415;
 inline constexpr UINT TBM_GETPAGESIZE = 0x0416;
 inline constexpr UINT TBM_SETLINESIZE = 0x0417;
 inline constexpr UINT TBM_GETLINESIZE = 0x0418;
+// Our own trackbar message: the display names of the positions. wParam is the number of names, lParam a
+// `const std::u16string*` to that many names, one per position from 0 (the control keeps copies); 0 names
+// remove them. A position without a name shows none.
+inline constexpr UINT TBM_SETVALUENAMES = 0x8010;
 
 // Results of the list controls.
 inline constexpr LRESULT CB_ERR = -1;

@@ -81,6 +81,7 @@ class ReferenceListBox : public ReferenceControl {
 // Trackbar: range 0 to 100, position 0, page size 20, line size 1 at first. Positions and range ends are
 // 32-bit values in lParam. The position is kept inside the range (set, or moved when the range changes).
 // TBM_SETPAGESIZE and TBM_SETLINESIZE return the previous size; the setters of range and position return 0.
+// TBM_SETVALUENAMES keeps the names of the positions (none with a null list) and answers 0.
 class ReferenceTrackbar : public ReferenceControl {
  public:
   struct State {
@@ -95,10 +96,12 @@ class ReferenceTrackbar : public ReferenceControl {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   State Snapshot() const;
   std::int32_t Position() const { return Snapshot().position; }
+  std::vector<std::u16string> ValueNames() const;
 
  private:
   mutable std::mutex mutex_;
   State state_;
+  std::vector<std::u16string> names_;
 };
 
 // A preview area of a given client size that keeps a copy of every DIB it is asked to draw.
@@ -108,15 +111,19 @@ class ReferencePreview : public Window {
     BITMAPINFOHEADER header;
     std::vector<std::uint8_t> pixels;
     RECT dest;
+    std::optional<LumaHistogram> histogram;
   };
 
   explicit ReferencePreview(RECT client = {0, 0, 640, 480}) : client_(client) {}
 
   LRESULT OnMessage(UINT, WPARAM, LPARAM) override { return 0; }
   RECT ClientRect() const override;
-  bool DrawDib(const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) override;
+  bool DrawDib(const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+               const LumaHistogram* histogram) override;
+  bool WantsHistogram() const override { return wantsHistogram_.load(); }
 
   void SetClientRect(RECT client);
+  void SetWantsHistogram(bool wanted) { wantsHistogram_.store(wanted); }
   std::uint64_t FrameCount() const;
   std::optional<Frame> LastFrame() const;
   // Waits, serving sent messages, until at least `count` frames were drawn; false on timeout.
@@ -128,6 +135,7 @@ class ReferencePreview : public Window {
   std::uint64_t frames_ = 0;
   std::optional<Frame> last_;
   Waitable drawn_;
+  std::atomic<bool> wantsHistogram_{false};
 };
 
 }  // namespace platform

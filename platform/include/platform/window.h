@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/dib.h"
+#include "platform/luma_histogram.h"
 #include "platform/win_types.h"
 
 namespace platform {
@@ -24,10 +25,14 @@ class Window {
   // Any thread: must be safe to call concurrently with the owner thread.
   virtual RECT ClientRect() const { return {}; }
   // Any thread: take a copy of a 24-bit bottom-up DIB and show it stretched into `dest` with smoothing.
-  // The window copies what it needs before returning; painting happens later on its own thread.
-  virtual bool DrawDib(const BITMAPINFOHEADER& /*header*/, const std::uint8_t* /*pixels*/, RECT /*dest*/) {
+  // The window copies what it needs before returning; painting happens later on its own thread. `histogram`
+  // is the frame's luminance histogram, or null when it was not counted.
+  virtual bool DrawDib(const BITMAPINFOHEADER& /*header*/, const std::uint8_t* /*pixels*/, RECT /*dest*/,
+                       const LumaHistogram* /*histogram*/) {
     return false;
   }
+  // Any thread: whether the window shows a histogram of the frames it is given (so the sender counts one).
+  virtual bool WantsHistogram() const { return false; }
 };
 
 // Registers a window owned by the calling thread and returns its new handle (never reused); null for a null
@@ -48,9 +53,13 @@ bool EnableWindow(HWND window, bool enable);
 bool IsWindowEnabled(HWND window);
 // The client area, origin 0,0. False (and an empty rectangle) for a dead handle.
 bool GetClientRect(HWND window, RECT* rect);
-// Hands a DIB to the window for painting, from any thread; false when the handle is dead, the window cannot
-// paint, or the header is not one PaintableDibBytes accepts (then the window is not called).
-bool DrawDib(HWND window, const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest);
+// Hands a DIB (and its histogram, when counted) to the window for painting, from any thread; false when the
+// handle is dead, the window cannot paint, or the header is not one PaintableDibBytes accepts (then the
+// window is not called).
+bool DrawDib(HWND window, const BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+             const LumaHistogram* histogram = nullptr);
+// Whether the window wants the histogram of the frames drawn into it; false for a dead handle. Any thread.
+bool WantsHistogram(HWND window);
 
 // Handles as the integers that travel in WPARAM / LPARAM.
 inline std::uintptr_t HandleValue(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }

@@ -110,6 +110,19 @@ TEST_F(DeviceListTest, ComboBoxCarriesNamesAndCameras) {
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "I Getting selected device from combo"), 6);
 }
 
+TEST_F(DeviceListTest, TwoCamerasOfOneModelAreToldApartByTheirSerialNumbers) {
+  Attach(u"SN-1", u"Canon PowerShot A620");
+  Attach(u"SN-2", u"Canon PowerShot A620");
+  Attach(u"SN-3", u"Canon PowerShot G7");
+  devices_->Refresh();
+  Registered<ReferenceComboBox> combo;
+  ASSERT_TRUE(devices_->FillComboDevices(combo.handle));
+  std::vector<std::u16string> texts;
+  for (const auto& item : combo.window->Items()) texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Canon PowerShot A620 (SN-1)", u"Canon PowerShot A620 (SN-2)",
+                                                u"Canon PowerShot G7"}));
+}
+
 TEST_F(DeviceListTest, ReInitSdkRestartsTheSdkAndKeepsTheList) {
   Attach(u"R1");
   devices_->Refresh();

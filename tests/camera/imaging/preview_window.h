@@ -2,8 +2,10 @@
 // A preview window for the live-view tests: it records every DIB it is asked to draw (its header, where it
 // goes and the colour at its centre), and its drawing can be held at a gate to play a slow window.
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "imaging_support.h"
@@ -17,19 +19,25 @@ class PreviewWindow : public platform::Window {
     platform::BITMAPINFOHEADER header;
     RECT dest;
     Rgb centre;
+    std::optional<platform::LumaHistogram> histogram;
   };
 
   explicit PreviewWindow(RECT client) : client_(client) {}
 
   LRESULT OnMessage(UINT, WPARAM, LPARAM) override { return 0; }
   RECT ClientRect() const override { return client_; }
-  bool DrawDib(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest) override {
+  bool WantsHistogram() const override { return wantsHistogram_.load(); }
+  void SetWantsHistogram(bool wanted) { wantsHistogram_.store(wanted); }
+
+  bool DrawDib(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, RECT dest,
+               const platform::LumaHistogram* histogram) override {
     std::unique_lock lock(mutex_);
     ++entered_;
     changed_.notify_all();
     changed_.wait(lock, [this] { return open_; });
     const std::vector<std::uint8_t> copy(pixels, pixels + header.biSizeImage);
-    paints_.push_back({header, dest, DibPixel(header, copy, header.biWidth / 2, header.biHeight / 2)});
+    paints_.push_back({header, dest, DibPixel(header, copy, header.biWidth / 2, header.biHeight / 2),
+                       histogram ? std::optional(*histogram) : std::nullopt});
     changed_.notify_all();
     return true;
   }
@@ -58,6 +66,7 @@ class PreviewWindow : public platform::Window {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool open_ = true;
+  std::atomic<bool> wantsHistogram_{false};
   int entered_ = 0;
   std::vector<Paint> paints_;
 };

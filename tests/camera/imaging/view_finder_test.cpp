@@ -183,6 +183,22 @@ TEST_F(ViewFinderTest, FramesOfAnotherSizeArePaintedAtTheirOwnSize) {
   }
 }
 
+TEST_F(ViewFinderTest, AWindowThatShowsAHistogramGetsOneCountedOnASubsampleOfEachFrame) {
+  ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
+  sdk_.Deliver(GreyJpeg(320, 240, 128));
+  ASSERT_TRUE(preview_.window->WaitForPaints(1));
+  EXPECT_FALSE(preview_.window->Paints()[0].histogram);  // nobody asked: nothing counted
+
+  preview_.window->SetWantsHistogram(true);
+  sdk_.Deliver(GreyJpeg(320, 240, 128));
+  ASSERT_TRUE(preview_.window->WaitForPaints(2));
+  const auto histogram = preview_.window->Paints()[1].histogram;
+  ASSERT_TRUE(histogram);
+  // One grey level: every sample in one full bin; a pixel in four of every fourth row.
+  EXPECT_EQ(histogram->samples, 80u * 60u);
+  EXPECT_EQ(histogram->bins[128], histogram->samples);
+}
+
 TEST_F(ViewFinderTest, TheFrameBufferDoublesForAFrameOfAtLeastItsCapacity) {
   ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
   const auto jpeg = SolidJpeg(32, 24, kGreen);

@@ -91,6 +91,7 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
   const auto two = NamedList(kUInt8, {{1, L"A"}, {2, L"B"}});
   const auto one = NamedList(kUInt8, {{1, L"A"}});
   const auto none = NamedList(kUInt8, {});
+  const auto unnamed = NamedList(kUInt8, {{1, L"A"}, {0x28, L""}});
   const auto zeroToTen = RangeOf(0, 10, 5);
   const auto twoValues = RangeOf(0, 1, 1);
   const auto stepZero = RangeOf(0, 10, 0);
@@ -115,16 +116,19 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
       {"combo, empty list", kComboBoxControl, *none, 1, false, {"enable 1", "0x14b 0 0", "enable 0"}, false},
       {"combo, range", kComboBoxControl, zeroToTen, 5, false, {}, false},
       {"slider, list", kSliderControl, *abc, 3, true,
-       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x405 1 2"}, true},
+       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 A|B|C", "0x405 1 2"}, true},
       {"slider, current not listed", kSliderControl, *abc, 9, true,
-       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x405 1 3"}, true},
+       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 A|B|C", "0x405 1 3"}, true},
       {"slider, list of two", kSliderControl, *two, 1, true,
-       {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x405 1 0"}, true},
-      {"slider, list of one", kSliderControl, *one, 1, false, {"enable 1", "enable 0"}, false},
+       {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x8010 2 A|B", "0x405 1 0"}, true},
+      {"slider, a value without a name shows the value", kSliderControl, *unnamed, 0x28, true,
+       {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x8010 2 A|0x28", "0x405 1 1"}, true},
+      {"slider, list of one", kSliderControl, *one, 1, false, {"enable 1", "0x8010 0 ", "enable 0"}, false},
       {"slider, 0 to 10 step 5", kSliderControl, zeroToTen, 5, true,
-       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x405 1 1"}, true},
-      {"slider, range of two values", kSliderControl, twoValues, 0, false, {"enable 1", "enable 0"}, false},
-      {"slider, step 0", kSliderControl, stepZero, 0, false, {"enable 1", "enable 0"}, false},
+       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 0x0|0x5|0xa", "0x405 1 1"}, true},
+      {"slider, range of two values", kSliderControl, twoValues, 0, false, {"enable 1", "0x8010 0 ", "enable 0"},
+       false},
+      {"slider, step 0", kSliderControl, stepZero, 0, false, {"enable 1", "0x8010 0 ", "enable 0"}, false},
       {"slider, plain definition", kSliderControl, plain, 0, false, {}, false},
       {"other control kind", 3, *abc, 1, true, {}, false},
   };

@@ -93,6 +93,13 @@ TEST_F(ManagerTest, BindsRangesAndListsIntoSliders) {
   EXPECT_EQ(light->Snapshot(), (platform::ReferenceTrackbar::State{1, 0, 1, 1, 1}));
   // ISO is automatic (0), which is not named: the slider is told the count, one past the last position.
   EXPECT_EQ(iso->Log().back(), "0x405 1 2");
+  // Each position's name: from the definitions, or the value itself for a range.
+  EXPECT_EQ(light->ValueNames(), (std::vector<std::u16string>{u"Выкл.", u"Вкл."}));
+  EXPECT_EQ(iso->ValueNames(), (std::vector<std::u16string>{u"100", u"200"}));
+  const auto zoomNames = zoom->ValueNames();
+  ASSERT_EQ(zoomNames.size(), camera_->Spec().zoomMax + 1u);
+  EXPECT_EQ(zoomNames.front(), u"0x0");
+  EXPECT_EQ(zoomNames.back(), u"0x9");
 
   platform::SendMessage(zoom.handle, platform::TBM_SETPOS, 1, 4);
   EXPECT_TRUE(manager_.CorrectProperty(zoom.handle));

@@ -94,17 +94,21 @@ class CapturedLog {
 };
 
 // A reference control registered on the calling thread that also logs, in order, the messages it is sent
-// and its enabling ("enable 1"); added strings are logged as their text.
+// and its enabling ("enable 1"); added strings and slider value names are logged as their text.
 template <typename Reference>
 class LoggingControl : public Reference {
  public:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     std::ostringstream entry;
     entry << std::hex << "0x" << message << std::dec << ' ' << static_cast<std::intptr_t>(wParam) << ' ';
-    if (message == platform::CB_ADDSTRING)
+    if (message == platform::CB_ADDSTRING) {
       entry << platform::Utf16ToUtf8(reinterpret_cast<const char16_t*>(lParam));
-    else
+    } else if (message == platform::TBM_SETVALUENAMES) {
+      const auto* names = reinterpret_cast<const std::u16string*>(lParam);
+      for (WPARAM i = 0; i < wParam; ++i) entry << (i > 0 ? "|" : "") << platform::Utf16ToUtf8(names[i]);
+    } else {
       entry << lParam;
+    }
     Append(entry.str());
     return Reference::OnMessage(message, wParam, lParam);
   }
