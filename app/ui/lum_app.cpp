@@ -157,9 +157,7 @@ int CLUMApp::ExitInstance(int exitCode) {
 
 int CLUMApp::Run() {
   int exitCode = 0;
-  if (!InitInstance()) {
-    exitCode = startExitCode_;
-  } else {
+  if (InitInstance()) {
     if (started_) started_();
     QObject::connect(mainWindow_.get(), &QDialog::finished, [] { QCoreApplication::exit(0); });
     exitCode = QApplication::exec();

@@ -111,16 +111,17 @@ TEST_F(DeviceListTest, ComboBoxCarriesNamesAndCameras) {
 }
 
 TEST_F(DeviceListTest, TwoCamerasOfOneModelAreToldApartByTheirSerialNumbers) {
-  Attach(u"SN-1", u"Canon PowerShot A620");
-  Attach(u"SN-2", u"Canon PowerShot A620");
-  Attach(u"SN-3", u"Canon PowerShot G7");
+  // Models both buses know, so that the USB run lists them by the same names.
+  Attach(u"SN-1", u"Canon PowerShot A640");
+  Attach(u"SN-2", u"Canon PowerShot A640");
+  Attach(u"SN-3", u"Canon PowerShot G9");
   devices_->Refresh();
   Registered<ReferenceComboBox> combo;
   ASSERT_TRUE(devices_->FillComboDevices(combo.handle));
   std::vector<std::u16string> texts;
   for (const auto& item : combo.window->Items()) texts.push_back(item.text);
-  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Canon PowerShot A620 (SN-1)", u"Canon PowerShot A620 (SN-2)",
-                                                u"Canon PowerShot G7"}));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Canon PowerShot A640 (SN-1)", u"Canon PowerShot A640 (SN-2)",
+                                                u"Canon PowerShot G9"}));
 }
 
 TEST_F(DeviceListTest, ReInitSdkRestartsTheSdkAndKeepsTheList) {
