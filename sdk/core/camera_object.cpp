@@ -62,7 +62,7 @@ prResponse CameraObject::TransactLocked(const Transaction& transaction) {
   ptp::Result result;
   if (transaction.dataIn != nullptr) {
     transaction.dataIn->clear();
-    result = session->RunIn(transaction.code, transaction.params, *transaction.dataIn);
+    result = session->RunIn(transaction.code, transaction.params, *transaction.dataIn, transaction.maxIn);
   } else if (transaction.dataOut != nullptr) {
     result = session->RunOut(transaction.code, transaction.params, *transaction.dataOut);
   } else {

@@ -64,6 +64,7 @@ class CameraObject {
     std::vector<std::uint8_t>* dataIn = nullptr;         // a data phase from the camera
     const std::vector<std::uint8_t>* dataOut = nullptr;  // a data phase to the camera
     std::vector<std::uint32_t>* responseParams = nullptr;
+    std::size_t maxIn = 64u << 20;  // the longest data phase from the camera taken
   };
   // A transaction of a caller other than the view-finder loop, which yields to these (see ForeignCall).
   prResponse Transact(const Transaction& transaction);

@@ -70,7 +70,8 @@ prResponse CameraObject::TransferChunks(prObjectHandle object, std::uint32_t siz
   while (offset < size) {
     if (cancelTransfers_) return prERR_CANCELLED;
     const std::uint32_t want = std::min(transferSize, size - offset);
-    Transaction transaction{.dataIn = &chunk, .responseParams = &response};
+    // A camera that sends more than was asked would make the picture wrong: the read refuses it.
+    Transaction transaction{.dataIn = &chunk, .responseParams = &response, .maxIn = want};
     if (extended) {
       const std::uint32_t position = offset == 0 ? 1u : (offset + want >= size ? 3u : 2u);
       transaction.code = ptp::op::CanonGetPartialObjectEx;

@@ -37,7 +37,10 @@ ReadOutcome FromLinkStatus(LinkStatus status) {
 ReadOutcome ReadContainer(Transport& transport, std::size_t maxLength, std::chrono::milliseconds timeout,
                           IncomingContainer& container) {
   const std::size_t packet = std::max<std::size_t>(transport.MaxPacketSize(), 1);
-  const std::size_t firstSize = PacketsPast(std::min(maxLength, kFirstReadLimit), packet);
+  // A container the caller expects to be no larger than one growth step (a picture's chunk) is read in one
+  // go: it would take that room after the first read anyway, and each read is a round trip on USB.
+  const std::size_t firstLimit = maxLength <= kGrowStep + kContainerHeaderSize ? maxLength : kFirstReadLimit;
+  const std::size_t firstSize = PacketsPast(std::min(maxLength, firstLimit), packet);
   std::vector<std::uint8_t> bytes(firstSize);
   std::size_t received = 0;
   if (const auto outcome = FromLinkStatus(transport.BulkIn(bytes, received, timeout)); outcome != ReadOutcome::Ok)

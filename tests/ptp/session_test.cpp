@@ -192,6 +192,28 @@ TEST_F(SessionTest, ALargeDataPhaseArrivesWholeInAFewGrowingReads) {
   EXPECT_LE(link->InReads(), 6u);  // 64 KiB, 1 MiB, then doubling: four for the data, one for the response
 }
 
+// A picture's chunk of 1 MiB, asked for with that limit, comes in one read (each read is a round trip on
+// USB); more than the limit is refused.
+TEST_F(SessionTest, AChunkBoundedByItsCallerArrivesInOneRead) {
+  constexpr std::size_t kChunk = 1u << 20;
+  for (const std::size_t sent : {kChunk, kChunk + 1}) {
+    SCOPED_TRACE(sent);
+    link = std::make_shared<FakeLink>();
+    ptp::Session fresh(ptptest::MakeTransport(link));
+    const Bytes payload = Pattern(sent);
+    link->QueueIn(Data(ptp::op::GetDeviceInfo, 1, payload));
+    link->QueueIn(Response(ptp::rc::OK, 1));
+    const auto result = fresh.RunIn(ptp::op::GetDeviceInfo, {}, data, kChunk);
+    if (sent == kChunk) {
+      ASSERT_TRUE(result.ok());
+      EXPECT_EQ(data, payload);
+      EXPECT_EQ(link->InReads(), 2u);  // the data phase, the response
+    } else {
+      EXPECT_EQ(result.kind, Kind::Protocol);
+    }
+  }
+}
+
 TEST_F(SessionTest, RejectsContainersThatLieAboutTheirLength) {
   const Bytes small = Data(ptp::op::GetDeviceInfo, 1, Pattern(100));
   const Bytes large = Data(ptp::op::GetDeviceInfo, 1, Pattern(100000));
