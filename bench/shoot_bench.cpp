@@ -3,7 +3,8 @@
 // the conversion to the final name, the temporary file deleted); a second one only transfers its released
 // picture with PR_RC_GetReleasedData in 1 MiB chunks into a file, as transfer_bench does. Two pictures: a
 // 5 MB JPEG saved as JPEG, and a 12-megapixel JPEG saved as BMP. The progress window's fixed 100 ms wait
-// before the release is left out; the two are measured alternately, medians and their ratio printed.
+// before the release is left out; the two are measured alternately, medians and their ratio printed. A
+// second reference adds the library's move to the final name (for a BMP, the conversion) to the transfer.
 //
 //   shoot_bench [folder for the files]
 
@@ -23,6 +24,7 @@
 #include "core/capture_controller.h"
 #include "core/memory_settings_store.h"
 #include "core/services.h"
+#include "platform/codepage.h"
 #include "platform/message_loop.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -122,6 +124,7 @@ std::vector<std::uint8_t> NoisyJpeg(std::uint32_t width, std::uint32_t height, i
 struct Figures {
   double shoot = 0;
   double transfer = 0;
+  double transferAndMove = 0;  // the transfer, then the library's move (or conversion) to the final name
   bool ok = true;
 };
 
@@ -131,6 +134,7 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
   Figures figures;
   std::vector<double> shoots;
   std::vector<double> transfers;
+  std::vector<double> transfersAndMoves;
   const std::string final = (folder / (std::string("shot") + extension)).string();
   const std::string transferred = (folder / "transfer.jpg").string();
   for (int run = 0; run < kRuns; ++run) {
@@ -159,11 +163,18 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
     figures.ok = figures.ok && fd >= 0 &&
                  PR_RC_GetReleasedData(reference, object, prEVENT_FULL_VIEW_RELEASED, kChunk, &fd, bench::WriteChunk) == prOK;
     close(fd);
-    transfers.push_back(bench::WallSeconds() - start);
+    const double transferEnd = bench::WallSeconds();
+    transfers.push_back(transferEnd - start);
+    const std::wstring target = platform::Utf8ToWide(final);
+    const std::wstring source = platform::Utf8ToWide(transferred);
+    figures.ok = figures.ok && CamCtrl::MoveFileW(target.c_str(), source.c_str());
+    transfersAndMoves.push_back(bench::WallSeconds() - start);
     std::filesystem::remove(transferred);
+    std::filesystem::remove(final);
   }
   figures.shoot = bench::Median(shoots);
   figures.transfer = bench::Median(transfers);
+  figures.transferAndMove = bench::Median(transfersAndMoves);
   return figures;
 }
 
@@ -219,6 +230,9 @@ int main(int argc, char** argv) {
                 figures.ok ? "" : " (FAILED)");
     std::printf("  PR_RC_GetReleasedData into a file (the transfer): %8.2f ms\n", figures.transfer * 1e3);
     std::printf("  ratio (shoot / transfer): %.2f\n", figures.shoot / figures.transfer);
+    std::printf("  the transfer, then CamCtrl::MoveFileW to the final name (the library's own work): %.2f ms\n",
+                figures.transferAndMove * 1e3);
+    std::printf("  ratio (shoot / transfer and move): %.2f\n", figures.shoot / figures.transferAndMove);
     if (!figures.ok) status = 1;
   }
   camera->Disconnect();
