@@ -20,7 +20,59 @@ namespace {
 
 std::filesystem::path PathOf(const wchar_t* path) { return std::filesystem::path(platform::WideToUtf8(path)); }
 
+// A camera value with the name of the first definition entry it matches (a range's values have none).
+CamCtrl::PropertyValueText ValueText(const PropertyValue& value, const PropertyDefinition& definition) {
+  CamCtrl::PropertyValueText text;
+  text.number = value.AsInteger();
+  text.text = platform::WideToUtf16(value.ValueText());
+  if (!value.Name().empty()) {
+    text.name = platform::WideToUtf16(value.Name());
+  } else if (definition.Kind() == 1) {
+    for (const PropertyValue& entry : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps) {
+      if (PropertyValue::Matches(value, entry)) {
+        text.name = platform::WideToUtf16(entry.Name());
+        break;
+      }
+    }
+  }
+  return text;
+}
+
 }  // namespace
+
+std::vector<std::uint16_t> CamCtrl::DefinedProperties() {
+  LoadDefinitions();
+  std::vector<std::uint16_t> codes;
+  for (const auto& [code, definition] : defMap.Snapshot()) {
+    if (definition) codes.push_back(code);
+  }
+  return codes;
+}
+
+bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& property) {
+  std::shared_ptr<PropertyDefinition> named;
+  const auto description = connection_->DescribeProperty(propertyCode, &named);
+  if (!description) return false;
+  const PropertyDefinition& definition = *description->definition;
+  property = PropertyText{};
+  property.name = platform::WideToUtf16(named->m_name);
+  property.current = ValueText(description->current, definition);
+  if (definition.Kind() == 2) {
+    const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
+    property.range = true;
+    for (const PropertyValue* value : {&range.m_min, &range.m_max, &range.m_step})
+      property.values.push_back(ValueText(*value, definition));
+  } else if (definition.Kind() == 1) {
+    for (const PropertyValue& value : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps)
+      property.values.push_back(ValueText(value, definition));
+  }
+  return true;
+}
+
+bool CamCtrl::SetProperty(std::uint16_t propertyCode, std::int32_t number) {
+  LogInfo("Setting property");
+  return connection_->SetProperty(propertyCode, number);
+}
 
 CamCtrl::CamCtrl() : connection_(std::make_unique<CameraConnection>()) {}
 

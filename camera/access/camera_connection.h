@@ -18,6 +18,7 @@
 #include "imaging/view_finder.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
+#include "properties/property_description.h"
 #include "properties/property_manager.h"
 
 class CameraConnection {
@@ -55,6 +56,10 @@ class CameraConnection {
   bool RebindToComboBox(std::uint16_t code, HWND combo);
   bool RebindToSlider(std::uint16_t code, HWND slider);
   bool CorrectProperty(HWND control);
+  // Properties without a control (CamCtrl::DescribeProperty, SetProperty).
+  std::optional<PropertyDescription> DescribeProperty(std::uint16_t code,
+                                                      std::shared_ptr<PropertyDefinition>* fileDefinition);
+  bool SetProperty(std::uint16_t code, std::int32_t number);
   bool SaveState(std::uint8_t* data, std::uint32_t& size) { return properties_.SaveState(data, size); }
   bool LoadState(const std::uint8_t* data, std::uint32_t size) { return properties_.LoadState(data, size); }
 
@@ -80,6 +85,8 @@ class CameraConnection {
   // The checks before a control is bound ("combobox" or "slider"): a camera handle and the device
   // information; each failure is reported with code 0x22.
   bool ReadyToBind(const char* controlName);
+  // The camera handle is set and the device information read; otherwise `failed` goes to the log.
+  bool ReadyForProperties(const std::string& failed);
   // Stops live view; a failure is reported as a warning with the system's error code.
   bool StopLiveView();
   // The five teardown steps of Disconnect; true when all of them succeeded.

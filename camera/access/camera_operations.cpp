@@ -22,7 +22,10 @@ bool CameraConnection::Snapshoot(const wchar_t* fileName, HWND progressWindow, s
 }
 
 bool CameraConnection::ReadyToBind(const char* controlName) {
-  const std::string failed = std::string("Failed binding property to ") + controlName + ".";
+  return ReadyForProperties(std::string("Failed binding property to ") + controlName + ".");
+}
+
+bool CameraConnection::ReadyForProperties(const std::string& failed) {
   if (cameraHandle_.load() == 0) {
     ReportError(kZeroHandle, lastError_, failed + " Handle == 0");
     return false;
@@ -56,4 +59,14 @@ bool CameraConnection::CorrectProperty(HWND control) {
     return false;
   }
   return properties_.CorrectProperty(control);
+}
+
+std::optional<PropertyDescription> CameraConnection::DescribeProperty(
+    std::uint16_t code, std::shared_ptr<PropertyDefinition>* fileDefinition) {
+  if (!ReadyForProperties("Failed describing property.")) return std::nullopt;
+  return properties_.Describe(code, fileDefinition);
+}
+
+bool CameraConnection::SetProperty(std::uint16_t code, std::int32_t number) {
+  return ReadyForProperties("Failed setting property.") && properties_.SetValue(code, number);
 }

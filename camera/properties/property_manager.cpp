@@ -16,6 +16,7 @@
 #include "platform/little_endian.h"
 #include "platform/window.h"
 #include "properties/bound_control.h"
+#include "properties/data_type.h"
 #include "properties/def_map.h"
 #include "properties/property.h"
 #include "properties/property_description.h"
@@ -26,6 +27,27 @@ using platform::LittleEndianReader;
 namespace {
 
 constexpr std::uint32_t kChangedListCapacity = 4096;
+
+// The value numbered `number` among those a definition offers: a list entry of that number, or a step of a
+// range. Nothing for any other number and for string values, which have no number.
+std::optional<PropertyValue> OfferedValue(const PropertyDefinition& definition, std::int32_t number) {
+  if (definition.Kind() == 1) {
+    for (const PropertyValue& value : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps) {
+      if (value.HasBytes() && value.Type() != Code(DataType::WString) && value.AsInteger() == number)
+        return value.Clone();
+    }
+    return std::nullopt;
+  }
+  if (definition.Kind() != 2) return std::nullopt;
+  const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
+  const std::int64_t minimum = range.m_min.AsInteger();
+  const std::int64_t maximum = range.m_max.AsInteger();
+  const std::int64_t step = range.m_step.AsInteger();
+  if (step <= 0 || number < minimum || number > maximum || (number - minimum) % step != 0) return std::nullopt;
+  PropertyValue value = range.m_min.Clone();
+  if (!value.SetFromInteger(range.m_min.Type(), number, {})) return std::nullopt;
+  return value;
+}
 
 // What an operation needs of a binding, read under the lock.
 struct BindingState {
@@ -87,6 +109,38 @@ class PropertyManagerImpl {
     const bool applied = Apply(*binding);
     RefreshChangedProperties();
     return applied;
+  }
+
+  std::optional<PropertyDescription> Describe(std::uint16_t code, std::shared_ptr<PropertyDefinition>* fileDefinition) {
+    const prHandle camera = Camera();
+    if (camera == 0) return std::nullopt;
+    auto named = defMap.Find(code);
+    if (!named) {
+      LogError("Property not defined in properties map");
+      return std::nullopt;
+    }
+    std::optional<PropertyDescription> description;
+    try {
+      description = DescribeProperty(camera, code);
+    } catch (const property_create_exception&) {
+      return std::nullopt;
+    }
+    description->definition->AdoptNames(named.get());
+    if (fileDefinition != nullptr) *fileDefinition = std::move(named);
+    return description;
+  }
+
+  bool SetValue(std::uint16_t code, std::int32_t number) {
+    const auto description = Describe(code, nullptr);
+    if (!description) return false;
+    const auto chosen = OfferedValue(*description->definition, number);
+    if (!chosen) return false;
+    const auto bytes = chosen->Bytes();
+    if (PR_SetDevicePropValue(Camera(), code, static_cast<std::uint32_t>(bytes.size()), bytes.data()) != prOK)
+      return false;
+    if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+    RefreshChangedProperties();
+    return true;
   }
 
   void OnPropertyChanged(std::uint16_t code) {
@@ -259,5 +313,12 @@ bool PropertyManager::CorrectProperty(HWND control) { return impl_->CorrectPrope
 bool PropertyManager::SaveState(std::uint8_t* data, std::uint32_t& size) { return impl_->SaveState(data, size); }
 
 bool PropertyManager::LoadState(const std::uint8_t* data, std::uint32_t size) { return impl_->LoadState(data, size); }
+
+std::optional<PropertyDescription> PropertyManager::Describe(std::uint16_t code,
+                                                             std::shared_ptr<PropertyDefinition>* fileDefinition) {
+  return impl_->Describe(code, fileDefinition);
+}
+
+bool PropertyManager::SetValue(std::uint16_t code, std::int32_t number) { return impl_->SetValue(code, number); }
 
 void PropertyManager::OnPropertyChanged(std::uint16_t code) { impl_->OnPropertyChanged(code); }

@@ -6,12 +6,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "access/last_error.h"
+#include "properties/property_definition.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
 class PropertyManagerImpl;
+struct PropertyDescription;
 
 class PropertyManager {
  public:
@@ -35,6 +38,14 @@ class PropertyManager {
   bool CorrectProperty(HWND control);
   bool SaveState(std::uint8_t* data, std::uint32_t& size);
   bool LoadState(const std::uint8_t* data, std::uint32_t size);
+
+  // Without a control: the camera's description of `code` with the names of the definitions (as a bound
+  // control is filled), its definitions entry in `fileDefinition`; nothing when the definitions do not name
+  // it or the camera does not describe it.
+  std::optional<PropertyDescription> Describe(std::uint16_t code, std::shared_ptr<PropertyDefinition>* fileDefinition);
+  // Writes the value numbered `number` among those Describe offers (a step of a range) and refreshes a
+  // control bound to the property; false for a number not offered or a write the camera refuses.
+  bool SetValue(std::uint16_t code, std::int32_t number);
 
   // From the camera's event thread: the camera reports that `code` changed.
   void OnPropertyChanged(std::uint16_t code);

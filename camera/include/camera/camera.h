@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -58,6 +60,32 @@ class CAMERA_API CamCtrl {
   bool CorrectProperty(HWND control);
   bool SaveState(std::uint8_t* data, std::uint32_t& size);
   bool LoadState(const std::uint8_t* data, std::uint32_t size);
+
+  // Camera properties for a program without controls (the command line). A value as the camera holds
+  // it: its number (read by the property's type; 0 for a string), its text as the device report writes it
+  // ("0x%x" of the number, or the string) and the name the property definitions give it (empty: none).
+  struct PropertyValueText {
+    std::int32_t number = 0;
+    std::u16string text;
+    std::u16string name;
+  };
+  // A property as a bound control offers it: the definitions' name of the property, the current value,
+  // and either the values the camera offers that the definitions name (in the camera's order) or, for a
+  // range, its minimum, maximum and step.
+  struct PropertyText {
+    std::u16string name;
+    PropertyValueText current;
+    bool range = false;
+    std::vector<PropertyValueText> values;  // a range: minimum, maximum, step
+  };
+  // The codes the property definitions name, ascending (the definitions are loaded on the first call).
+  static std::vector<std::uint16_t> DefinedProperties();
+  // False when the camera is not connected, the definitions do not name the property or the camera does
+  // not describe it.
+  bool DescribeProperty(std::uint16_t propertyCode, PropertyText& property);
+  // Writes one of the values DescribeProperty offers (a step of a range) to the camera; false for any
+  // other number, and when the camera refuses it. Controls bound to the property follow the new value.
+  bool SetProperty(std::uint16_t propertyCode, std::int32_t number);
 
   // Loads the property definitions once (as every camera does) and shows their editor modally: a Qt dialog
   // over the program's windows, which the library loads on this first call. When the editor cannot be

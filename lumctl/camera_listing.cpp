@@ -1,0 +1,75 @@
+// list and info.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "camera/camera.h"
+#include "commands.h"
+#include "platform/codepage.h"
+#include "platform/reference_controls.h"
+
+namespace lumctl {
+
+int RunList(Session& session) {
+  ListDevices& devices = session.Devices();
+  if (devices.Count() == 0) {
+    Complain("no camera attached");
+    return kExitNoCamera;
+  }
+  // The names LUM's camera list shows: two cameras of one model are told apart there.
+  auto combo = std::make_shared<platform::ReferenceComboBox>();
+  const HWND handle = platform::RegisterWindow(combo);
+  devices.FillComboDevices(handle);
+  platform::UnregisterWindow(handle);
+  const auto items = combo->Items();
+  for (std::uint32_t i = 0; i < devices.Count(); ++i) {
+    CamCtrl* camera = devices.Get(i);
+    const std::string name = i < items.size() ? platform::Utf16ToUtf8(items[i].text) : std::string();
+    std::printf("%u\t%s\t%s\n", i, name.c_str(), BusOf(camera != nullptr ? camera->InternalName() : nullptr).c_str());
+  }
+  return kExitOk;
+}
+
+int RunInfo(Session& session) {
+  if (const int status = session.Connect(); status != kExitOk) return status;
+  // The library writes the report as a file (code page 1251, CR LF); it is printed as UTF-8 lines.
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumctl-info-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    Complain("no temporary file for the device report: " + std::generic_category().message(errno));
+    return kExitFailed;
+  }
+  ::close(fd);
+  bool written = false;
+  try {
+    written = session.Camera().PrintFullInfo(platform::Utf8ToWide(pattern).c_str());
+  } catch (const std::exception& failure) {
+    Complain(std::string("the device report could not be written: ") + failure.what());
+  }
+  std::string report;
+  if (written) {
+    std::ifstream file(pattern, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    report = bytes.str();
+  }
+  std::error_code ignored;
+  std::filesystem::remove(pattern, ignored);
+  if (!written) {
+    Complain("the camera gave no device report");
+    return kExitFailed;
+  }
+  std::string text = platform::Cp1251ToUtf8(report);
+  for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  return kExitOk;
+}
+
+}  // namespace lumctl

@@ -1,0 +1,266 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <set>
+#include <string_view>
+
+namespace lumctl {
+
+namespace {
+
+struct CommandName {
+  const char* name;
+  Command command;
+};
+
+constexpr CommandName kCommands[] = {
+    {"list", Command::List},   {"info", Command::Info},     {"get", Command::Get},         {"set", Command::Set},
+    {"shoot", Command::Shoot}, {"series", Command::Series}, {"preview", Command::Preview},
+};
+
+std::optional<Command> CommandNamed(std::string_view name) {
+  for (const CommandName& entry : kCommands) {
+    if (name == entry.name) return entry.command;
+  }
+  return std::nullopt;
+}
+
+const char* NameOf(Command command) {
+  for (const CommandName& entry : kCommands) {
+    if (entry.command == command) return entry.name;
+  }
+  return "";
+}
+
+// A decimal number within [minimum, maximum], digits only.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text, Number minimum, Number maximum) {
+  Number value{};
+  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum)
+    return std::nullopt;
+  return value;
+}
+
+bool TakesCamera(Command command) { return command != Command::List && command != Command::None; }
+bool Shoots(Command command) { return command == Command::Shoot || command == Command::Series; }
+
+// An argument that is a value even though it starts with "-": a negative number or a name such as
+// "-1 2/3" (exposure compensation).
+bool LooksNegative(std::string_view argument) {
+  return argument.size() > 1 && argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9';
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed;
+  CommandLine& line = parsed.line;
+  std::vector<std::string> positional;
+  std::set<std::string> seen;
+  bool optionsEnded = false;
+  auto fail = [&](std::string why) {
+    parsed.error = std::move(why);
+    return parsed;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-" || LooksNegative(argument)) {
+      if (line.command == Command::None && !optionsEnded) {
+        const auto command = CommandNamed(argument);
+        if (!command) return fail("unknown command: " + argument);
+        line.command = *command;
+      } else {
+        positional.push_back(argument);
+      }
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string name = argument;
+    std::optional<std::string> attached;
+    if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+      attached = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    if (!seen.insert(name == "-h" ? "--help" : name == "-c" ? "--camera" : name).second)
+      return fail(name + " is given twice");
+    auto take = [&]() -> std::optional<std::string> {
+      if (attached) return attached;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+    auto flag = [&]() { return !attached; };
+    // Options that belong to some commands only are checked against the command once it is known.
+    if ((name == "--help" || name == "-h") && flag()) {
+      line.help = true;
+    } else if (name == "--virtual-camera" && flag()) {
+      line.virtualCamera = true;
+    } else if (name == "--home") {
+      const auto folder = take();
+      if (!folder || folder->empty()) return fail("--home needs a folder");
+      line.home = *folder;
+    } else if (name == "-c" || name == "--camera") {
+      const auto text = take();
+      const auto index = text ? ParseNumber<std::uint32_t>(*text, 0, 9999) : std::nullopt;
+      if (!index) return fail(name + " needs a camera index (0, 1, ... as `lumctl list` shows)");
+      line.camera = *index;
+    } else if (name == "--folder") {
+      const auto folder = take();
+      if (!folder || folder->empty()) return fail("--folder needs a folder");
+      line.folder = *folder;
+    } else if (name == "--prefix") {
+      const auto prefix = take();
+      if (!prefix) return fail("--prefix needs the start of the file names");
+      if (prefix->find('/') != std::string::npos)
+        return fail("the prefix cannot contain \"/\" (use --folder for the folder)");
+      line.prefix = *prefix;
+    } else if (name == "--date") {
+      const auto placement = take();
+      if (placement == "file") {
+        line.date = DatePlacement::File;
+      } else if (placement == "folders") {
+        line.date = DatePlacement::Folders;
+      } else if (placement == "split") {
+        line.date = DatePlacement::Split;
+      } else {
+        return fail("--date needs file, folders or split");
+      }
+    } else if (name == "--bmp" && flag()) {
+      line.bmp = true;
+    } else if (name == "--frames") {
+      const auto text = take();
+      const auto frames = text ? ParseNumber<std::int32_t>(*text, 1, kMaxPreviewFrames) : std::nullopt;
+      if (!frames) return fail("--frames needs a number of frames (1 or more)");
+      line.frames = *frames;
+    } else if (name == "--interval") {
+      const auto text = take();
+      const auto seconds = text ? ParseNumber<std::uint32_t>(*text, 0, kMaxInterval) : std::nullopt;
+      if (!seconds) return fail("--interval needs whole seconds from 0 to " + std::to_string(kMaxInterval));
+      line.interval = *seconds;
+    } else {
+      return fail("unknown option: " + argument);
+    }
+  }
+
+  if (line.help) return parsed;  // the usage, whatever else was given
+  const Command command = line.command;
+  if (command == Command::None) return fail("no command given");
+  const std::string who = std::string(NameOf(command)) + ": ";
+  auto given = [&](const char* option) { return seen.count(option) != 0; };
+  if (given("--camera") && !TakesCamera(command)) return fail(who + "-c does not apply");
+  for (const char* option : {"--folder", "--prefix", "--date", "--bmp"}) {
+    if (given(option) && !Shoots(command)) return fail(who + option + " does not apply");
+  }
+  if (given("--interval") && command != Command::Series) return fail(who + "--interval does not apply");
+  if (given("--frames") && command != Command::Series && command != Command::Preview)
+    return fail(who + "--frames does not apply");
+
+  std::size_t wanted = 0;
+  switch (command) {
+    case Command::Get:
+      if (!positional.empty()) line.property = positional[0];
+      wanted = std::min<std::size_t>(positional.size(), 1);
+      break;
+    case Command::Set:
+      if (positional.size() < 2) return fail(who + "needs a property and a value");
+      line.property = positional[0];
+      line.value = positional[1];
+      wanted = 2;
+      break;
+    case Command::Series:
+      if (!given("--frames") || !given("--interval")) return fail(who + "needs --frames N and --interval SECONDS");
+      if (line.frames > kMaxFrames) return fail(who + "--frames is at most " + std::to_string(kMaxFrames));
+      break;
+    case Command::Preview:
+      if (!given("--frames")) return fail(who + "needs --frames N");
+      if (positional.empty() || positional[0].empty()) return fail(who + "needs the folder for the frames");
+      line.previewFolder = positional[0];
+      wanted = 1;
+      break;
+    default: break;
+  }
+  if (positional.size() > wanted) return fail(who + "unexpected argument: " + positional[wanted]);
+  if (line.property && line.property->empty()) return fail(who + "the property name is empty");
+  return parsed;
+}
+
+std::string Usage() {
+  return "usage: lumctl [--home DIR] [--virtual-camera] COMMAND [OPTIONS]\n"
+         "\n"
+         "Commands:\n"
+         "  list                      the cameras, one a line: index, name, bus\n"
+         "  info [-c N]               the device report of a camera\n"
+         "  get [-c N] [PROPERTY]     the camera's properties with their values, or one property\n"
+         "  set [-c N] PROPERTY VALUE writes a property (names from props.xml, or codes such as 0xD013 0x1)\n"
+         "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+         "                            takes a picture into the next free name; prints the file\n"
+         "  series --frames N --interval SECONDS [shoot options]\n"
+         "                            N pictures, SECONDS between the end of one and the next\n"
+         "  preview [-c N] --frames N DIR\n"
+         "                            saves N live-view frames as JPEG files in DIR\n"
+         "\n"
+         "Options for every command:\n"
+         "  --home DIR                program folder (config.ini, main.log, props.xml); also LUM_HOME\n"
+         "  --virtual-camera          attach one virtual camera (LUM_VIRTUAL_CAMERAS=N attaches N)\n"
+         "  -c N, --camera N          the camera at index N of `lumctl list` (0 when not given)\n"
+         "  --help, -h                this text; `lumctl COMMAND --help` for one command\n"
+         "\n"
+         "Exit status:\n"
+         "  0    success\n"
+         "  1    any other failure (the camera refused a setting, the program folder is unusable)\n"
+         "  2    bad arguments (also an unknown property or value)\n"
+         "  3    no camera (none attached, or none at the index given)\n"
+         "  4    the camera could not be connected\n"
+         "  5    capture failed (no picture or no live-view frame from the camera)\n"
+         "  6    not saved (a folder could not be made or a file could not be written)\n"
+         "  130  stopped by Ctrl-C or SIGTERM (the pictures taken so far are kept)\n";
+}
+
+std::string CommandUsage(Command command) {
+  switch (command) {
+    case Command::List:
+      return "usage: lumctl list\n"
+             "Lists the attached cameras, one a line: index, name, bus (usb or virtual), tab-separated.\n";
+    case Command::Info:
+      return "usage: lumctl info [-c N]\n"
+             "Connects the camera and prints its device report (as LUM's camera menu writes it).\n";
+    case Command::Get:
+      return "usage: lumctl get [-c N] [PROPERTY]\n"
+             "Without PROPERTY: one line per property the camera offers: code, name, value name, value code\n"
+             "(tab-separated). With PROPERTY (its name from props.xml or its code, e.g. 0xD013): that line,\n"
+             "then the values the camera offers, one a line (code, name), or its range.\n";
+    case Command::Set:
+      return "usage: lumctl set [-c N] PROPERTY VALUE\n"
+             "Writes VALUE to PROPERTY and prints the property as `get` does. PROPERTY: its name from\n"
+             "props.xml or its code (0xD013); VALUE: a value name from props.xml or its code (0x1), or for a\n"
+             "range a number. Only values the camera offers are accepted.\n";
+    case Command::Shoot:
+      return "usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+             "Takes one picture into the next free name, DIR/P#0.jpg, DIR/P#1.jpg, ... (as LUM's Shoot),\n"
+             "and prints the file written.\n"
+             "  --folder DIR   the folder (made when missing; the current folder when not given)\n"
+             "  --prefix P     the start of the names (Img when not given; no \"/\")\n"
+             "  --date file    the date in the name: P07_05_2024#0.jpg\n"
+             "  --date folders one dated folder: 07_05_2024/P#0.jpg\n"
+             "  --date split   a folder per part: 2024/05/07/P#0.jpg\n"
+             "  --bmp          converted to BMP instead of the camera's JPEG\n";
+    case Command::Series:
+      return "usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
+             "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
+             "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
+             "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
+             "progress, keeping every picture taken (exit status 130).\n";
+    case Command::Preview:
+      return "usage: lumctl preview [-c N] --frames N DIR\n"
+             "Saves N live-view frames (1 to 10000) as JPEG files DIR/Preview#0.jpg, ... (next free names)\n"
+             "and prints each file written.\n";
+    case Command::None: break;
+  }
+  return Usage();
+}
+
+}  // namespace lumctl

@@ -1,0 +1,100 @@
+#include "session.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "camera/camera.h"
+#include "core/camera_shell.h"
+#include "core/config.h"
+#include "core/default_definitions.h"
+#include "core/program_folder.h"
+#include "core/program_paths.h"
+#include "core/texts.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+
+namespace lumctl {
+
+namespace fs = std::filesystem;
+
+Session::Session(const CommandLine& line)
+    : line_(line), messages_([](UINT message, WPARAM wParam, LPARAM) {
+        if (message != platform::WM_BATTERY_STATUS) return;
+        Complain(lum::BatteryText(static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam))));
+      }) {}
+
+Session::~Session() {
+  if (camera_ != nullptr) camera_->Disconnect();
+  devices_.reset();
+}
+
+int Session::Start() {
+  std::optional<fs::path> home;
+  if (line_.home) home = fs::path(*line_.home);
+  folder_ = lum::ChooseProgramFolder(lum::CurrentFolderSources(home));
+  std::string error;
+  if (!lum::PrepareProgramFolder(folder_, &error)) {
+    Complain("the program folder cannot be used: " + error);
+    return kExitFailed;
+  }
+  // The camera library finds props.xml through LUM_HOME, as it does for LUM.
+  ::setenv("LUM_HOME", folder_.c_str(), 1);
+  if (line_.virtualCamera) {
+    const char* cameras = std::getenv("LUM_VIRTUAL_CAMERAS");
+    if (cameras == nullptr || *cameras == '\0') ::setenv("LUM_VIRTUAL_CAMERAS", "1", 1);
+  }
+  lum::EnsureDefinitionsFile(folder_,
+                             lum::DefaultDefinitionsCandidates(lum::CurrentFolderSources(std::nullopt).executableFolder));
+  lum::ProgramPaths paths(folder_);
+  if (lum::ConfigFileTooLarge(paths.ConfigFilePath())) {
+    Complain(paths.ConfigFilePath() + lum::text::kConfigTooLarge);
+    return kExitFailed;
+  }
+  const lum::AppConfig config = lum::ReadConfig(paths.ConfigFilePath());
+  const std::wstring log = platform::Utf8ToWide(paths.LogFilePath(config.logFileName));
+  const std::uint64_t halfSize = config.logHalfSize > 0 ? static_cast<std::uint64_t>(config.logHalfSize) : 0;
+  try {
+    devices_ = std::make_unique<ListDevices>(log.c_str(), halfSize);
+  } catch (const std::exception& failure) {
+    Complain(std::string("the camera library could not start: ") + failure.what());
+    return kExitFailed;
+  }
+  devices_->Refresh();
+  return kExitOk;
+}
+
+int Session::Connect() {
+  const std::uint32_t count = devices_->Count();
+  if (count == 0) {
+    Complain("no camera attached (switch the camera on and plug it in; --virtual-camera attaches a virtual one)");
+    return kExitNoCamera;
+  }
+  CamCtrl* camera = devices_->Get(line_.camera);
+  if (camera == nullptr) {
+    Complain("no camera at index " + std::to_string(line_.camera) + ": " + std::to_string(count) +
+             " attached (0 to " + std::to_string(count - 1) + ", see `lumctl list`)");
+    return kExitNoCamera;
+  }
+  if (!camera->Connect(messages_.Handle())) {
+    camera->Disconnect();
+    // One more attempt, as LUM makes; its failure is the one explained.
+    if (!camera->Connect(messages_.Handle())) {
+      Complain(std::string(lum::text::kConnectFailed) + " " +
+               lum::ConnectFailureText(camera->ConnectFailure(), camera->ConnectFailureDetail()));
+      camera->Disconnect();
+      return kExitConnectFailed;
+    }
+  }
+  camera_ = camera;
+  return kExitOk;
+}
+
+void Complain(const std::string& text) { std::fprintf(stderr, "lumctl: %s\n", text.c_str()); }
+
+std::string BusOf(const char16_t* internalName) {
+  const std::string name = internalName != nullptr ? platform::Utf16ToUtf8(internalName) : std::string();
+  const auto colon = name.find(':');
+  return colon == std::string::npos ? name : name.substr(0, colon);
+}
+
+}  // namespace lumctl

@@ -1,0 +1,49 @@
+#pragma once
+// What every command of lumctl starts with: the program folder (shared with LUM: config.ini, the log,
+// props.xml), the camera library's device list, and the camera the command works on, connected.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+#include "message_window.h"
+
+class CamCtrl;
+class ListDevices;
+
+namespace lumctl {
+
+class Session {
+ public:
+  explicit Session(const CommandLine& line);
+  ~Session();  // disconnects and tears the device list down
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Chooses and prepares the program folder as LUM does, reads config.ini and starts the camera library
+  // with its log. kExitOk, or the exit status after the reason was printed.
+  int Start();
+  ListDevices& Devices() { return *devices_; }
+  // The camera at the command line's index, connected: kExitOk, or the exit status after the reason was
+  // printed (no camera, connect failed).
+  int Connect();
+  CamCtrl& Camera() { return *camera_; }
+  const std::filesystem::path& ProgramFolder() const { return folder_; }
+
+ private:
+  const CommandLine& line_;
+  std::filesystem::path folder_;
+  MessageWindow messages_;  // battery warnings of the connected camera
+  std::unique_ptr<ListDevices> devices_;
+  CamCtrl* camera_ = nullptr;  // owned by the device list
+};
+
+// Prints "lumctl: <text>" on standard error.
+void Complain(const std::string& text);
+
+// The bus a camera is on, from its internal name: "usb", "virtual", or the name's own first word.
+std::string BusOf(const char16_t* internalName);
+
+}  // namespace lumctl
