@@ -96,13 +96,8 @@ int RunPreview(Session& session, const CommandLine& line) {
   if (error) folder = line.previewFolder;
   lum::SavePageState state = lum::OpeningSaveState(lum::FolderWithSlash(folder.lexically_normal()));
   state.prefix = "Preview";
-  std::filesystem::create_directories(state.folder, error);
-  std::string reason;
-  if (!std::filesystem::is_directory(state.folder, error) || !lum::FolderWritable(state.folder, &reason)) {
-    Complain("the folder " + state.folder + " cannot be used for frames: " + (reason.empty() ? "not a folder" : reason));
-    return kExitNotSaved;
-  }
   if (const int status = session.Connect(); status != kExitOk) return status;
+  if (!FolderUsable(state.folder, "frames")) return kExitNotSaved;
 
   FrameQueue frames(line.frames);
   MessageWindow window(nullptr, [&frames](const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels) {

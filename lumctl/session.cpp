@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "camera/camera.h"
 #include "core/camera_shell.h"
@@ -90,6 +91,19 @@ int Session::Connect() {
 }
 
 void Complain(const std::string& text) { std::fprintf(stderr, "lumctl: %s\n", text.c_str()); }
+
+bool FolderUsable(const std::string& folder, const char* what) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  std::string reason;
+  if (!fs::is_directory(folder, error)) {
+    reason = error ? error.message() : "not a folder";
+  } else if (lum::FolderWritable(folder, &reason)) {
+    return true;
+  }
+  Complain("the folder " + folder + " cannot be used for " + what + ": " + reason);
+  return false;
+}
 
 std::string BusOf(const char16_t* internalName) {
   const std::string name = internalName != nullptr ? platform::Utf16ToUtf8(internalName) : std::string();

@@ -43,6 +43,10 @@ class Session {
 // Prints "lumctl: <text>" on standard error.
 void Complain(const std::string& text);
 
+// Makes the folder (and its parents) when missing; false, with the reason printed, when it cannot take
+// files. `what` names what it is for ("pictures").
+bool FolderUsable(const std::string& folder, const char* what);
+
 // The bus a camera is on, from its internal name: "usb", "virtual", or the name's own first word.
 std::string BusOf(const char16_t* internalName);
 

@@ -44,20 +44,6 @@ lum::SavePageState NamingState(const CommandLine& line) {
   return state;
 }
 
-// The save folder exists and takes files, or the reason is printed.
-bool SaveFolderUsable(const std::string& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  std::string reason;
-  if (!fs::is_directory(folder, error)) {
-    reason = error ? error.message() : "not a folder";
-  } else if (lum::FolderWritable(folder, &reason)) {
-    return true;
-  }
-  Complain("the folder " + folder + " cannot be used for pictures: " + reason);
-  return false;
-}
-
 class CaptureProgress : public lum::CaptureView {
  public:
   void ShowWaiting() override {}
@@ -146,8 +132,8 @@ class Shooter {
 
   // The save folder is made and the camera connected: kExitOk, or the exit status with the reason printed.
   int Prepare(Session& session) {
-    if (!SaveFolderUsable(state_.folder)) return kExitNotSaved;
     if (const int status = session.Connect(); status != kExitOk) return status;
+    if (!FolderUsable(state_.folder, "pictures")) return kExitNotSaved;
     camera_ = &session.Camera();
     namer_.Compose(state_);
     return kExitOk;

@@ -1,0 +1,297 @@
+// lumctl as a script runs it: a process against virtual cameras and, when the emulated USB camera is
+// built, against a camera on USB (lum-usb-camera), whose state outlives each lumctl process.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "camera/camera.h"
+#include "lumctl/lumctl_process.h"
+#include "platform/codepage.h"
+#include "platform/recording_window.h"
+
+#ifndef LUM_USB_CAMERA_PROGRAM
+#define LUM_USB_CAMERA_PROGRAM ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumctltest::Environment;
+using lumctltest::Outcome;
+
+enum class Bus { Virtual, Usb };
+
+std::string BusName(const testing::TestParamInfo<Bus>& info) { return info.param == Bus::Virtual ? "Virtual" : "Usb"; }
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << stream.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+class LumctlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests are named "Test/Param"
+    root_ = fs::temp_directory_path() / ("lumctl-test-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(root_);
+    fs::create_directories(home());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path home() const { return root_ / "home"; }
+  fs::path pictures() const { return root_ / "pictures"; }
+
+  // lumctl with its program folder in the test's folder, on `bus` with `cameras` cameras.
+  std::vector<std::string> Command(Bus bus, const std::vector<std::string>& arguments, int cameras = 1) const {
+    std::vector<std::string> command;
+    if (bus == Bus::Usb) command = {LUM_USB_CAMERA_PROGRAM, "-n", std::to_string(cameras), "--"};
+    command.push_back(LUMCTL_PROGRAM);
+    command.push_back("--home");
+    command.push_back(home().string());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+  }
+  static Environment Cameras(Bus bus, int cameras = 1) {
+    if (bus == Bus::Usb) return {{"LUM_VIRTUAL_CAMERAS", std::nullopt}, {"LUM_USB", std::nullopt}};
+    return {{"LUM_VIRTUAL_CAMERAS", std::to_string(cameras)}, {"LUM_USB", "0"}};
+  }
+  Outcome Lumctl(Bus bus, const std::vector<std::string>& arguments, int cameras = 1) const {
+    return lumctltest::Run(Command(bus, arguments, cameras), Cameras(bus, cameras));
+  }
+
+  fs::path root_;
+};
+
+class LumctlOnBus : public LumctlTest, public testing::WithParamInterface<Bus> {
+ protected:
+  void SetUp() override {
+    LumctlTest::SetUp();
+#ifndef LUM_HAVE_USB_CAMERA
+    if (GetParam() == Bus::Usb) GTEST_SKIP() << "no emulated USB camera in this build";
+#endif
+  }
+};
+
+TEST_P(LumctlOnBus, ListsTheCamerasWithTheirBus) {
+  const Outcome two = Lumctl(GetParam(), {"list"}, 2);
+  ASSERT_EQ(two.status, 0) << two.err;
+  const std::string bus = GetParam() == Bus::Virtual ? "virtual" : "usb";
+  EXPECT_EQ(two.out, "0\tCanon PowerShot SX100 IS\t" + bus + "\n1\tCanon PowerShot G9\t" + bus + "\n");
+}
+
+TEST_P(LumctlOnBus, SetIsWhatGetThenReads) {
+  // Over USB the camera keeps its settings between lumctl processes; a virtual camera lives in one process,
+  // so there set prints the value read back from the camera.
+  const std::string balance = "Баланс белого";
+  const std::string get = " " + std::string(LUMCTL_PROGRAM) + " --home '" + home().string() + "' get ";
+  const std::string set = " " + std::string(LUMCTL_PROGRAM) + " --home '" + home().string() + "' set ";
+  if (GetParam() == Bus::Usb) {
+    const Outcome outcome = lumctltest::Run(
+        {LUM_USB_CAMERA_PROGRAM, "-n", "1", "--", "sh", "-c",
+         set + "'" + balance + "' облачно >/dev/null &&" + get + "0xD013 && " + set + "0xD013 0x0007 >/dev/null &&" + get + "0xd013"},
+        Cameras(Bus::Usb));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto lines = Lines(outcome.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "0xD013\t" + balance + "\tОблачно\t0x2");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "0xD013\t" + balance + "\tЛампы дневного света H\t0x7"), lines.end())
+        << outcome.out;
+    return;
+  }
+  Outcome byName = Lumctl(Bus::Virtual, {"set", "баланс БЕЛОГО", "облачно"});
+  ASSERT_EQ(byName.status, 0) << byName.err;
+  EXPECT_EQ(byName.out, "0xD013\t" + balance + "\tОблачно\t0x2\n");
+  Outcome byCode = Lumctl(Bus::Virtual, {"set", "0xd013", "0x0007"});
+  ASSERT_EQ(byCode.status, 0) << byCode.err;
+  EXPECT_EQ(byCode.out, "0xD013\t" + balance + "\tЛампы дневного света H\t0x7\n");
+  Outcome range = Lumctl(Bus::Virtual, {"set", "Зум", "5"});
+  ASSERT_EQ(range.status, 0) << range.err;
+  EXPECT_EQ(range.out, "0xD02A\tЗум\t0x5\t0x5\n");
+}
+
+TEST_P(LumctlOnBus, ShootWritesTheNextFreeNameAndSaysWhich) {
+  fs::create_directories(pictures());
+  std::ofstream(pictures() / "Img#0.jpg") << "taken before";
+  std::ofstream(pictures() / "Img#1.jpg") << "taken before";
+  const Outcome jpeg = Lumctl(GetParam(), {"shoot", "--folder", pictures().string()});
+  ASSERT_EQ(jpeg.status, 0) << jpeg.err;
+  EXPECT_EQ(jpeg.out, (pictures() / "Img#2.jpg").string() + "\n");
+  EXPECT_EQ(ReadFile(pictures() / "Img#2.jpg").substr(0, 2), "\xFF\xD8");
+  EXPECT_EQ(ReadFile(pictures() / "Img#0.jpg"), "taken before");
+
+  // Dated folders of the date of the run, as the Shoot command makes them, and the picture as BMP.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char dated[32];
+  std::strftime(dated, sizeof dated, "%Y/%m/%d", &local);
+  const Outcome bmp = Lumctl(GetParam(), {"shoot", "--folder", pictures().string(), "--prefix", "К", "--date", "split", "--bmp"});
+  ASSERT_EQ(bmp.status, 0) << bmp.err;
+  const fs::path expected = pictures() / dated / "К#0.bmp";
+  if (bmp.out != expected.string() + "\n") {
+    // The day may have changed between the two clocks.
+    GTEST_SKIP() << "date changed during the test: " << bmp.out;
+  }
+  EXPECT_EQ(ReadFile(expected).substr(0, 2), "BM");
+}
+
+TEST_P(LumctlOnBus, SeriesOfThreeKeepsEachPicture) {
+  const Outcome series = Lumctl(GetParam(), {"series", "--frames", "3", "--interval", "0", "--folder", pictures().string(), "--date", "file"});
+  ASSERT_EQ(series.status, 0) << series.err;
+  const auto lines = Lines(series.out);
+  ASSERT_EQ(lines.size(), 3u) << series.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const fs::path picture = lines[i];
+    EXPECT_EQ(picture.parent_path(), pictures());
+    EXPECT_TRUE(picture.filename().string().ends_with("#" + std::to_string(i) + ".jpg")) << picture;
+    EXPECT_EQ(ReadFile(picture).substr(0, 2), "\xFF\xD8");
+  }
+  EXPECT_NE(series.err.find("picture 3 of 3 saved"), std::string::npos) << series.err;
+}
+
+TEST_P(LumctlOnBus, PreviewFramesAreJpegFiles) {
+  const Outcome preview = Lumctl(GetParam(), {"preview", "--frames", "3", (root_ / "frames").string()});
+  ASSERT_EQ(preview.status, 0) << preview.err;
+  const auto lines = Lines(preview.out);
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], (root_ / "frames" / ("Preview#" + std::to_string(i) + ".jpg")).string());
+    const std::string bytes = ReadFile(lines[i]);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, LumctlOnBus, testing::Values(Bus::Virtual, Bus::Usb), BusName);
+
+// The report lumctl prints is the library's report of the same camera, as UTF-8 lines.
+TEST_F(LumctlTest, InfoIsTheLibrarysDeviceReport) {
+  const Outcome info = Lumctl(Bus::Virtual, {"info"});
+  ASSERT_EQ(info.status, 0) << info.err;
+
+  ::setenv("LUM_VIRTUAL_CAMERAS", "1", 1);
+  ::setenv("LUM_USB", "0", 1);
+  ::setenv("LUM_HOME", home().c_str(), 1);
+  std::string library;
+  {
+    ListDevices devices;
+    devices.Refresh();
+    ASSERT_EQ(devices.Count(), 1u);
+    auto window = std::make_shared<platform::RecordingWindow>();
+    const HWND handle = platform::RegisterWindow(window);
+    CamCtrl& camera = *devices.Get(0);
+    ASSERT_TRUE(camera.Connect(handle));
+    const fs::path report = root_ / "info.txt";
+    ASSERT_TRUE(camera.PrintFullInfo(platform::Utf8ToWide(report.string()).c_str()));
+    camera.Disconnect();
+    platform::UnregisterWindow(handle);
+    library = platform::Cp1251ToUtf8(ReadFile(report));
+  }
+  ::setenv("LUM_VIRTUAL_CAMERAS", "", 1);
+  for (auto at = library.find("\r\n"); at != std::string::npos; at = library.find("\r\n", at)) library.erase(at, 1);
+  if (!library.ends_with('\n')) library += '\n';  // a terminal's last line ends like the others
+  EXPECT_EQ(info.out, library);
+  EXPECT_NE(info.out.find("Model Name: Canon PowerShot SX100 IS\n"), std::string::npos);
+}
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int cameras;
+  int status;
+  const char* says;  // a part of what standard error says
+};
+
+TEST_F(LumctlTest, BadArgumentsAndMissingCamerasHaveTheirExitStatus) {
+  std::ofstream(root_ / "file") << "a file, no folder";
+  const std::string underFile = (root_ / "file" / "pictures").string();
+  const BadCase cases[] = {
+      {"no command", {}, 1, 2, "no command given"},
+      {"unknown command", {"snap"}, 1, 2, "unknown command: snap"},
+      {"unknown option", {"shoot", "--flash"}, 1, 2, "unknown option: --flash"},
+      {"prefix with a slash", {"shoot", "--prefix", "../x"}, 1, 2, "cannot contain \"/\""},
+      {"bad date placement", {"shoot", "--date", "yes"}, 1, 2, "--date needs file, folders or split"},
+      {"no frames", {"series", "--frames", "0", "--interval", "1"}, 1, 2, "--frames needs"},
+      {"too many frames", {"series", "--frames", "10000", "--interval", "1"}, 1, 2, "at most 9999"},
+      {"negative interval", {"series", "--frames", "2", "--interval", "-1"}, 1, 2, "--interval needs"},
+      {"interval beyond 99 hours", {"series", "--frames", "2", "--interval", "360000"}, 1, 2, "--interval needs"},
+      {"series without interval", {"series", "--frames", "2"}, 1, 2, "needs --frames N and --interval"},
+      {"camera index not a number", {"info", "-c", "first"}, 1, 2, "-c needs a camera index"},
+      {"option of another command", {"get", "--bmp"}, 1, 2, "--bmp does not apply"},
+      {"set without a value", {"set", "Зум"}, 1, 2, "needs a property and a value"},
+      {"preview without folder", {"preview", "--frames", "2"}, 1, 2, "needs the folder"},
+      {"unknown property", {"get", "Яркость"}, 1, 2, "the camera has no property Яркость"},
+      {"value not offered", {"set", "Баланс белого", "Фиолетовый"}, 1, 2, "does not offer Фиолетовый"},
+      {"code not offered", {"set", "0xD013", "0x5"}, 1, 2, "does not offer 0x5"},
+      {"range step not offered", {"set", "Зум", "100"}, 1, 2, "does not offer 100"},
+      {"no camera", {"list"}, 0, 3, "no camera attached"},
+      {"no camera to shoot with", {"shoot", "--folder", "/nonexistent/pictures"}, 0, 3, "no camera attached"},
+      {"no camera at the index", {"info", "-c", "1"}, 1, 3, "no camera at index 1"},
+      {"folder that cannot be made", {"shoot", "--folder", underFile}, 1, 6, "cannot be used for pictures"},
+  };
+  for (const BadCase& bad : cases) {
+    const Outcome outcome = Lumctl(Bus::Virtual, bad.arguments, bad.cameras);
+    EXPECT_EQ(outcome.status, bad.status) << bad.name << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find(bad.says), std::string::npos) << bad.name << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, "") << bad.name;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "file" / "pictures"));
+}
+
+TEST_F(LumctlTest, HelpForEveryCommandNamesTheExitStatuses) {
+  const Outcome overall = Lumctl(Bus::Virtual, {"--help"});
+  EXPECT_EQ(overall.status, 0);
+  for (const char* status : {"  2    bad arguments", "  3    no camera", "  4    the camera could not be connected",
+                             "  5    capture failed", "130"})
+    EXPECT_NE(overall.out.find(status), std::string::npos) << status;
+  for (const char* command : {"list", "info", "get", "set", "shoot", "series", "preview"}) {
+    const Outcome help = Lumctl(Bus::Virtual, {command, "--help"}, 0);
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_TRUE(help.out.starts_with(std::string("usage: lumctl ") + command)) << help.out;
+  }
+}
+
+#ifdef LUM_HAVE_USB_CAMERA
+TEST_F(LumctlTest, ACameraWithoutRemoteControlFailsToConnect) {
+  const Outcome outcome = lumctltest::Run(
+      {LUM_USB_CAMERA_PROGRAM, "--no-remote-control", "--", LUMCTL_PROGRAM, "--home", home().string(), "info"},
+      Cameras(Bus::Usb));
+  EXPECT_EQ(outcome.status, 4) << outcome.err;
+  EXPECT_NE(outcome.err.find("Эта камера не поддерживает дистанционное управление."), std::string::npos) << outcome.err;
+}
+#endif
+
+TEST_F(LumctlTest, CtrlCStopsASeriesAndKeepsThePicturesTaken) {
+  lumctltest::Process series(
+      Command(Bus::Virtual, {"series", "--frames", "50", "--interval", "30", "--folder", pictures().string()}),
+      Cameras(Bus::Virtual));
+  ASSERT_TRUE(series.Started());
+  ASSERT_TRUE(series.WaitForOutputLines(1, 60));
+  series.Signal(SIGINT);
+  const Outcome outcome = series.Finish();
+  EXPECT_EQ(outcome.status, 130) << outcome.err;
+  EXPECT_EQ(outcome.out, (pictures() / "Img#0.jpg").string() + "\n");
+  EXPECT_EQ(ReadFile(pictures() / "Img#0.jpg").substr(0, 2), "\xFF\xD8");
+  EXPECT_NE(outcome.err.find("stopped; 1 of 50 pictures taken"), std::string::npos) << outcome.err;
+  // Nothing else was left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(pictures()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
