@@ -259,6 +259,33 @@ TEST_F(ManagerTest, BindingAgainAfterAnEditRefillsTheBindingThatWritesTheValue) 
   EXPECT_FALSE(combo->Enabled());
 }
 
+TEST_F(ManagerTest, WithoutAControlOnlyTheValuesOfferedAreWrittenAndBoundControlsFollow) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}, {prop::ZoomPosition, NamedRange(kUInt16, L"Зум")}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  std::shared_ptr<PropertyDefinition> named;
+  const auto described = manager_.Describe(prop::WhiteBalance, &named);
+  ASSERT_TRUE(described && named);
+  EXPECT_EQ(named->m_name, L"Баланс белого");
+  EXPECT_EQ(dynamic_cast<const PropertyDefinitionEnum&>(*described->definition).m_availProps.size(), 4u);
+  EXPECT_FALSE(manager_.Describe(prop::Iso, nullptr));  // not in the definitions
+
+  // 5 is no value of the camera's; 3 is one, but the definitions do not name it, so no control offers it.
+  for (const std::int32_t refused : {5, 3, -1}) EXPECT_FALSE(manager_.SetValue(prop::WhiteBalance, refused)) << refused;
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 0);
+  ASSERT_TRUE(manager_.SetValue(prop::WhiteBalance, 2));
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 2);
+  EXPECT_EQ(combo->Selection(), 2);
+
+  const auto zoom = manager_.Describe(prop::ZoomPosition, nullptr);
+  ASSERT_TRUE(zoom);
+  const std::int32_t top = dynamic_cast<const PropertyDefinitionRange&>(*zoom->definition).m_max.AsInteger();
+  EXPECT_FALSE(manager_.SetValue(prop::ZoomPosition, top + 1));
+  EXPECT_FALSE(manager_.SetValue(prop::ZoomPosition, -1));
+  ASSERT_TRUE(manager_.SetValue(prop::ZoomPosition, top));
+  EXPECT_EQ(camera_->PropertyValue(prop::ZoomPosition), top);
+}
+
 TEST_F(ManagerTest, NothingHappensWithoutACameraHandle) {
   SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
   Combo combo;
