@@ -1,7 +1,8 @@
 // The SDK's demo: lists the attached cameras (a virtual one when none is set up), connects the first,
 // takes over its release control and takes one picture into a file.
 //
-//   lum-sdk-demo [picture.jpg]
+//   lum-sdk-demo [picture.jpg]      (lum-demo.jpg when not given)
+//   lum-sdk-demo --help
 
 #include <chrono>
 #include <condition_variable>
@@ -49,6 +50,42 @@ prResponse OnData(prHandle, prObjectHandle, prContext context, prProgress* progr
   return file ? 0 : 8;
 }
 
+constexpr const char* kUsage =
+    "usage: lum-sdk-demo [PICTURE]\n"
+    "Lists the cameras (one virtual camera when LUM_VIRTUAL_CAMERAS is not set), connects the first, takes\n"
+    "one picture and saves it as PICTURE (lum-demo.jpg when not given).\n"
+    "  -h, --help  print this text\n";
+
+struct CommandLine {
+  std::string target = "lum-demo.jpg";
+  bool help = false;
+  std::string error;  // empty when the command line was understood
+};
+
+// One optional file name; "--" ends the options, so a file named like an option can still be given.
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  bool optionsEnded = false;
+  int files = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+      line.help = true;
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      line.error = "unknown option: " + argument;
+      return line;
+    } else if (++files > 1) {
+      line.error = "more than one file name: " + argument;
+      return line;
+    } else {
+      line.target = argument;
+    }
+  }
+  return line;
+}
+
 int Fail(const char* step, prResponse result) {
   std::fprintf(stderr, "%s failed: 0x%x\n", step, result);
   PR_FinishSDK();
@@ -58,7 +95,16 @@ int Fail(const char* step, prResponse result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string target = argc > 1 ? argv[1] : "lum-demo.jpg";
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "lum-sdk-demo: %s\n%s", line.error.c_str(), kUsage);
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const std::string& target = line.target;
   if (std::getenv("LUM_VIRTUAL_CAMERAS") == nullptr) setenv("LUM_VIRTUAL_CAMERAS", "1", 0);
   PR_StartSDK();
 
