@@ -40,6 +40,7 @@ FolderSources CurrentFolderSources(std::optional<fs::path> homeOption) {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (!error) sources.executableFolder = executable.parent_path();
+  sources.installed = InstalledLayout(sources.executableFolder);
   if (auto data = AbsoluteVariable("XDG_DATA_HOME")) {
     sources.dataHome = *data;
   } else if (auto home = AbsoluteVariable("HOME")) {
@@ -50,10 +51,16 @@ FolderSources CurrentFolderSources(std::optional<fs::path> homeOption) {
   return sources;
 }
 
+bool InstalledLayout(const fs::path& executableFolder) {
+  if (executableFolder.empty() || executableFolder.filename() != "bin") return false;
+  std::error_code error;
+  return fs::is_directory(executableFolder.parent_path() / "lib" / "lum", error);
+}
+
 fs::path ChooseProgramFolder(const FolderSources& sources) {
   if (sources.homeOption && !sources.homeOption->empty()) return Absolute(*sources.homeOption);
   if (sources.homeEnvironment && !sources.homeEnvironment->empty()) return Absolute(*sources.homeEnvironment);
-  if (WritableFolder(sources.executableFolder)) return Absolute(sources.executableFolder);
+  if (!sources.installed && WritableFolder(sources.executableFolder)) return Absolute(sources.executableFolder);
   return Absolute(sources.dataHome / "lum");
 }
 

@@ -12,14 +12,21 @@ struct FolderSources {
   std::optional<std::filesystem::path> homeOption;  // --home DIR
   std::optional<std::filesystem::path> homeEnvironment;  // LUM_HOME, when set and not empty
   std::filesystem::path executableFolder;  // folder of the running program
+  // The program runs from an installed tree (<prefix>/bin beside <prefix>/lib/lum): its folder is never the
+  // program folder, even where it can be written (root, or a prefix in the user's home).
+  bool installed = false;
   std::filesystem::path dataHome;          // XDG data folder: $XDG_DATA_HOME, else ~/.local/share
 };
 
 // The sources of this process: LUM_HOME, /proc/self/exe and the XDG variables.
 FolderSources CurrentFolderSources(std::optional<std::filesystem::path> homeOption);
 
-// --home, else LUM_HOME, else the executable's folder when it is writable (a build tree), else the XDG data
-// folder of LUM (an installed program). The result is absolute.
+// Whether an executable in `executableFolder` runs from an installed tree: its libraries are in the private
+// folder lib/lum beside bin (a build tree keeps them beside the executable).
+bool InstalledLayout(const std::filesystem::path& executableFolder);
+
+// --home, else LUM_HOME, else the executable's folder when it is writable and not installed (a build tree),
+// else the XDG data folder of LUM (an installed program). The result is absolute.
 std::filesystem::path ChooseProgramFolder(const FolderSources& sources);
 
 // Creates the folder (and its parents) when missing; false when it is not a usable folder afterwards.

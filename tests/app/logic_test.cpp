@@ -51,6 +51,16 @@ TEST(ProgramFolder, HomeOptionThenEnvironmentThenAWritableExecutableFolderThenTh
   const std::filesystem::path missing = writable.path() / "not-there";  // no folder, so not writable
   FolderSources sources{.executableFolder = writable.path(), .dataHome = "/home/user/.local/share"};
   EXPECT_EQ(ChooseProgramFolder(sources), writable.path());
+  // An installed tree (bin beside lib/lum) that can be written, as for root or a prefix in the home folder,
+  // keeps nothing beside the executable; a build tree's bin has the libraries beside the program instead.
+  std::filesystem::create_directories(writable.path() / "prefix" / "bin");
+  EXPECT_FALSE(InstalledLayout(writable.path() / "prefix" / "bin"));
+  std::filesystem::create_directories(writable.path() / "prefix" / "lib" / "lum");
+  EXPECT_TRUE(InstalledLayout(writable.path() / "prefix" / "bin"));
+  EXPECT_FALSE(InstalledLayout(writable.path() / "prefix" / "lib"));
+  FolderSources installed{.executableFolder = writable.path() / "prefix" / "bin", .installed = true,
+                          .dataHome = "/home/user/.local/share"};
+  EXPECT_EQ(ChooseProgramFolder(installed), "/home/user/.local/share/lum");
   sources.executableFolder = missing;
   EXPECT_EQ(ChooseProgramFolder(sources), "/home/user/.local/share/lum");
   sources.homeEnvironment = "/from/env";
