@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);  // takes Qt's own options out of argv
+  QGuiApplication::setDesktopFileName(QStringLiteral(LUM_APP_ID));  // the desktop entry's name and icon
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's run decides
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);

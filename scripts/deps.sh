@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libexpat1-dev libjpeg62-turbo-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
   libjpeg-turbo-progs xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
   "$@"
 )
 
