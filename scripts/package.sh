@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds LUM (release, without tests and benchmarks) and makes its Debian package
 # with CPack. Prints the package's path last, e.g. out/lum_0.1.0_amd64.deb; install it with
-#   sudo apt install ./out/lum_0.1.0_amd64.deb
+#   sudo apt install ./out/lum_*.deb
 #   scripts/package.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
