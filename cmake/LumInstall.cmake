@@ -20,6 +20,7 @@ set(LUM_RELEASE_DATE "2026-12-13")  # of PROJECT_VERSION, for the AppStream rele
 # Wayland compositors match LUM's windows to the desktop entry (its icon and name) by this id.
 target_compile_definitions(LUM PRIVATE LUM_APP_ID="${LUM_APP_ID}")
 
+# LUM knows an installed tree by this folder beside its bin (app/core/program_folder.cpp, InstalledLayout).
 set(LUM_PRIVATE_LIBRARY_DIR lib/lum)
 set(LUM_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/desktop)
 
