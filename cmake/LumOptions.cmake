@@ -7,6 +7,12 @@ target_compile_options(lum_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -
   -Wcast-align -Wnull-dereference -Wformat=2
   # g++ 12 reports members left out of designated initializers even when they have default values.
   -Wno-missing-field-initializers)
+# CI's normal build (scripts/build.sh normal) turns warnings into errors for our code; it stays off by
+# default so that building from source with another compiler or version never fails on a new warning.
+option(LUM_WERROR "Treat compiler warnings in LUM's own code as errors" OFF)
+if(LUM_WERROR)
+  target_compile_options(lum_options INTERFACE -Werror)
+endif()
 
 if(LUM_SANITIZE STREQUAL "address")
   set(_lum_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
