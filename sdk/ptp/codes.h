@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "catalog/properties.h"
+
 namespace ptp {
 
 enum class ContainerType : std::uint16_t { Command = 1, Data = 2, Response = 3, Event = 4 };
@@ -77,42 +79,9 @@ inline constexpr std::uint16_t CanonRcPropChanged = 0xC00C;
 inline constexpr std::uint16_t Shutdown = 0xD001;  // delivered by the SDK when a connection ends
 }  // namespace ev
 
-namespace prop {
-inline constexpr std::uint16_t BatteryKind = 0xD002;
-inline constexpr std::uint16_t BatteryStatus = 0xD003;
-inline constexpr std::uint16_t Quality = 0xD006;
-inline constexpr std::uint16_t ImageSize = 0xD008;
-inline constexpr std::uint16_t SelfTimer = 0xD009;
-inline constexpr std::uint16_t Flash = 0xD00A;
-inline constexpr std::uint16_t ExposureMode = 0xD00C;
-inline constexpr std::uint16_t Metering = 0xD010;
-inline constexpr std::uint16_t AfDistance = 0xD011;
-inline constexpr std::uint16_t FocusPoint = 0xD012;
-inline constexpr std::uint16_t WhiteBalance = 0xD013;
-inline constexpr std::uint16_t Iso = 0xD01C;
-inline constexpr std::uint16_t Av = 0xD01D;
-inline constexpr std::uint16_t Tv = 0xD01E;
-inline constexpr std::uint16_t ExposureComp = 0xD01F;
-inline constexpr std::uint16_t FlashComp = 0xD020;
-inline constexpr std::uint16_t CaptureTransferMode = 0xD029;
-inline constexpr std::uint16_t ZoomPosition = 0xD02A;
-inline constexpr std::uint16_t PhotoEffect = 0xD040;
-inline constexpr std::uint16_t AfLight = 0xD041;
-inline constexpr std::uint16_t EventRouting = 0xD045;
-}  // namespace prop
-
-enum class DataType : std::uint16_t {
-  Undefined = 0x0000,
-  Int8 = 0x0001,
-  UInt8 = 0x0002,
-  Int16 = 0x0003,
-  UInt16 = 0x0004,
-  Int32 = 0x0005,
-  UInt32 = 0x0006,
-  Int64 = 0x0007,
-  UInt64 = 0x0008,
-  String = 0xFFFF,
-};
+// Property codes and PTP data types come from the table of the camera properties.
+namespace prop = catalog::prop;
+using DataType = catalog::DataType;
 
 inline constexpr std::uint16_t kFormatExifJpeg = 0x3801;
 inline constexpr std::uint32_t kCardStorageId = 0x00010001;  // the camera's memory card

@@ -9,81 +9,49 @@ namespace vcam {
 
 namespace {
 
-using ptp::DataType;
 using ptp::PropForm;
 namespace prop = ptp::prop;
 
-const std::vector<std::int64_t> kAvValues = {0x20, 0x23, 0x25, 0x28, 0x2B, 0x2D, 0x30, 0x33, 0x35, 0x38};
-const std::vector<std::int64_t> kTvValues = {0x10, 0x18, 0x38, 0x40, 0x48, 0x50, 0x58,
-                                             0x60, 0x68, 0x70, 0x78, 0x80, 0x88, 0x90};
-// Exposure and flash compensation, +2 EV to -2 EV in thirds.
-const std::vector<std::int64_t> kCompensationValues = {0x08, 0x0B, 0x0D, 0x10, 0x13, 0x15, 0x18,
-                                                       0x1B, 0x1D, 0x20, 0x23, 0x25, 0x28};
-
-// Exposure modes (0xD00C): 1 program, 2 shutter priority, 3 aperture priority, 4 manual.
+// Exposure modes: 1 program, 2 shutter priority, 3 aperture priority, 4 manual.
 constexpr std::int64_t kModeTv = 2;
 constexpr std::int64_t kModeAv = 3;
 constexpr std::int64_t kModeManual = 4;
 
-// Capture transfer mode (0xD029) bits: 2 image to the PC, 4 thumbnail kept, 8 image kept on the camera.
+// Capture transfer mode bits: 2 image to the PC, 4 thumbnail kept, 8 image kept on the camera.
 constexpr std::int64_t kTransferModeBits = 0x000E;
 
 }  // namespace
 
 PropertyModel::PropertyModel(std::uint16_t zoomMax) {
-  auto enumerated = [](DataType type, std::int64_t value, std::vector<std::int64_t> values) {
+  for (const catalog::Property& row : catalog::kProperties) {
     Property p;
-    p.type = type;
-    p.factoryDefault = p.current = value;
-    p.values = std::move(values);
-    return p;
-  };
-  auto readOnly = [](DataType type, std::int64_t value) {
-    Property p;
-    p.type = type;
-    p.writable = false;
-    p.factoryDefault = p.current = value;
-    p.form = PropForm::None;
-    p.values = {value};
-    return p;
-  };
-
-  Add(prop::BatteryKind, readOnly(DataType::UInt16, 5));     // alkaline
-  Add(prop::BatteryStatus, readOnly(DataType::UInt32, 1));   // normal
-  Add(prop::Quality, enumerated(DataType::UInt8, 3, {5, 3, 2, 1}));
-  Add(prop::ImageSize, enumerated(DataType::UInt8, 0, {0, 1, 3, 7, 2}));
-  Add(prop::SelfTimer, enumerated(DataType::UInt16, 0, {0, 20, 100}));  // tenths of a second
-  Add(prop::Flash, enumerated(DataType::UInt8, 1, {0, 1, 2, 3, 4, 5, 6}));
-  Add(prop::ExposureMode, enumerated(DataType::UInt8, 1, {1, 2, 3, 4}));
-  Add(prop::Metering, enumerated(DataType::UInt8, 0, {0, 1, 2}));
-  Add(prop::AfDistance, enumerated(DataType::UInt8, 1, {0, 1, 3, 4, 7}));
-  Add(prop::FocusPoint,
-      enumerated(DataType::UInt16, 0x3001, {0x1000, 0x1001, 0x3000, 0x3001, 0x3002, 0x3003, 0x3004}));
-  Add(prop::WhiteBalance, enumerated(DataType::UInt8, 0, {0, 1, 2, 3, 4, 7, 6, 9}));
-  Add(prop::Iso, enumerated(DataType::UInt16, 0, {0, 0x45, 0x48, 0x50, 0x58, 0x60, 0x68}));
-  Add(prop::Av, enumerated(DataType::UInt16, 0x20, kAvValues));
-  Add(prop::Tv, enumerated(DataType::UInt16, 0x60, kTvValues));
-  Add(prop::ExposureComp, enumerated(DataType::UInt8, 0x18, kCompensationValues));
-  Add(prop::FlashComp, enumerated(DataType::UInt8, 0x18, kCompensationValues));
-
-  Property transferMode;
-  transferMode.type = DataType::UInt16;
-  transferMode.factoryDefault = transferMode.current = 0x0008;
-  transferMode.form = PropForm::None;
-  Add(prop::CaptureTransferMode, transferMode);
-
-  Property zoom;
-  zoom.type = DataType::UInt16;
-  zoom.form = PropForm::Range;
-  zoom.min = 0;
-  zoom.max = zoomMax;
-  zoom.step = 1;
-  Add(prop::ZoomPosition, zoom);
-
-  Add(prop::PhotoEffect, enumerated(DataType::UInt16, 0, {0, 1, 2, 3, 4, 5}));
-  Add(prop::AfLight, enumerated(DataType::UInt16, 1, {0, 1}));
-  // Event routing: 3 to 5 send events on the interrupt endpoint, 7 only to the check-event queue.
-  Add(prop::EventRouting, enumerated(DataType::UInt16, 3, {3, 4, 5, 7}));
+    p.type = row.type;
+    p.factoryDefault = p.current = row.factoryDefault;
+    switch (row.offer) {
+      case catalog::Offer::None:
+        continue;
+      case catalog::Offer::List:
+        for (const catalog::Value& value : row.values) {
+          if (value.onVirtualCamera) p.values.push_back(value.number);
+        }
+        break;
+      case catalog::Offer::ReadOnly:
+        p.writable = false;
+        p.form = PropForm::None;
+        p.values = {row.factoryDefault};
+        break;
+      case catalog::Offer::Free:
+        p.form = PropForm::None;
+        break;
+      case catalog::Offer::ZoomRange:
+        p.form = PropForm::Range;
+        p.min = 0;
+        p.max = zoomMax;
+        p.step = 1;
+        break;
+    }
+    Add(row.code, std::move(p));
+  }
 }
 
 void PropertyModel::Add(std::uint16_t code, Property property) { properties_[code] = std::move(property); }

@@ -1,6 +1,7 @@
 #pragma once
-// The device properties of a virtual PowerShot: codes, data types, value lists and the rules a real
-// camera applies when the host or the camera itself changes them. Not thread-safe: its owner locks.
+// The device properties of a virtual PowerShot (codes, data types, value lists and defaults from the table
+// of the camera properties) and the rules a real camera applies when the host or the camera itself changes
+// them. Not thread-safe: its owner locks.
 
 #include <cstdint>
 #include <map>

@@ -1,0 +1,291 @@
+#pragma once
+// The camera properties LUM knows, in one table: each property's code, PTP data type, the SDK's name in the
+// device report, its name and value names in the default definitions (props.xml), the control that shows
+// it and how a virtual camera offers it. Plain data without any toolkit, so that every layer includes it
+// and takes the columns it needs: sdk/ the codes and the virtual camera's properties, camera/ the report's
+// names and the default definitions, app/ the controls (its resource ids are these numbers).
+//
+// A new property is one row in kProperties (ascending code), with its value list above it when it has one,
+// and a named code in `prop` when code refers to it by name.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+
+namespace catalog {
+
+// PTP data type codes.
+enum class DataType : std::uint16_t {
+  Undefined = 0x0000,
+  Int8 = 0x0001,
+  UInt8 = 0x0002,
+  Int16 = 0x0003,
+  UInt16 = 0x0004,
+  Int32 = 0x0005,
+  UInt32 = 0x0006,
+  Int64 = 0x0007,
+  UInt64 = 0x0008,
+  String = 0xFFFF,
+};
+
+// The codes that code refers to by name.
+namespace prop {
+inline constexpr std::uint16_t BatteryKind = 0xD002;
+inline constexpr std::uint16_t BatteryStatus = 0xD003;
+inline constexpr std::uint16_t Quality = 0xD006;
+inline constexpr std::uint16_t ImageSize = 0xD008;
+inline constexpr std::uint16_t SelfTimer = 0xD009;
+inline constexpr std::uint16_t Flash = 0xD00A;
+inline constexpr std::uint16_t ExposureMode = 0xD00C;
+inline constexpr std::uint16_t Metering = 0xD010;
+inline constexpr std::uint16_t AfDistance = 0xD011;
+inline constexpr std::uint16_t FocusPoint = 0xD012;
+inline constexpr std::uint16_t WhiteBalance = 0xD013;
+inline constexpr std::uint16_t Iso = 0xD01C;
+inline constexpr std::uint16_t Av = 0xD01D;
+inline constexpr std::uint16_t Tv = 0xD01E;
+inline constexpr std::uint16_t ExposureComp = 0xD01F;
+inline constexpr std::uint16_t FlashComp = 0xD020;
+inline constexpr std::uint16_t CaptureTransferMode = 0xD029;
+inline constexpr std::uint16_t ZoomPosition = 0xD02A;
+inline constexpr std::uint16_t PhotoEffect = 0xD040;
+inline constexpr std::uint16_t AfLight = 0xD041;
+inline constexpr std::uint16_t EventRouting = 0xD045;
+}  // namespace prop
+
+// One value of a property: its number, its name in the default definitions (empty: props.xml names it
+// not) and whether a virtual camera offers it.
+struct Value {
+  std::int64_t number;
+  const char* name = "";
+  bool onVirtualCamera = true;
+};
+
+enum class ControlKind { ComboBox, Slider };
+
+// The control that shows a property; id 0: none. Controls of the camera settings page are bound in
+// ascending pageOrder (1, 2, ...) after a connect; pageOrder 0 is a control elsewhere (the main window).
+struct Control {
+  int id = 0;
+  ControlKind kind = ControlKind::ComboBox;
+  int pageOrder = 0;
+};
+
+// How a virtual camera offers a property.
+enum class Offer {
+  None,         // it has not got it
+  List,         // writable, an enumeration of the values marked onVirtualCamera
+  ReadOnly,     // its default only, without a form
+  Free,         // writable without a form; the virtual camera checks a value by the property's own rule
+  ZoomRange,    // writable, a range from 0 to the zoom top of the camera's model in steps of 1
+};
+
+struct Property {
+  std::uint16_t code;
+  const char* reportName = nullptr;   // the SDK's symbolic name, as the device report lists it; null: left out
+  DataType type = DataType::Undefined;
+  const char* name = nullptr;         // the name in the default definitions; null: props.xml defines it not
+  std::span<const Value> values = {};  // a named list in props.xml; a range when none of them has a name
+  Control control = {};
+  Offer offer = Offer::None;          // on a virtual camera
+  std::int64_t factoryDefault = 0;    // on a virtual camera
+};
+
+namespace values {
+
+inline constexpr Value kQuality[] = {
+    {5, "Наилучшее"}, {3, "Высокое"}, {2, "Обычное"}, {1, "Экономичное"}, {4, "Без потерь", false}};
+inline constexpr Value kImageSize[] = {
+    {0, "Большой"}, {1, "Средний 1"}, {3, "Средний 2"}, {7, "Средний 3"}, {2, "Маленький"}};
+inline constexpr Value kSelfTimer[] = {{0}, {20}, {100}};  // tenths of a second
+inline constexpr Value kFlash[] = {{0, "Выключена"},
+                                   {1, "Авто"},
+                                   {2, "Включена"},
+                                   {3, "Уменьшение эффекта красных глаз"},
+                                   {4, "Медленная синхронизация"},
+                                   {5, "Авто с уменьшением красных глаз"},
+                                   {6, "Включена с уменьшением красных глаз"}};
+// 1 program, 2 shutter priority, 3 aperture priority, 4 manual.
+inline constexpr Value kExposureMode[] = {{0, "Авто", false},
+                                          {1, "Программа (P)"},
+                                          {2, "Приоритет выдержки (Tv)"},
+                                          {3, "Приоритет диафрагмы (Av)"},
+                                          {4, "Ручной (M)"}};
+inline constexpr Value kMetering[] = {{0}, {1}, {2}};
+inline constexpr Value kAfDistance[] = {
+    {0, "Ручная фокусировка"}, {1, "Автофокус"}, {3, "Макро"}, {4, "Супермакро"}, {7, "Бесконечность"}};
+inline constexpr Value kFocusPoint[] = {{0x1000, "Центр (вручную)"},
+                                        {0x1001, "Центр (авто)"},
+                                        {0x3000, "Несколько точек (вручную)"},
+                                        {0x3001, "Несколько точек (авто)"},
+                                        {0x3002, "Справа"},
+                                        {0x3003, "В центре"},
+                                        {0x3004, "Слева"}};
+inline constexpr Value kWhiteBalance[] = {{0, "Авто"},
+                                          {1, "Дневной свет"},
+                                          {2, "Облачно"},
+                                          {3, "Лампы накаливания"},
+                                          {4, "Лампы дневного света"},
+                                          {7, "Лампы дневного света H"},
+                                          {6, "Ручной"},
+                                          {9, "Цветовая температура"}};
+inline constexpr Value kIso[] = {{0, "Авто"},   {0x40, "50", false}, {0x43, "64", false},
+                                 {0x45, "80"},  {0x48, "100"},       {0x50, "200"},
+                                 {0x58, "400"}, {0x60, "800"},       {0x68, "1600"}};
+inline constexpr Value kAv[] = {{0x20, "f/2.8"}, {0x23, "f/3.2"}, {0x25, "f/3.5"}, {0x28, "f/4"},
+                                {0x2B, "f/4.5"}, {0x2D, "f/5"},   {0x30, "f/5.6"}, {0x33, "f/6.3"},
+                                {0x35, "f/7.1"}, {0x38, "f/8"}};
+inline constexpr Value kTv[] = {{0x10, "30 с"},  {0x18, "15 с"},   {0x38, "1 с"},    {0x40, "1/2"},
+                                {0x48, "1/4"},   {0x50, "1/8"},    {0x58, "1/15"},   {0x60, "1/30"},
+                                {0x68, "1/60"},  {0x70, "1/125"},  {0x78, "1/250"},  {0x80, "1/500"},
+                                {0x88, "1/1000"}, {0x90, "1/2000"}};
+// Exposure and flash compensation, +2 EV to -2 EV in thirds.
+inline constexpr Value kCompensation[] = {{0x08, "+2"},     {0x0B, "+1 2/3"}, {0x0D, "+1 1/3"}, {0x10, "+1"},
+                                          {0x13, "+2/3"},   {0x15, "+1/3"},   {0x18, "0"},      {0x1B, "-1/3"},
+                                          {0x1D, "-2/3"},   {0x20, "-1"},     {0x23, "-1 1/3"}, {0x25, "-1 2/3"},
+                                          {0x28, "-2"}};
+inline constexpr Value kPhotoEffect[] = {{0, "Выключен"}, {1, "Яркий"}, {2, "Нейтральный"},
+                                         {3, "Мягкий"},   {4, "Сепия"}, {5, "Чёрно-белый"}};
+inline constexpr Value kAfLight[] = {{0, "Выключена"}, {1, "Включена"}};
+// Event routing: 3 to 5 send events on the interrupt endpoint, 7 only to the check-event queue.
+inline constexpr Value kEventRouting[] = {{3}, {4}, {5}, {7}};
+
+}  // namespace values
+
+using enum ControlKind;
+using enum DataType;
+
+// In ascending code: code, report name, data type, definition name, values, control (id, kind, page order),
+// the virtual camera's offer and default. The report's names are spelled exactly as the SDK spells them,
+// misspellings included.
+inline constexpr Property kProperties[] = {
+    {0xD001, "prPTP_DEV_PROP_BUZZER"},
+    {prop::BatteryKind, "prPTP_DEV_PROP_BATTERY_KIND", UInt16, nullptr, {}, {}, Offer::ReadOnly, 5},  // alkaline
+    {prop::BatteryStatus, "prPTP_DEV_PROP_BATTERY_STATUS", UInt32, nullptr, {}, {}, Offer::ReadOnly, 1},  // normal
+    {prop::Quality, "prPTP_DEV_PROP_COMP_QUALITY", UInt8, "Качество", values::kQuality, {2214, ComboBox, 7},
+     Offer::List, 3},
+    {0xD007, "prPTP_DEV_PROP_FULLVIEW_FILE_FORMAT"},
+    {prop::ImageSize, "prPTP_DEV_PROP_IMAGE_SIZE", UInt8, "Размер снимка", values::kImageSize, {2213, ComboBox, 5},
+     Offer::List, 0},
+    {prop::SelfTimer, "prPTP_DEV_PROP_SELFTIMER", UInt16, nullptr, values::kSelfTimer, {}, Offer::List, 0},
+    {prop::Flash, "prPTP_DEV_PROP_STROBE_SETTING", UInt8, "Вспышка", values::kFlash, {2209, ComboBox, 11},
+     Offer::List, 1},
+    {0xD00B, "prPTP_DEV_PROP_BEEP"},
+    {prop::ExposureMode, "prPTP_DEV_PROP_EXPOSURE_MODE", UInt8, "Режим съёмки", values::kExposureMode,
+     {2205, ComboBox, 6}, Offer::List, 1},
+    {0xD00D, "prPTP_DEV_PROP_IMAGE_MODE"},
+    {0xD00E, "prPTP_DEV_PROP_DRIVE_MODE"},
+    {0xD00F, "prPTP_DEV_PROP_EZOOM"},
+    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, nullptr, values::kMetering, {}, Offer::List, 0},
+    {prop::AfDistance, "prPTP_DEV_PROP_AF_DISTANCE", UInt8, "Фокусировка", values::kAfDistance, {2211, ComboBox, 13},
+     Offer::List, 1},
+    {prop::FocusPoint, "prPTP_DEV_PROP_FOCUS_POINT_SETTING", UInt16, "Точка фокусировки", values::kFocusPoint,
+     {2210, ComboBox, 12}, Offer::List, 0x3001},
+    {prop::WhiteBalance, "prPTP_DEV_PROP_WB_SETTING", UInt8, "Баланс белого", values::kWhiteBalance,
+     {2207, ComboBox, 9}, Offer::List, 0},
+    {0xD014, "prPTP_DEV_PROP_SLOW_SHUTTER_SETTING"},
+    {0xD015, "prPTP_DEV_PROP_AF_MODE"},
+    {0xD016, "prPTP_DEV_PROP_IMAGE_STABILIZATION"},
+    {0xD017, "prPTP_DEV_PROP_CONTRAST"},
+    {0xD018, "prPTP_DEV_PROP_COLOR_GAIN"},
+    {0xD019, "prPTP_DEV_PROP_SHARPNESS"},
+    {0xD01A, "prPTP_DEV_PROP_SENSITIVITY"},
+    {0xD01B, "prPTP_DEV_PROP_PARAMETER_SET"},
+    {prop::Iso, "prPTP_DEV_PROP_ISO", UInt16, "Чувствительность ISO", values::kIso, {2206, ComboBox, 8}, Offer::List, 0},
+    {prop::Av, "prPTP_DEV_PROP_AV", UInt16, "Диафрагма (Av)", values::kAv, {2204, Slider, 3}, Offer::List, 0x20},
+    {prop::Tv, "prPTP_DEV_PROP_TV", UInt16, "Выдержка (Tv)", values::kTv, {2201, Slider, 4}, Offer::List, 0x60},
+    {prop::ExposureComp, "prPTP_DEV_PROP_EXPOSURE_COMP", UInt8, "Экспокоррекция", values::kCompensation,
+     {2202, Slider, 1}, Offer::List, 0x18},
+    {prop::FlashComp, "prPTP_DEV_PROP_FLASH_COMP", UInt8, "Коррекция вспышки", values::kCompensation,
+     {2203, Slider, 2}, Offer::List, 0x18},
+    {0xD021, "prPTP_DEV_PROP_AEB_EXPOSURE_COMP"},
+    {0xD023, "prPTP_DEV_PROP_AV_OPEN"},
+    {0xD024, "prPTP_DEV_PROP_AV_MAX"},
+    {0xD025, "prPTP_DEV_PROP_FOCAL_LENGTH"},
+    {0xD026, "prPTP_DEV_PROP_FOCAL_LENGTH_TELE"},
+    {0xD027, "prPTP_DEV_PROP_FOCAL_LENGTH_WIDE"},
+    {0xD028, "prPTP_DEV_PROP_FOCAL_LENGTH_DENOMI"},
+    // Bits: 2 the image to the computer, 4 the thumbnail kept, 8 the image kept on the camera.
+    {prop::CaptureTransferMode, "prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE", UInt16, nullptr, {}, {}, Offer::Free, 0x0008},
+    {prop::ZoomPosition, "prPTP_DEV_PROP_ZOOM_POS", UInt16, "Зум", {}, {2103, Slider, 0}, Offer::ZoomRange, 0},
+    {0xD02C, "prPTP_DEV_PROP_SUPPORTED_SIZE"},
+    {0xD02D, "prPTP_DEV_PROP_SUPPORTED_THUMB_SIZE"},
+    {0xD031, "prPTP_DEV_PROP_FIRMWARE_VERSION"},
+    {0xD032, "prPTP_DEV_PROP_CAMERA_MODEL_NAME"},
+    {0xD033, "prPTP_DEV_PROP_OWNER_NAME"},
+    {0xD034, "prPTP_DEV_PROP_CAMERA_TIME"},
+    {0xD036, "prPTP_DEV_PROP_CAMERA_OUTPUT"},
+    {0xD037, "prPTP_DEV_PROP_DISP_AV"},
+    {0xD038, "prPTP_DEV_PROP_AV_OPEN_APEX"},
+    {0xD039, "prPTP_DEV_PROP_EZOOM_SIZE"},
+    {0xD03A, "prPTP_DEV_PROP_ML_SPOT_POS"},
+    {0xD03B, "prPTP_DEV_PROP_DISP_AV_MAX"},
+    {0xD03C, "prPTP_DEV_PROP_AV_MAX_APEX"},
+    {0xD03D, "prPTP_DEV_PROP_EZOOM_START_POS"},
+    {0xD03E, "prPTP_DEV_PROP_FOCAL_LENGTH_OF_TELE"},
+    {0xD03F, "prPTP_DEV_PROP_EZOOM_SIZE_OF_TELE"},
+    {prop::PhotoEffect, "prPTP_DEV_PROP_PHOTO_EFFECT", UInt16, "Фотоэффект", values::kPhotoEffect,
+     {2208, ComboBox, 10}, Offer::List, 0},
+    {prop::AfLight, "prPTP_DEV_PROP_AF_LIGHT", UInt16, "Подсветка автофокуса", values::kAfLight,
+     {2212, ComboBox, 14}, Offer::List, 1},
+    {0xD042, "prPTP_DEV_PROP_FLASH_QUANTITY"},
+    {0xD043, "prPTP_DEV_PROP_ROTATION_ANGLE"},
+    {0xD044, "prPTP_DEV_PROP_ROTATION_SENCE"},
+    {prop::EventRouting, nullptr, UInt16, nullptr, values::kEventRouting, {}, Offer::List, 3},
+    {0xD048, "prPTP_DEV_PROP_IMEGE_FILE_SIZE"},
+    {0xD049, "prPTP_DEV_PROP_CAMERA_MODEL_ID"},
+};
+
+// The row of `code`; null for a code the table has not.
+constexpr const Property* Find(std::uint16_t code) {
+  const auto* found = std::find_if(std::begin(kProperties), std::end(kProperties),
+                                   [code](const Property& p) { return p.code == code; });
+  return found == std::end(kProperties) ? nullptr : found;
+}
+
+// The row whose control has this id; null when no property has it.
+constexpr const Property* FindByControl(int controlId) {
+  const auto* found = std::find_if(std::begin(kProperties), std::end(kProperties),
+                                   [controlId](const Property& p) { return p.control.id == controlId; });
+  return found == std::end(kProperties) ? nullptr : found;
+}
+
+// The id of the control that shows `code`; 0 when none does.
+constexpr int ControlId(std::uint16_t code) {
+  const Property* row = Find(code);
+  return row == nullptr ? 0 : row->control.id;
+}
+
+// How many properties have a control on the camera settings page.
+constexpr std::size_t PageControlCount() {
+  return static_cast<std::size_t>(std::count_if(std::begin(kProperties), std::end(kProperties),
+                                                 [](const Property& p) { return p.control.pageOrder > 0; }));
+}
+
+namespace detail {
+
+constexpr bool CheckTable() {
+  for (std::size_t i = 1; i < std::size(kProperties); ++i) {
+    if (kProperties[i - 1].code >= kProperties[i].code) return false;  // ascending, each code once
+  }
+  // The page's bind order is 1 to N, each position once; control ids are unique.
+  for (std::size_t order = 1; order <= PageControlCount(); ++order) {
+    if (std::count_if(std::begin(kProperties), std::end(kProperties),
+                      [order](const Property& p) { return p.control.pageOrder == static_cast<int>(order); }) != 1)
+      return false;
+  }
+  for (const Property& p : kProperties) {
+    if (p.control.id != 0 && FindByControl(p.control.id) != &p) return false;
+    // A virtual camera's property and a definition have a data type.
+    if ((p.offer != Offer::None || p.name != nullptr) && p.type == DataType::Undefined) return false;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::CheckTable(), "kProperties: codes ascending and unique, page order 1..N, unique control ids");
+
+}  // namespace catalog
