@@ -1,6 +1,6 @@
 #pragma once
-// The SDK's symbolic names of the codes the device report lists. A code that is not in its table has no
-// name (null) and is left out of the report.
+// The SDK's symbolic names of the codes the device report lists; the properties' come from the table of the
+// camera properties. A code that is not in its table has no name (null) and is left out of the report.
 
 #include <cstdint>
 

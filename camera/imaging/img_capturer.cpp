@@ -4,6 +4,7 @@
 
 #include "access/log_file.h"
 #include "access/result_codes.h"
+#include "catalog/properties.h"
 #include "imaging/capture_file_move.h"
 #include "imaging/capture_stages.h"
 #include "imaging/image_buffer_lock.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint16_t kCaptureTransferMode = 0xD029;
 constexpr std::uint16_t kTransferToComputer = 0x0002;
 
 }  // namespace
@@ -40,7 +40,8 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
   if (progressWindow != nullptr) platform::SendMessage(progressWindow, platform::WM_CAPTURE_PROGRESS, 0, 0);
 
   const std::uint16_t mode = kTransferToComputer;
-  if (const prResponse r = PR_SetDevicePropValue(camera, kCaptureTransferMode, sizeof mode, &mode); r != prOK) {
+  const std::uint16_t property = catalog::prop::CaptureTransferMode;
+  if (const prResponse r = PR_SetDevicePropValue(camera, property, sizeof mode, &mode); r != prOK) {
     ReportError(r, lastError_,
                 "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot");
     return false;

@@ -84,9 +84,9 @@ TEST_F(ConnectionTest, ConnectionChecksComeBeforeLiveViewAndProperties) {
     Lines entries;
   };
   const Case cases[] = {
-      {"bind combo box", [&] { return cam_->BindToComboBox(0xD02A, combo.handle); },
+      {"bind combo box", [&] { return cam_->BindToComboBox(ptp::prop::ZoomPosition, combo.handle); },
        {"E Failed binding property to combobox. Handle == 0 Error code: 0x22"}},
-      {"bind slider", [&] { return cam_->BindToSlider(0xD02A, combo.handle); },
+      {"bind slider", [&] { return cam_->BindToSlider(ptp::prop::ZoomPosition, combo.handle); },
        {"E Failed binding property to slider. Handle == 0 Error code: 0x22"}},
       {"correct property", [&] { return cam_->CorrectProperty(combo.handle); },
        {"E Failed correcting property from control. Handle == 0 Error code: 0x22"}},
@@ -104,9 +104,9 @@ TEST_F(ConnectionTest, BindingFailsWhenTheDeviceInformationCannotBeRead) {
   NewEntries();
   Registered<platform::ReferenceComboBox> combo;
   camera_->InjectResponse(ptp::op::GetDeviceInfo, ptp::rc::GeneralError);
-  EXPECT_FALSE(cam_->BindToComboBox(0xD02A, combo.handle));
+  EXPECT_FALSE(cam_->BindToComboBox(ptp::prop::ZoomPosition, combo.handle));
   camera_->InjectResponse(ptp::op::GetDeviceInfo, ptp::rc::GeneralError);
-  EXPECT_FALSE(cam_->BindToSlider(0xD02A, combo.handle));
+  EXPECT_FALSE(cam_->BindToSlider(ptp::prop::ZoomPosition, combo.handle));
   EXPECT_EQ(NewEntries(),
             (Lines{"E Failed while query size of device info. Error code: 0x2002",
                    "E Failed binding property to combobox. Property not supported by SDK. Error code: 0x22",

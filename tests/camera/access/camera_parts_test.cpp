@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "catalog/properties.h"
 #include "connection_fixture.h"
 #include "platform/message_loop.h"
 #include "platform/messages.h"
@@ -14,7 +15,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::uint16_t kWhiteBalance = 0xD013;
+constexpr std::uint16_t kWhiteBalance = catalog::prop::WhiteBalance;
 
 bool PumpUntil(const std::function<bool()>& ready) { return platform::PumpMessagesUntil(ready, kSafety); }
 
