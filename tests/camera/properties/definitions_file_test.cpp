@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "catalog/properties.h"
 #include "definitions_fixtures.h"
+#include "properties/catalog_definitions.h"
 #include "properties/definitions_file.h"
 #include "property_test_support.h"
 
@@ -133,27 +135,33 @@ TEST(DefinitionsFileTest, WritingReplacesTheFileWholeOrNotAtAll) {
   SetDefinitions({});
 }
 
-TEST(DefinitionsFileTest, TheShippedFileNamesTheFifteenBoundPropertiesInTheFilesOwnLayout) {
+TEST(DefinitionsFileTest, TheShippedFileIsTheTableOfPropertiesInTheFilesOwnLayout) {
   const std::string bytes = ReadFile(ShippedDefinitionsFile());
+  std::ostringstream derived;
+  WriteDefinitionsTo(derived, CatalogDefinitions());
+  if (derived.str() != bytes) {
+    // A changed table: the file it makes, to be checked and put in the place of the shipped one.
+    const auto made = std::filesystem::current_path() / "props.xml.from-table";
+    WriteFile(made, derived.str());
+    ADD_FAILURE() << "the table of the camera properties makes " << made << ", not " << ShippedDefinitionsFile();
+  }
+
+  // Every control's property is named, each value with the property's data type.
   const auto map = Read(bytes);
-  std::vector<std::uint16_t> codes;
-  for (const auto& [code, definition] : map) {
-    codes.push_back(code);
-    EXPECT_FALSE(definition->m_name.empty()) << std::hex << code;
-    if (code == ptp::prop::ZoomPosition) {
-      EXPECT_EQ(definition->Kind(), 2);
-      continue;
-    }
+  for (const catalog::Property& row : catalog::kProperties) {
+    if (row.control.id == 0) continue;
+    ASSERT_EQ(map.count(row.code), 1u) << std::hex << row.code;
+    const auto& definition = map.at(row.code);
+    EXPECT_FALSE(definition->m_name.empty()) << std::hex << row.code;
+    if (definition->Kind() == 2) continue;
     const auto* list = dynamic_cast<const PropertyDefinitionEnum*>(definition.get());
-    ASSERT_NE(list, nullptr) << std::hex << code;
+    ASSERT_NE(list, nullptr) << std::hex << row.code;
     EXPECT_FALSE(list->m_availProps.empty());
     for (const auto& value : list->m_availProps) {
-      EXPECT_FALSE(value.Name().empty()) << std::hex << code;
-      EXPECT_EQ(value.Type(), definition->m_dataType) << std::hex << code;
+      EXPECT_FALSE(value.Name().empty()) << std::hex << row.code;
+      EXPECT_EQ(value.Type(), definition->m_dataType) << std::hex << row.code;
     }
   }
-  EXPECT_EQ(codes, (std::vector<std::uint16_t>{0xD006, 0xD008, 0xD00A, 0xD00C, 0xD011, 0xD012, 0xD013, 0xD01C, 0xD01D,
-                                               0xD01E, 0xD01F, 0xD020, 0xD02A, 0xD040, 0xD041}));
   std::ostringstream rewritten;
   WriteDefinitionsTo(rewritten, map);
   EXPECT_EQ(rewritten.str(), bytes);
