@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <map>
 
+#include "catalog/properties.h"
 #include "platform/win_types.h"
 
 class CamCtrl;
 
 namespace lum {
 
-enum class ControlKind { ComboBox, Slider };
+using ControlKind = catalog::ControlKind;
 
 struct PropertyControl {
   int controlId;
@@ -19,25 +20,18 @@ struct PropertyControl {
   std::uint16_t propertyCode;
 };
 
-// In the order the page binds them after a connect.
-inline constexpr std::array<PropertyControl, 14> kCameraPageControls = {{
-    {2202, ControlKind::Slider, 0xD01F},    // exposure compensation
-    {2203, ControlKind::Slider, 0xD020},    // flash compensation
-    {2204, ControlKind::Slider, 0xD01D},    // aperture value (AV)
-    {2201, ControlKind::Slider, 0xD01E},    // shutter value (TV)
-    {2213, ControlKind::ComboBox, 0xD008},  // image size
-    {2205, ControlKind::ComboBox, 0xD00C},  // exposure mode
-    {2214, ControlKind::ComboBox, 0xD006},  // image quality
-    {2206, ControlKind::ComboBox, 0xD01C},  // ISO
-    {2207, ControlKind::ComboBox, 0xD013},  // white balance
-    {2208, ControlKind::ComboBox, 0xD040},  // photo effect
-    {2209, ControlKind::ComboBox, 0xD00A},  // flash mode
-    {2210, ControlKind::ComboBox, 0xD012},  // focus point
-    {2211, ControlKind::ComboBox, 0xD011},  // focus mode
-    {2212, ControlKind::ComboBox, 0xD041},  // AF light
-}};
+// The property controls of the page, from the table of the camera properties, in the order the page binds
+// them after a connect.
+inline constexpr std::array<PropertyControl, catalog::PageControlCount()> kCameraPageControls = [] {
+  std::array<PropertyControl, catalog::PageControlCount()> controls{};
+  for (const catalog::Property& row : catalog::kProperties) {
+    const int order = row.control.pageOrder;
+    if (order > 0) controls[static_cast<std::size_t>(order - 1)] = {row.control.id, row.control.kind, row.code};
+  }
+  return controls;
+}();
 
-inline constexpr std::uint16_t kZoomPositionProperty = 0xD02A;
+inline constexpr std::uint16_t kZoomPositionProperty = catalog::prop::ZoomPosition;
 
 // Window handles of a page's controls by control id; a missing id is a null handle.
 using ControlHandles = std::map<int, HWND>;

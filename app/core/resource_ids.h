@@ -1,6 +1,8 @@
 #pragma once
 // Control, command, menu and icon numbers of the program's windows.
 
+#include "catalog/properties.h"
+
 namespace lum::id {
 
 // Icons.
@@ -37,7 +39,7 @@ inline constexpr int kCommandViewMagnifier = 40113;
 
 // Main window.
 inline constexpr int kMenuBar = 2101;
-inline constexpr int kZoomSlider = 2103;
+inline constexpr int kZoomSlider = catalog::ControlId(catalog::prop::ZoomPosition);
 inline constexpr int kShootButton = 2104;
 inline constexpr int kSettingsButton = 2106;
 inline constexpr int kZoomOutLabel = 2107;
@@ -46,21 +48,21 @@ inline constexpr int kZoomInLabel = 2109;
 inline constexpr int kFocusButton = 2110;
 inline constexpr int kColourButton = 2111;
 
-// Camera settings page.
-inline constexpr int kTvSlider = 2201;
-inline constexpr int kExposureCompSlider = 2202;
-inline constexpr int kFlashCompSlider = 2203;
-inline constexpr int kAvSlider = 2204;
-inline constexpr int kExposureModeCombo = 2205;
-inline constexpr int kIsoCombo = 2206;
-inline constexpr int kWhiteBalanceCombo = 2207;
-inline constexpr int kPhotoEffectCombo = 2208;
-inline constexpr int kFlashModeCombo = 2209;
-inline constexpr int kFocusPointCombo = 2210;
-inline constexpr int kFocusModeCombo = 2211;
-inline constexpr int kAfLightCombo = 2212;
-inline constexpr int kImageSizeCombo = 2213;
-inline constexpr int kQualityCombo = 2214;
+// Camera settings page; its property controls have the numbers of the table of the camera properties.
+inline constexpr int kTvSlider = catalog::ControlId(catalog::prop::Tv);
+inline constexpr int kExposureCompSlider = catalog::ControlId(catalog::prop::ExposureComp);
+inline constexpr int kFlashCompSlider = catalog::ControlId(catalog::prop::FlashComp);
+inline constexpr int kAvSlider = catalog::ControlId(catalog::prop::Av);
+inline constexpr int kExposureModeCombo = catalog::ControlId(catalog::prop::ExposureMode);
+inline constexpr int kIsoCombo = catalog::ControlId(catalog::prop::Iso);
+inline constexpr int kWhiteBalanceCombo = catalog::ControlId(catalog::prop::WhiteBalance);
+inline constexpr int kPhotoEffectCombo = catalog::ControlId(catalog::prop::PhotoEffect);
+inline constexpr int kFlashModeCombo = catalog::ControlId(catalog::prop::Flash);
+inline constexpr int kFocusPointCombo = catalog::ControlId(catalog::prop::FocusPoint);
+inline constexpr int kFocusModeCombo = catalog::ControlId(catalog::prop::AfDistance);
+inline constexpr int kAfLightCombo = catalog::ControlId(catalog::prop::AfLight);
+inline constexpr int kImageSizeCombo = catalog::ControlId(catalog::prop::ImageSize);
+inline constexpr int kQualityCombo = catalog::ControlId(catalog::prop::Quality);
 inline constexpr int kDeviceCombo = 2230;
 inline constexpr int kSettingsGroup = 1004;
 

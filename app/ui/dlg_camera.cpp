@@ -1,5 +1,8 @@
 #include "ui/dlg_camera.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,30 +26,45 @@ struct PageControl {
   int labelId;
   const char* caption;
   int controlId;
-  ControlKind kind;
   int x;
   int y;
   bool ticks;  // sliders with automatic tick marks
 };
 
-// Template 113, in tab order.
-const PageControl kControls[] = {
-    {2229, "Используемая фотокамера:", 2230, ControlKind::ComboBox, 113, 5, false},
-    {2215, "Качество изображения ", 2214, ControlKind::ComboBox, 12, 42, false},
-    {2216, "Размер изображения ", 2213, ControlKind::ComboBox, 113, 42, false},
-    {2220, "Режим вспышки", 2209, ControlKind::ComboBox, 12, 69, false},
-    {2221, "Коррекция вспышки", 2203, ControlKind::Slider, 109, 69, true},
-    {2218, "Режим экспозиции", 2205, ControlKind::ComboBox, 12, 97, false},
-    {2219, "Коррекция экспозиции", 2202, ControlKind::Slider, 109, 98, false},
-    {2217, "Значение выдержки (TV)", 2201, ControlKind::Slider, 7, 124, true},
-    {2227, "Значение диафрагмы (AV)", 2204, ControlKind::Slider, 109, 125, true},
-    {2222, "Баланс белого", 2207, ControlKind::ComboBox, 12, 150, false},
-    {2223, "Фотоэффект", 2208, ControlKind::ComboBox, 113, 150, false},
-    {2224, "Точка фокусирования", 2210, ControlKind::ComboBox, 12, 178, false},
-    {2228, "Режим фокусирования", 2211, ControlKind::ComboBox, 113, 178, false},
-    {2225, "ISO", 2206, ControlKind::ComboBox, 12, 205, false},
-    {2226, "Подсветка", 2212, ControlKind::ComboBox, 113, 205, false},
+// Template 113, in tab order. A property control's kind comes from the table of the camera properties.
+constexpr PageControl kControls[] = {
+    {2229, "Используемая фотокамера:", id::kDeviceCombo, 113, 5, false},
+    {2215, "Качество изображения ", id::kQualityCombo, 12, 42, false},
+    {2216, "Размер изображения ", id::kImageSizeCombo, 113, 42, false},
+    {2220, "Режим вспышки", id::kFlashModeCombo, 12, 69, false},
+    {2221, "Коррекция вспышки", id::kFlashCompSlider, 109, 69, true},
+    {2218, "Режим экспозиции", id::kExposureModeCombo, 12, 97, false},
+    {2219, "Коррекция экспозиции", id::kExposureCompSlider, 109, 98, false},
+    {2217, "Значение выдержки (TV)", id::kTvSlider, 7, 124, true},
+    {2227, "Значение диафрагмы (AV)", id::kAvSlider, 109, 125, true},
+    {2222, "Баланс белого", id::kWhiteBalanceCombo, 12, 150, false},
+    {2223, "Фотоэффект", id::kPhotoEffectCombo, 113, 150, false},
+    {2224, "Точка фокусирования", id::kFocusPointCombo, 12, 178, false},
+    {2228, "Режим фокусирования", id::kFocusModeCombo, 113, 178, false},
+    {2225, "ISO", id::kIsoCombo, 12, 205, false},
+    {2226, "Подсветка", id::kAfLightCombo, 113, 205, false},
 };
+
+// Every property control of the page has its place and caption here.
+constexpr bool PlacesEveryPropertyControl() {
+  for (const PropertyControl& control : kCameraPageControls) {
+    if (std::none_of(std::begin(kControls), std::end(kControls),
+                     [&](const PageControl& placed) { return placed.controlId == control.controlId; }))
+      return false;
+  }
+  return true;
+}
+static_assert(PlacesEveryPropertyControl(), "a property control of the camera page without its place in kControls");
+
+ControlKind KindOf(int controlId) {
+  const catalog::Property* row = catalog::FindByControl(controlId);
+  return row == nullptr ? ControlKind::ComboBox : row->control.kind;  // the device combo
+}
 
 // Sizes of the controls and of the captions above them, in dialog units.
 constexpr int kComboWidth = 92;
@@ -84,7 +102,7 @@ DlgCamera::DlgCamera(CameraShell& shell, Services& services, QWidget* parent)
 
     HWND handle = nullptr;
     const int controlId = control.controlId;
-    if (control.kind == ControlKind::ComboBox) {
+    if (KindOf(controlId) == ControlKind::ComboBox) {
       auto* combo = new WideComboBox(this);
       combo->setObjectName(QString::number(controlId));
       const int width = controlId == id::kDeviceCombo ? 97 : kComboWidth;

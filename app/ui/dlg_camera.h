@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/camera_page.h"
+#include "core/resource_ids.h"
 
 namespace lum {
 class CameraShell;
@@ -23,7 +24,7 @@ class DlgCamera : public QWidget {
   void Initialise();
 
   const ControlHandles& Handles() const { return handles_; }
-  HWND DeviceCombo() const { return ControlHandle(handles_, 2230); }
+  HWND DeviceCombo() const { return ControlHandle(handles_, id::kDeviceCombo); }
 
  private:
   void OnUserChange(int controlId);
