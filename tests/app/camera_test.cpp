@@ -8,7 +8,9 @@
 
 #include "app_fixture.h"
 #include "camera/camera.h"
+#include "catalog/properties.h"
 #include "core/camera_page.h"
+#include "core/resource_ids.h"
 #include "core/services.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -22,9 +24,9 @@
 namespace lum::test {
 namespace {
 
-constexpr std::uint16_t kWhiteBalance = 0xD013;
-constexpr std::uint16_t kZoom = 0xD02A;
-constexpr std::uint16_t kFlashCompensation = 0xD020;
+constexpr std::uint16_t kWhiteBalance = catalog::prop::WhiteBalance;
+constexpr std::uint16_t kZoom = catalog::prop::ZoomPosition;
+constexpr std::uint16_t kFlashCompensation = catalog::prop::FlashComp;
 
 const std::string kNoPreviewError = ErrorText("Невозможно начать просмотр.", "Не подключена камера.");
 
@@ -32,7 +34,7 @@ std::string Utf8(const char16_t* text) { return text == nullptr ? "" : QString::
 
 class CameraTest : public AppTest {
  protected:
-  QComboBox* DeviceCombo() const { return Control<QComboBox>(CameraPage(), 2230); }
+  QComboBox* DeviceCombo() const { return Control<QComboBox>(CameraPage(), id::kDeviceCombo); }
   // The current camera is the n-th camera of the device list.
   bool CurrentIs(std::uint32_t n) {
     ListDevices* devices = app().Devices();
@@ -143,7 +145,7 @@ TEST_F(CameraTest, ADeviceChangeHandledRightAfterTheUnplugDropsTheCamera) {
 TEST_F(CameraTest, AWhiteBalanceChosenByTheUserReachesTheCamera) {
   auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
-  auto* combo = Control<QComboBox>(CameraPage(), 2207);
+  auto* combo = Control<QComboBox>(CameraPage(), id::kWhiteBalanceCombo);
   ASSERT_NE(combo, nullptr);
   ASSERT_TRUE(combo->isEnabled());
   ASSERT_GE(combo->count(), 2);
@@ -203,7 +205,7 @@ TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisable
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
   for (const PropertyControl& control : kCameraPageControls) {
-    EXPECT_EQ(PageControlEnabled(control.controlId), control.controlId != 2203)
+    EXPECT_EQ(PageControlEnabled(control.controlId), control.controlId != id::kFlashCompSlider)
         << control.controlId;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "app_fixture.h"
 #include "camera/editor/modal_steps.h"
+#include "catalog/properties.h"
 #include "core/resource_ids.h"
 #include "ui/lum_dlg.h"
 
@@ -79,7 +80,7 @@ TEST_F(DefinitionsEditorTest, ARenamedWhiteBalanceValueShowsOnTheCameraPageWhenT
   ASSERT_GE(renamed, 0);
   whiteBalance->setCurrentIndex(1);
   emit whiteBalance->activated(1);
-  EXPECT_EQ(camera->PropertyValue(0xD013), renamed);
+  EXPECT_EQ(camera->PropertyValue(catalog::prop::WhiteBalance), renamed);
   EXPECT_TRUE(services_.messages.empty());
 }
 

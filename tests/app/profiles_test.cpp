@@ -19,8 +19,10 @@
 #include <stdexcept>
 
 #include "app_fixture.h"
+#include "catalog/properties.h"
 #include "core/profile/profile_file.h"
 #include "core/profile_store.h"
+#include "core/resource_ids.h"
 #include "platform/replace_file.h"
 #include "ptp/codes.h"
 #include "ui/dlg_save.h"
@@ -30,11 +32,11 @@
 namespace lum::test {
 namespace {
 
-constexpr std::uint16_t kWhiteBalance = 0xD013;
+constexpr std::uint16_t kWhiteBalance = catalog::prop::WhiteBalance;
 
 class ProfilesTest : public AppTest {
  protected:
-  QComboBox* WhiteBalance() const { return Control<QComboBox>(CameraPage(), 2207); }
+  QComboBox* WhiteBalance() const { return Control<QComboBox>(CameraPage(), id::kWhiteBalanceCombo); }
   // The user chooses another white balance on the camera page; returns the camera's new value.
   std::optional<std::int64_t> ChangeWhiteBalance(vcam::VirtualCamera& camera) {
     QComboBox* combo = WhiteBalance();

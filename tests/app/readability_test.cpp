@@ -8,6 +8,8 @@
 #include <QComboBox>
 
 #include "app_fixture.h"
+#include "catalog/properties.h"
+#include "core/resource_ids.h"
 #include "ui/dlg_camera.h"
 #include "ui/lum_dlg.h"
 #include "ui/value_slider.h"
@@ -16,12 +18,7 @@
 namespace lum::test {
 namespace {
 
-constexpr std::uint16_t kExposureCompensation = 0xD01F;
-constexpr int kExposureCompensationSlider = 2202;
-constexpr int kFlashCompensationSlider = 2203;
-constexpr int kShutterSlider = 2201;
-constexpr int kExposureModeCombo = 2205;
-constexpr int kFocusPointCombo = 2210;
+constexpr std::uint16_t kExposureCompensation = catalog::prop::ExposureComp;
 
 class ReadabilityTest : public AppTest {
  protected:
@@ -32,8 +29,8 @@ class ReadabilityTest : public AppTest {
 TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCameraChangesIt) {
   auto camera = vcam::Attach();
   ASSERT_TRUE(Start());
-  ui::ValueSlider* exposure = Slider(kExposureCompensationSlider);
-  ui::ValueSlider* flash = Slider(kFlashCompensationSlider);
+  ui::ValueSlider* exposure = Slider(id::kExposureCompSlider);
+  ui::ValueSlider* flash = Slider(id::kFlashCompSlider);
   auto* zoom = dynamic_cast<ui::ValueSlider*>(app().MainWindow()->ZoomSlider());
   ASSERT_TRUE(exposure && flash && zoom);
   // The names of props.xml, as the lists use them; the zoom range has none, so its values stand as they are.
@@ -56,12 +53,12 @@ TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCamera
   ASSERT_TRUE(camera->ChangeProperty(kExposureCompensation, 0x15));
   ASSERT_TRUE(WaitFor([&] { return Name(exposure) == "+1/3"; }));
   EXPECT_EQ(exposure->toolTip().toStdString(), "+1/3");
-  ASSERT_TRUE(camera->ChangeProperty(0xD02A, 4));
+  ASSERT_TRUE(camera->ChangeProperty(catalog::prop::ZoomPosition, 4));
   ASSERT_TRUE(WaitFor([&] { return Name(zoom) == "0x4"; }));
 
   // In manual mode the shutter speeds are offered, each under its name.
-  ui::ValueSlider* shutter = Slider(kShutterSlider);
-  auto* mode = Control<QComboBox>(CameraPage(), kExposureModeCombo);
+  ui::ValueSlider* shutter = Slider(id::kTvSlider);
+  auto* mode = Control<QComboBox>(CameraPage(), id::kExposureModeCombo);
   const int manual = mode->findText(QStringLiteral("Ручной (M)"));
   ASSERT_GE(manual, 0);
   mode->setCurrentIndex(manual);
@@ -80,7 +77,7 @@ TEST_F(ReadabilityTest, ALongItemOpensAListWideEnoughAndIsReadWholeInTheTooltip)
   auto camera = vcam::Attach();
   ASSERT_TRUE(Start());
   app().ShowSettingsPage(app().CameraPage());
-  auto* focus = Control<ui::WideComboBox>(CameraPage(), kFocusPointCombo);
+  auto* focus = Control<ui::WideComboBox>(CameraPage(), id::kFocusPointCombo);
   ASSERT_NE(focus, nullptr);
   const QString longest = QStringLiteral("Несколько точек (вручную)");
   const int item = focus->findText(longest);
@@ -100,7 +97,7 @@ TEST_F(ReadabilityTest, TwoCamerasOfOneModelAreToldApartInTheCameraList) {
   auto second = vcam::Attach();
   ASSERT_EQ(first->Spec().model, second->Spec().model);
   ASSERT_TRUE(Start());
-  auto* devices = Control<QComboBox>(CameraPage(), 2230);
+  auto* devices = Control<QComboBox>(CameraPage(), id::kDeviceCombo);
   const QString model = QString::fromStdU16String(first->Spec().model);
   ASSERT_EQ(devices->count(), 2);
   EXPECT_EQ(devices->itemText(0), model + " (" + QString::fromStdU16String(first->Spec().serial) + ")");

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "camera/camera.h"
 #include "core/camera_page.h"
+#include "core/resource_ids.h"
 #include "core/services.h"
 #include "platform/named_mutex.h"
 #include "ui/dlg_props.h"
@@ -26,7 +27,7 @@ const std::string kNoPreviewError = ErrorText("Невозможно начать
 
 TEST_F(AppTest, FirstRunWithoutCameraListsNoCamerasDisablesTheControlsAndWritesTheConfiguration) {
   ASSERT_TRUE(Start());
-  auto* combo = Control<QComboBox>(CameraPage(), 2230);
+  auto* combo = Control<QComboBox>(CameraPage(), id::kDeviceCombo);
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(Items(combo), std::vector<std::string>{"Нет подключенных камер"});
   EXPECT_EQ(combo->currentIndex(), 0);
