@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr std::uint16_t kZoomPosition = 0xD02A;
+constexpr std::uint16_t kZoomPosition = lum::kZoomPositionProperty;
 
 class IgnoringWindow : public platform::Window {
  public:

@@ -8,6 +8,7 @@
 
 #include "bench_camera.h"
 #include "bench_util.h"
+#include "catalog/properties.h"
 #include "prsdk/prsdk.h"
 #include "virtual/virtual_camera.h"
 
@@ -24,7 +25,7 @@ int main() {
   auto burst = [&] {
     for (int i = 0; i < 45; ++i) {
       std::uint32_t bytes = 0;
-      PR_GetDevicePropDesc(handle, 0xD013, &bytes, nullptr);
+      PR_GetDevicePropDesc(handle, catalog::prop::WhiteBalance, &bytes, nullptr);
     }
   };
   const double idle = bench::MedianSeconds(9, burst);

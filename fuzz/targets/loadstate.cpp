@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "access/last_error.h"
+#include "catalog/properties.h"
 #include "platform/reference_controls.h"
 #include "platform/window.h"
 #include "properties/data_type.h"
@@ -33,10 +34,10 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-constexpr std::uint16_t kImageSize = 0xD008;
-constexpr std::uint16_t kWhiteBalance = 0xD013;
-constexpr std::uint16_t kIso = 0xD01C;
-constexpr std::uint16_t kZoom = 0xD02A;
+constexpr std::uint16_t kImageSize = catalog::prop::ImageSize;
+constexpr std::uint16_t kWhiteBalance = catalog::prop::WhiteBalance;
+constexpr std::uint16_t kIso = catalog::prop::Iso;
+constexpr std::uint16_t kZoom = catalog::prop::ZoomPosition;
 
 std::shared_ptr<PropertyDefinition> Named(DataType type, std::initializer_list<std::pair<int, const wchar_t*>> values) {
   auto list = std::make_shared<PropertyDefinitionEnum>();

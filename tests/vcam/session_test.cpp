@@ -32,7 +32,7 @@ class RawCameraTest : public ::testing::Test {
 };
 
 TEST_F(RawCameraTest, SessionOpensOnceWithTransactionZeroAndANonZeroId) {
-  EXPECT_EQ(Answer(Command(op::GetDevicePropValue, 1, {0xD003})), rc::SessionNotOpen);
+  EXPECT_EQ(Answer(Command(op::GetDevicePropValue, 1, {ptp::prop::BatteryStatus})), rc::SessionNotOpen);
   EXPECT_EQ(Answer(Command(op::CloseSession, 1)), rc::SessionNotOpen);
   EXPECT_EQ(Answer(Command(op::OpenSession, 0, {0})), rc::InvalidParameter);
   EXPECT_EQ(Answer(Command(op::OpenSession, 0)), rc::InvalidParameter);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "catalog/properties.h"
 #include "platform/message_loop.h"
 #include "platform/recording_window.h"
 #include "platform/reference_controls.h"
@@ -33,8 +34,8 @@ ListDevices* leakedDevices = nullptr;
 
 namespace {
 
-constexpr std::uint16_t kImageSize = 0xD008;
-constexpr std::uint16_t kZoomPosition = 0xD02A;
+constexpr std::uint16_t kImageSize = catalog::prop::ImageSize;
+constexpr std::uint16_t kZoomPosition = catalog::prop::ZoomPosition;
 constexpr std::chrono::seconds kPatience{20};
 
 // Built before the SDK's state, so destroyed after it.
