@@ -253,9 +253,13 @@ constexpr const Property* FindByControl(int controlId) {
 }
 
 // The id of the control that shows `code`; 0 when none does.
+// (A loop over the rows rather than Find: g++'s UBSan build refuses a pointer's comparison with null in
+// a constant expression.)
 constexpr int ControlId(std::uint16_t code) {
-  const Property* row = Find(code);
-  return row == nullptr ? 0 : row->control.id;
+  for (const Property& p : kProperties) {
+    if (p.code == code) return p.control.id;
+  }
+  return 0;
 }
 
 // How many properties have a control on the camera settings page.
@@ -277,7 +281,10 @@ constexpr bool CheckTable() {
       return false;
   }
   for (const Property& p : kProperties) {
-    if (p.control.id != 0 && FindByControl(p.control.id) != &p) return false;
+    if (p.control.id != 0 && std::count_if(std::begin(kProperties), std::end(kProperties), [&p](const Property& q) {
+                               return q.control.id == p.control.id;
+                             }) != 1)
+      return false;
     // A virtual camera's property and a definition have a data type.
     if ((p.offer != Offer::None || p.name != nullptr) && p.type == DataType::Undefined) return false;
   }
