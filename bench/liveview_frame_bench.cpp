@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "access/last_error.h"
 #include "bench_util.h"
+#include "common/last_error.h"
 #include "imaging/image_buffer_lock.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/luma_histogram.h"

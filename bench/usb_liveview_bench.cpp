@@ -10,9 +10,9 @@
 #include <atomic>
 #include <thread>
 
-#include "access/last_error.h"
 #include "bench_camera.h"
 #include "bench_util.h"
+#include "common/last_error.h"
 #include "imaging/view_finder.h"
 #include "platform/reference_controls.h"
 #include "platform/window.h"

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "access/camera_connection.h"
-#include "access/log_file.h"
 #include "camera/camera.h"
+#include "common/log_file.h"
 #include "imaging/img_capturer.h"
 #include "platform/codepage.h"
 #include "properties/def_map.h"

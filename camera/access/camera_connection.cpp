@@ -12,8 +12,8 @@
 #include <span>
 
 #include "access/device_table.h"
-#include "access/log_file.h"
-#include "access/result_codes.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 
 using namespace camera_codes;
 

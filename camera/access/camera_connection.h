@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "access/camera_info.h"
-#include "access/last_error.h"
+#include "common/last_error.h"
 #include "imaging/img_capturer.h"
 #include "imaging/view_finder.h"
 #include "platform/win_types.h"

@@ -3,8 +3,9 @@
 // user-interface thread.
 
 #include "access/camera_connection.h"
-#include "access/log_file.h"
-#include "access/result_codes.h"
+#include "common/little_endian.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr std::size_t kCodeOffset = 6;
 constexpr std::size_t kFirstParameterOffset = 12;
 constexpr std::size_t kThirdParameterOffset = 20;
-
-std::uint16_t U16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t U32At(const std::uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "access/camera_connection.h"
-#include "access/log_file.h"
-#include "access/result_codes.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 
 using namespace camera_codes;
 

@@ -7,7 +7,8 @@
 #include "access/camera_connection.h"
 #include "access/device_label.h"
 #include "access/device_table.h"
-#include "access/log_file.h"
+#include "common/little_endian.h"
+#include "common/log_file.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "prsdk/prsdk.h"
@@ -26,7 +27,7 @@ std::optional<std::vector<prDeviceInfoTable>> AttachedDevices() {
   if (PR_GetDeviceList(&delivered, buffer.data()) != prOK) return std::nullopt;
   const std::size_t length = std::min(delivered, size);
   if (length < kCountSize) return std::nullopt;
-  const std::uint32_t count = buffer[0] | buffer[1] << 8 | buffer[2] << 16 | static_cast<std::uint32_t>(buffer[3]) << 24;
+  const std::uint32_t count = U32At(buffer.data());
   if ((length - kCountSize) / sizeof(prDeviceInfoTable) < count) return std::nullopt;
   std::vector<prDeviceInfoTable> tables(count);
   for (std::uint32_t i = 0; i < count; ++i) {

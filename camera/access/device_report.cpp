@@ -12,10 +12,10 @@
 
 #include "access/camera_connection.h"
 #include "access/device_table.h"
-#include "access/file_text.h"
-#include "access/log_file.h"
 #include "access/report_names.h"
-#include "access/result_codes.h"
+#include "common/file_text.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 #include "platform/codepage.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "access/device_list.h"
-#include "access/log_file.h"
 #include "camera/camera.h"
+#include "common/log_file.h"
 #include "platform/codepage.h"
 
 ListDevices::ListDevices(const wchar_t* logFileName, std::uint64_t logHalfSize) {

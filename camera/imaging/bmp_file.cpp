@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "imaging/file_descriptor.h"
 #include "imaging/jpeg_codec.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "imaging/bmp_file.h"
 #include "imaging/file_descriptor.h"
 #include "platform/codepage.h"

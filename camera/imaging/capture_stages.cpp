@@ -7,8 +7,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "access/log_file.h"
-#include "access/result_codes.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "access/last_error.h"
+#include "common/last_error.h"
 #include "platform/named_mutex.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "access/log_file.h"
-#include "access/result_codes.h"
 #include "catalog/properties.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 #include "imaging/capture_file_move.h"
 #include "imaging/capture_stages.h"
 #include "imaging/image_buffer_lock.h"

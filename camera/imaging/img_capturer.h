@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "access/last_error.h"
+#include "common/last_error.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 

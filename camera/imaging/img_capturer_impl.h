@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "access/last_error.h"
+#include "common/last_error.h"
 #include "imaging/thread.h"
 #include "platform/named_mutex.h"
 #include "platform/win_types.h"

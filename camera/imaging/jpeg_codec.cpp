@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 
 Thread::~Thread() { Halt(); }
 

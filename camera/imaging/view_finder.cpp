@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "access/log_file.h"
-#include "access/result_codes.h"
+#include "common/log_file.h"
+#include "common/result_codes.h"
 #include "imaging/image_buffer_lock.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/luma_histogram.h"

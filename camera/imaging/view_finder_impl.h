@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "access/last_error.h"
+#include "common/last_error.h"
 #include "imaging/thread.h"
 #include "platform/dib.h"
 #include "platform/named_mutex.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "properties/definitions_file.h"
 
 DefinitionStore defMap;

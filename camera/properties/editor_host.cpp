@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "properties/def_map.h"
 #include "properties/definitions_file.h"
 #include "properties/editor_rules.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "properties/editor_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "platform/little_endian.h"
 #include "platform/window.h"
 #include "properties/bound_control.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "access/last_error.h"
+#include "common/last_error.h"
 #include "properties/property_definition.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"

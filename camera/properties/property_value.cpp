@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/little_endian.h"
 #include "platform/codepage.h"
 #include "properties/data_type.h"
 
@@ -11,12 +12,6 @@ namespace {
 
 std::shared_ptr<std::uint8_t[]> FreshBytes(std::size_t count) {
   return std::make_shared<std::uint8_t[]>(count);  // zero-filled; never null, even for 0 bytes
-}
-
-std::uint32_t LittleEndian(const std::uint8_t* bytes, std::size_t count) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < count; ++i) value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-  return value;
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ std::optional<std::int32_t> PropertyValue::Reading() const {
   if (width == 0) return 0;  // 64-bit signed and unknown types read as 0, whatever they hold
   const auto bytes = Bytes();
   if (bytes.size() < width) return std::nullopt;
-  const std::uint32_t bits = LittleEndian(bytes.data(), std::min<std::size_t>(width, 4));
+  const std::uint32_t bits = LittleEndianBits(bytes.data(), std::min<std::size_t>(width, 4));
   switch (static_cast<DataType>(type)) {
     case DataType::Int8: return static_cast<std::int8_t>(bits);
     case DataType::Int16: return static_cast<std::int16_t>(bits);

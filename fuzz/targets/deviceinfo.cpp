@@ -11,7 +11,7 @@
 
 #include "access/camera_info.h"
 #include "access/device_report.h"
-#include "access/file_text.h"
+#include "common/file_text.h"
 #include "prsdk/prsdk.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "access/last_error.h"
 #include "catalog/properties.h"
+#include "common/last_error.h"
 #include "platform/reference_controls.h"
 #include "platform/window.h"
 #include "properties/data_type.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "access/camera_connection.h"
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "connection_fixture.h"
 #include "platform/reference_controls.h"
 #include "ptp/codes.h"

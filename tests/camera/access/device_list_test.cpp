@@ -1,9 +1,9 @@
 // The device list through ListDevices: Refresh keeps, drops and appends cameras by their internal name;
 // the combo box operations; the SDK's restart; the teardown of every camera when the list goes.
 
-#include "access/log_file.h"
 #include "access_fixture.h"
 #include "camera/camera.h"
+#include "common/log_file.h"
 #include "platform/messages.h"
 #include "platform/recording_window.h"
 #include "platform/reference_controls.h"

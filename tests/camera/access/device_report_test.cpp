@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "access/device_report.h"
-#include "access/file_text.h"
+#include "common/file_text.h"
 #include "connection_fixture.h"
 
 namespace accesstest {

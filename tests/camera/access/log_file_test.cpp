@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "access/log_file.h"
 #include "access_fixture.h"
 #include "camera/camera.h"
+#include "common/log_file.h"
 
 namespace accesstest {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "access/result_codes.h"
+#include "common/result_codes.h"
 #include "imaging/capture_stages.h"
 #include "imaging/image_buffer_lock.h"
 #include "imaging_support.h"

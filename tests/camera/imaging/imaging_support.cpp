@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "access/log_file.h"
+#include "common/log_file.h"
 #include "virtual/jpeg_encoder.h"
 
 namespace imaging_test {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "access/result_codes.h"
+#include "common/result_codes.h"
 #include "imaging/view_finder_impl.h"
 #include "imaging_support.h"
 #include "platform/message_loop.h"

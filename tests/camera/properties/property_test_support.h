@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "access/last_error.h"
-#include "access/log_file.h"
+#include "common/last_error.h"
+#include "common/log_file.h"
 #include "core/sdk_settings.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"

@@ -1,4 +1,4 @@
-#include "access/file_text.h"
+#include "common/file_text.h"
 
 #include "platform/codepage.h"
 

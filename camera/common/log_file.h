@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "access/last_error.h"
+#include "common/last_error.h"
 
 class LogFile {
  public:

@@ -1,4 +1,4 @@
-#include "access/log_file.h"
+#include "common/log_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "access/file_text.h"
+#include "common/file_text.h"
 #include "platform/at_exit.h"
 #include "platform/named_mutex.h"
 
