@@ -21,6 +21,8 @@
 #include "virtual/jpeg_encoder.h"
 #include "virtual/scene_renderer.h"
 
+using camera::ConvertJpegToBmp;
+
 extern char** environ;
 
 namespace {

@@ -21,6 +21,9 @@
 #include "bench_util.h"
 #include "properties/definitions_file.h"
 
+using camera::DefinitionMap;
+using camera::ReadDefinitionsFrom;
+
 namespace {
 
 constexpr int kLoadsPerSample = 200;

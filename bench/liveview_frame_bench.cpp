@@ -36,6 +36,16 @@
 #include "prsdk/prsdk.h"
 #include "virtual/virtual_camera.h"
 
+using camera::CountLuma;
+using camera::DecodeJpeg;
+using camera::FitPicture;
+using camera::JpegDecode;
+using camera::kImageBufferLockName;
+using camera::kLiveHistogramStep;
+using camera::LastError;
+using camera::ReadJpegHeader;
+using camera::ViewFinder;
+
 namespace {
 
 constexpr std::uint32_t kWidth = 640;

@@ -20,6 +20,9 @@
 #include "usb/emulator/emulated_camera.h"
 #include "virtual/virtual_camera.h"
 
+using camera::LastError;
+using camera::ViewFinder;
+
 namespace {
 
 constexpr double kStreamSeconds = 4.0;

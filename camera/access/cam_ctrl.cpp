@@ -13,6 +13,17 @@
 #include "properties/def_map.h"
 #include "properties/editor_host.h"
 
+using camera::CameraConnection;
+using camera::defMap;
+using camera::ImgCapturer;
+using camera::LoadDefinitions;
+using camera::LogInfo;
+using camera::PropertyDefinition;
+using camera::PropertyDefinitionEnum;
+using camera::PropertyDefinitionRange;
+using camera::PropertyValue;
+using camera::RunDefinitionsEditor;
+
 static_assert(CamCtrl::kNoPermission == prERR_ACCESS_DENIED && CamCtrl::kHeldElsewhere == prERR_DEVICE_IN_USE &&
               CamCtrl::kNoRemoteControl == prERR_NOT_SUPPORTED);
 

@@ -15,6 +15,8 @@
 #include "common/log_file.h"
 #include "common/result_codes.h"
 
+namespace camera {
+
 using namespace camera_codes;
 
 namespace {
@@ -283,3 +285,5 @@ const char16_t* CameraConnection::InternalName() {
 
 // The caller's flags go to the SDK unchanged; no log entry and no check of the handle.
 bool CameraConnection::DoAeAfAwb(std::uint32_t flags) { return PR_RC_DoAeAfAwb(cameraHandle_.load(), flags) == prOK; }
+
+}  // namespace camera

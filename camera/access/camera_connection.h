@@ -21,6 +21,8 @@
 #include "properties/property_description.h"
 #include "properties/property_manager.h"
 
+namespace camera {
+
 class CameraConnection {
  public:
   CameraConnection();
@@ -120,3 +122,5 @@ class CameraConnection {
   bool releaseControl_ = false;
   bool eventCallbackSet_ = false;
 };
+
+}  // namespace camera

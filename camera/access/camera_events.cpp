@@ -9,6 +9,8 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
+namespace camera {
+
 namespace {
 
 // The record is laid out as a PTP event container: code at byte 6, parameters at 12, 16 and 20.
@@ -54,3 +56,5 @@ prResponse CameraConnection::OnEvent(const std::uint8_t* record) {
   }
   return prOK;
 }
+
+}  // namespace camera

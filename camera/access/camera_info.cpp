@@ -4,6 +4,8 @@
 
 #include "platform/little_endian.h"
 
+namespace camera {
+
 using platform::LittleEndianReader;
 
 namespace {
@@ -55,3 +57,5 @@ CameraInfo ParseCameraInfo(std::span<const std::uint8_t> dataset) {
       ReadString(reader, info.deviceVersion) && ReadString(reader, info.serialNumber);
   return info;
 }
+
+}  // namespace camera

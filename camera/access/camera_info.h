@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace camera {
+
 struct CameraInfo {
   std::uint16_t standardVersion = 0;
   std::uint32_t vendorExtensionId = 0;
@@ -27,3 +29,5 @@ struct CameraInfo {
 
 // Reads the dataset field by field in its order; stops at the first field that does not fit.
 CameraInfo ParseCameraInfo(std::span<const std::uint8_t> dataset);
+
+}  // namespace camera

@@ -8,6 +8,8 @@
 #include "common/log_file.h"
 #include "common/result_codes.h"
 
+namespace camera {
+
 using namespace camera_codes;
 
 bool CameraConnection::StartPreview(HWND window) {
@@ -70,3 +72,5 @@ std::optional<PropertyDescription> CameraConnection::DescribeProperty(
 bool CameraConnection::SetProperty(std::uint16_t code, std::int32_t number) {
   return ReadyForProperties("Failed setting property.") && properties_.SetValue(code, number);
 }
+
+}  // namespace camera

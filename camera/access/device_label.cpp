@@ -1,5 +1,7 @@
 #include "access/device_label.h"
 
+namespace camera {
+
 namespace {
 
 constexpr std::u16string_view kUsbPrefix = u"usb:";
@@ -28,3 +30,5 @@ std::u16string DeviceLabel(std::u16string_view model, std::u16string_view intern
   if (sameModelListed) label += u" (" + DistinguishingMark(internalName) + u")";
   return label;
 }
+
+}  // namespace camera

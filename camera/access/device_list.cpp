@@ -13,6 +13,8 @@
 #include "platform/window.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 namespace {
 
 constexpr std::size_t kCountSize = 4;
@@ -136,3 +138,5 @@ CamCtrl* DeviceList::SelectedDevice(HWND combo) {
   });
   return found == cameras_.end() ? nullptr : found->get();
 }
+
+}  // namespace camera

@@ -10,6 +10,8 @@
 #include "camera/camera.h"
 #include "platform/win_types.h"
 
+namespace camera {
+
 class DeviceList {
  public:
   DeviceList() = default;
@@ -36,3 +38,5 @@ class DeviceList {
   bool sdkStarted_ = false;  // set before PR_StartSDK, so it stays set when the start fails
   std::vector<std::unique_ptr<CamCtrl>> cameras_;
 };
+
+}  // namespace camera

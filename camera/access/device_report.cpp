@@ -18,6 +18,8 @@
 #include "common/result_codes.h"
 #include "platform/codepage.h"
 
+namespace camera {
+
 namespace {
 
 std::string Hex(std::uint32_t value) {
@@ -136,3 +138,5 @@ bool CameraConnection::PrintFullInfo(const std::filesystem::path& path) {
   file.Write(ToFileText(text));
   return true;
 }
+
+}  // namespace camera

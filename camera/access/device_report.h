@@ -8,7 +8,11 @@
 #include "access/camera_info.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 // From "***INFORMATION TABLE***" to the "Port Type: " line.
 std::string FormatInformationTable(const prDeviceInfoTable& table);
 // From "\n\n***FULL INFORMATION***" to the last image format.
 std::string FormatFullInformation(const CameraInfo& info);
+
+}  // namespace camera

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace camera {
+
 namespace {
 
 // Copies `units` UTF-16 units from `offset` of the table and cuts them at the first zero.
@@ -23,3 +25,5 @@ std::u16string TableInternalName(const prDeviceInfoTable& table) {
 std::u16string TableModelName(const prDeviceInfoTable& table) {
   return FixedText(table, offsetof(prDeviceInfoTable, modelName), sizeof(prDeviceInfoTable::modelName) / sizeof(char16_t));
 }
+
+}  // namespace camera

@@ -7,6 +7,10 @@
 
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 // The device internal name: the camera's identity.
 std::u16string TableInternalName(const prDeviceInfoTable& table);
 std::u16string TableModelName(const prDeviceInfoTable& table);
+
+}  // namespace camera

@@ -8,6 +8,10 @@
 #include "common/log_file.h"
 #include "platform/codepage.h"
 
+using camera::DeviceList;
+using camera::LogFile;
+using camera::LogInfo;
+
 ListDevices::ListDevices(const wchar_t* logFileName, std::uint64_t logHalfSize) {
   if (logFileName != nullptr) {
     LogFile::Instance().Open(std::filesystem::path(platform::WideToUtf8(logFileName)), logHalfSize);

@@ -5,6 +5,8 @@
 
 #include "catalog/properties.h"
 
+namespace camera {
+
 namespace {
 
 struct CodeName {
@@ -61,3 +63,5 @@ const char* PropertyName(std::uint16_t code) {
   return row == nullptr ? nullptr : row->reportName;
 }
 const char* ImageFormatName(std::uint16_t code) { return Find(kImageFormats, code); }
+
+}  // namespace camera

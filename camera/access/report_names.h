@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+namespace camera {
+
 const char* OperationName(std::uint16_t code);
 const char* EventName(std::uint16_t code);
 const char* PropertyName(std::uint16_t code);
 const char* ImageFormatName(std::uint16_t code);
+
+}  // namespace camera

@@ -2,6 +2,8 @@
 
 #include "platform/codepage.h"
 
+namespace camera {
+
 std::string ToFileText(std::string_view utf8) {
   const std::string cp1251 = platform::Utf8ToCp1251(utf8);
   std::string out;
@@ -12,3 +14,5 @@ std::string ToFileText(std::string_view utf8) {
   }
   return out;
 }
+
+}  // namespace camera

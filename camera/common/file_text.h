@@ -5,5 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace camera {
+
 // `utf8` in code page 1251 with CR LF line ends; characters the code page lacks become '?'.
 std::string ToFileText(std::string_view utf8);
+
+}  // namespace camera

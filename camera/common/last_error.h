@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+namespace camera {
+
 class LastError {
  public:
   void Set(std::string text, std::uint32_t code) {
@@ -28,3 +30,5 @@ class LastError {
   std::string text_;
   std::uint32_t code_ = 0;
 };
+
+}  // namespace camera

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace camera {
+
 inline std::uint16_t U16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 inline std::uint32_t U32At(const std::uint8_t* p) {
@@ -18,3 +20,5 @@ inline std::uint32_t LittleEndianBits(const std::uint8_t* p, std::size_t count) 
   for (std::size_t i = 0; i < count && i < 4; ++i) value |= static_cast<std::uint32_t>(p[i]) << (8 * i);
   return value;
 }
+
+}  // namespace camera

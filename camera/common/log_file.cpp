@@ -16,6 +16,8 @@
 #include "platform/at_exit.h"
 #include "platform/named_mutex.h"
 
+namespace camera {
+
 namespace {
 
 constexpr std::uint64_t kDefaultHalfSize = 0xFFFF;
@@ -184,3 +186,5 @@ std::uint32_t LogFile::ReportWarning(std::uint32_t code, LastError& lastError, s
   if (WriteFailed()) lastError.Set(std::string(text) + " (the log file could not be written)", code);
   return code;
 }
+
+}  // namespace camera

@@ -13,6 +13,8 @@
 
 #include "common/last_error.h"
 
+namespace camera {
+
 class LogFile {
  public:
   static LogFile& Instance();
@@ -57,3 +59,5 @@ inline std::uint32_t ReportError(std::uint32_t code, LastError& lastError, std::
 inline std::uint32_t ReportWarning(std::uint32_t code, LastError& lastError, std::string_view text) {
   return LogFile::Instance().ReportWarning(code, lastError, text);
 }
+
+}  // namespace camera

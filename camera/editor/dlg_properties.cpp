@@ -13,6 +13,8 @@
 #include "editor/dlg_values.h"
 #include "editor/editor_services.h"
 
+namespace camera {
+
 namespace {
 
 constexpr int kColumnWidth = 100;
@@ -154,3 +156,5 @@ void DlgProperties::OnSaveFile() {
   FillDefinitionList();
   if (!outcome.ok) services_.ShowError(this, QString::fromStdString(outcome.message));
 }
+
+}  // namespace camera

@@ -11,9 +11,12 @@
 
 #include "properties/editor_form.h"
 
-class EditorServices;
 class QPushButton;
 class QTableWidget;
+
+namespace camera {
+
+class EditorServices;
 
 class DlgProperties : public QDialog {
  public:
@@ -53,3 +56,5 @@ class DlgProperties : public QDialog {
   QPushButton* delete_ = nullptr;
   QString currentPath_;
 };
+
+}  // namespace camera

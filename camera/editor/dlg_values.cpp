@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace camera {
+
 namespace {
 
 template <typename Widget>
@@ -123,3 +125,5 @@ void DlgValues::OnOk() {
   }
   status_->setText(QString::fromStdWString(outcome.status));
 }
+
+}  // namespace camera

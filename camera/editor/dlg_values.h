@@ -16,6 +16,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
+namespace camera {
+
 class DlgValues : public QDialog {
  public:
   static constexpr int kId = 1001;
@@ -48,3 +50,5 @@ class DlgValues : public QDialog {
   QPlainTextEdit* values_ = nullptr;
   QLabel* status_ = nullptr;
 };
+
+}  // namespace camera

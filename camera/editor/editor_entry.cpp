@@ -8,6 +8,8 @@
 #include "editor/dlg_properties.h"
 #include "editor/editor_services.h"
 
+namespace camera {
+
 namespace {
 
 bool DisplayNamed() {
@@ -46,3 +48,5 @@ extern "C" __attribute__((visibility("default"))) int LumRunDefinitionsEditor(in
   RunDialog(*host, nullptr);
   return kEditorClosed;
 }
+
+}  // namespace camera

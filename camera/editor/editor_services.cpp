@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace camera {
+
 namespace {
 
 std::optional<QString> ChooseFile(QWidget* parent, const QString& initial, QFileDialog::AcceptMode mode) {
@@ -35,3 +37,5 @@ void QtEditorServices::ShowError(QWidget* parent, const QString& text) {
   box.setObjectName(QString::fromUtf8(kEditorErrorBoxName));
   box.exec();
 }
+
+}  // namespace camera

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace camera {
+
 class EditorServices {
  public:
   virtual ~EditorServices() = default;
@@ -31,3 +33,5 @@ inline constexpr const char* kEditorCaption = "Edit camera properties...";
 // Object names of the file dialog and the error box, by which tests find them.
 inline constexpr const char* kEditorFileDialogName = "definitions file";
 inline constexpr const char* kEditorErrorBoxName = "definitions error";
+
+}  // namespace camera

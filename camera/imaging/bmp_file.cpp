@@ -16,6 +16,8 @@
 #include "imaging/file_descriptor.h"
 #include "imaging/jpeg_codec.h"
 
+namespace camera {
+
 namespace {
 
 using imaging_files::FileDescriptor;
@@ -138,3 +140,5 @@ bool ConvertJpegToBmp(const std::filesystem::path& target, const std::filesystem
   }
   return Failed(EIO);
 }
+
+}  // namespace camera

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 
+namespace camera {
+
 inline constexpr std::size_t kBmpHeadersSize = 54;
 
 // The two headers for `pixelBytes` bytes of pixels, little-endian as stored.
@@ -20,3 +22,5 @@ bool WriteBmpFile(const std::filesystem::path& path, std::uint32_t pixelBytes, c
 // Decodes the JPEG file `source` and writes it as a BMP file `target`. False, with a log entry, when the
 // source cannot be read or decoded (errno EBADMSG) or the target cannot be written; errno tells why.
 bool ConvertJpegToBmp(const std::filesystem::path& target, const std::filesystem::path& source);
+
+}  // namespace camera

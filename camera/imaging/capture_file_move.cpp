@@ -14,6 +14,8 @@
 #include "imaging/file_descriptor.h"
 #include "platform/codepage.h"
 
+namespace camera {
+
 namespace {
 
 using imaging_files::FileDescriptor;
@@ -72,3 +74,5 @@ bool MoveCaptureFile(const wchar_t* target, const wchar_t* source) {
   errno = error;
   return false;
 }
+
+}  // namespace camera

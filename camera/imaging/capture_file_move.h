@@ -5,4 +5,8 @@
 // of the source's bytes, replacing an existing file. The source is never removed. On failure errno tells
 // why (EBADMSG: the source is no picture that can be converted).
 
+namespace camera {
+
 bool MoveCaptureFile(const wchar_t* target, const wchar_t* source);
+
+}  // namespace camera

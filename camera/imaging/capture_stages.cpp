@@ -12,6 +12,8 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
+namespace camera {
+
 namespace {
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
@@ -139,3 +141,5 @@ void CaptureStages::Abandon() {
 void CaptureStages::Send(WPARAM stage, LPARAM value) const {
   if (window_ != nullptr) platform::SendMessage(window_, platform::WM_CAPTURE_PROGRESS, stage, value);
 }
+
+}  // namespace camera

@@ -15,6 +15,8 @@
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 class CaptureStages {
  public:
   // Chunks must end within this many bytes from the start of the picture.
@@ -53,3 +55,5 @@ class CaptureStages {
   bool ended_ = false;  // failed or completed: later stages do nothing
   bool completed_ = false;
 };
+
+}  // namespace camera

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace imaging_files {
+namespace camera::imaging_files {
 
 // Closes on every path out.
 class FileDescriptor {
@@ -43,4 +43,4 @@ inline int WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
   return 0;
 }
 
-}  // namespace imaging_files
+}  // namespace camera::imaging_files

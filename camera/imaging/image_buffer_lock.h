@@ -4,4 +4,8 @@
 
 #include <string_view>
 
+namespace camera {
+
 inline constexpr std::string_view kImageBufferLockName = "View Finder Image Buffer Mutex";
+
+}  // namespace camera

@@ -13,6 +13,8 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
+namespace camera {
+
 namespace {
 
 constexpr std::uint16_t kTransferToComputer = 0x0002;
@@ -106,3 +108,5 @@ bool ImgCapturer::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHand
 bool ImgCapturer::FetchReleasedData(prObjectHandle object) { return impl_->FetchReleasedData(object); }
 void ImgCapturer::StopWorker() { impl_->StopCapture(); }
 bool ImgCapturer::MoveFile(const wchar_t* target, const wchar_t* source) { return MoveCaptureFile(target, source); }
+
+}  // namespace camera

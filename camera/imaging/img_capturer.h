@@ -11,6 +11,8 @@
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 class ImgCapturerImpl;
 
 class ImgCapturer {
@@ -34,3 +36,5 @@ class ImgCapturer {
  private:
   std::unique_ptr<ImgCapturerImpl> impl_;
 };
+
+}  // namespace camera

@@ -14,6 +14,8 @@
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 class ImgCapturerImpl final : public Thread {
  public:
   explicit ImgCapturerImpl(LastError& lastError);
@@ -44,3 +46,5 @@ class ImgCapturerImpl final : public Thread {
   Parameters parameters_;
   platform::NamedMutex bufferLock_;
 };
+
+}  // namespace camera

@@ -13,6 +13,8 @@
 
 #include "common/log_file.h"
 
+namespace camera {
+
 namespace {
 
 enum class Phase { kHeader, kStart, kScanlines, kFinish };
@@ -204,3 +206,5 @@ JpegDecode DecodeJpeg(const std::uint8_t* data, std::size_t length, const platfo
   }
   return job.otherSize ? JpegDecode::kOtherSize : JpegDecode::kDecoded;
 }
+
+}  // namespace camera

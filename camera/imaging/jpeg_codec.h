@@ -23,6 +23,8 @@
 
 #include "platform/dib.h"
 
+namespace camera {
+
 inline constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kMaxPixelsPerByte = 1024;
 inline constexpr long kMaxDecoderMemory = 256L << 20;
@@ -43,3 +45,5 @@ enum class JpegDecode {
 // overrun. A picture whose data ends early is a failure, not a picture with a grey bottom.
 JpegDecode DecodeJpeg(const std::uint8_t* data, std::size_t length, const platform::BITMAPINFOHEADER& header,
                       std::uint8_t* pixels);
+
+}  // namespace camera

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace camera {
+
 platform::LumaHistogram CountLuma(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels, int step) {
   platform::LumaHistogram histogram;
   if (pixels == nullptr || step < 1 || platform::PaintableDibBytes(header) == 0) return histogram;
@@ -23,3 +25,5 @@ platform::LumaHistogram CountLuma(const platform::BITMAPINFOHEADER& header, cons
   histogram.samples = samples;
   return histogram;
 }
+
+}  // namespace camera

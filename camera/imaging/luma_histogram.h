@@ -7,6 +7,8 @@
 #include "platform/dib.h"
 #include "platform/luma_histogram.h"
 
+namespace camera {
+
 // Every `step`-th pixel of every `step`-th row (from the first of each) of a 24-bit bottom-up DIB, each
 // counted at its 8-bit luma (0.299 R + 0.587 G + 0.114 B, rounded). An empty histogram for a header that
 // PaintableDibBytes refuses, no pixels or a step below 1.
@@ -14,3 +16,5 @@ platform::LumaHistogram CountLuma(const platform::BITMAPINFOHEADER& header, cons
 
 // The step live view samples with: every fourth pixel of every fourth row.
 inline constexpr int kLiveHistogramStep = 4;
+
+}  // namespace camera

@@ -1,5 +1,7 @@
 #include "imaging/picture_fit.h"
 
+namespace camera {
+
 namespace {
 
 // Truncates toward zero; a value at or above `limit` (rounding of very large areas) gives `limit`.
@@ -27,3 +29,5 @@ std::optional<RECT> FitPicture(std::int32_t pictureWidth, std::int32_t pictureHe
   const std::int32_t y = (areaHeight - height) / 2;
   return RECT{0, y, areaWidth, y + height};
 }
+
+}  // namespace camera

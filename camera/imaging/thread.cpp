@@ -5,6 +5,8 @@
 
 #include "common/log_file.h"
 
+namespace camera {
+
 Thread::~Thread() { Halt(); }
 
 bool Thread::StartWorker(Launch launch) {
@@ -79,3 +81,5 @@ void Thread::Run(Launch launch) {
   exitCode_.store(result == 1 ? 1 : 0);
   running_.store(false);
 }
+
+}  // namespace camera

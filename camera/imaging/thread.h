@@ -16,6 +16,8 @@
 
 #include "platform/worker_thread.h"
 
+namespace camera {
+
 class Thread {
  public:
   Thread(const Thread&) = delete;
@@ -66,3 +68,5 @@ class Thread {
   std::condition_variable wakeCondition_;
   bool wakePending_ = false;
 };
+
+}  // namespace camera

@@ -15,6 +15,8 @@
 #include "imaging/view_finder_impl.h"
 #include "platform/window.h"
 
+namespace camera {
+
 namespace {
 
 // PowerShot cameras send view finder frames of about 320 x 240 pixels. A camera is a USB device and may send
@@ -174,3 +176,5 @@ ViewFinder::~ViewFinder() = default;
 bool ViewFinder::Start(HWND window, prHandle camera) { return impl_->Start(window, camera); }
 bool ViewFinder::Stop() { return impl_->Stop(); }
 bool ViewFinder::Running() const { return impl_->Running(); }
+
+}  // namespace camera

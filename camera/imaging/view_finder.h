@@ -10,6 +10,8 @@
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 class ViewFinderImpl;
 
 class ViewFinder {
@@ -28,3 +30,5 @@ class ViewFinder {
  private:
   std::unique_ptr<ViewFinderImpl> impl_;
 };
+
+}  // namespace camera

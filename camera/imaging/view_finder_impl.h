@@ -17,6 +17,8 @@
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 // The SDK's view-finder calls; tests put a scripted SDK here.
 struct ViewFinderSdk {
   std::function<prResponse(prHandle, prContext, prViewFinderCallback)> start = PR_RC_StartViewFinder;
@@ -73,3 +75,5 @@ class ViewFinderImpl final : public Thread {
   std::unique_ptr<std::uint8_t[]> pixels_;
   std::atomic<std::size_t> pixelCapacity_{0};
 };
+
+}  // namespace camera

@@ -9,6 +9,8 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
+namespace camera {
+
 namespace {
 
 using platform::SendMessage;
@@ -188,3 +190,5 @@ bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition&
   SendMessage(control, platform::TBM_SETPOS, kTrue, *position);
   return true;
 }
+
+}  // namespace camera

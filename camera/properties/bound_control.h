@@ -10,6 +10,8 @@
 #include "properties/property_definition.h"
 #include "properties/property_value.h"
 
+namespace camera {
+
 inline constexpr std::int32_t kComboBoxControl = 1;
 inline constexpr std::int32_t kSliderControl = 2;
 
@@ -35,3 +37,5 @@ bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition&
 // 32-bit numbers truncating toward zero. Nothing for a step of 0 or a count outside 32 bits.
 std::optional<std::int32_t> RangeSteps(const PropertyDefinitionRange& range);
 std::optional<std::int32_t> RangePosition(const PropertyDefinitionRange& range, const PropertyValue& value);
+
+}  // namespace camera

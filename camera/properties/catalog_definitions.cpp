@@ -7,6 +7,8 @@
 #include "catalog/properties.h"
 #include "platform/codepage.h"
 
+namespace camera {
+
 namespace {
 
 bool Named(const catalog::Value& value) { return !std::string_view(value.name).empty(); }
@@ -37,3 +39,5 @@ DefinitionMap CatalogDefinitions() {
   }
   return map;
 }
+
+}  // namespace camera

@@ -4,6 +4,10 @@
 
 #include "properties/def_map.h"
 
+namespace camera {
+
 // A list of the named values, in the table's order, for every property the table names with values; a
 // range for one it names without.
 DefinitionMap CatalogDefinitions();
+
+}  // namespace camera

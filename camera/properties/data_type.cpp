@@ -1,5 +1,7 @@
 #include "properties/data_type.h"
 
+namespace camera {
+
 std::size_t Width(std::int32_t dataType) {
   switch (static_cast<DataType>(dataType)) {
     case DataType::Int8:
@@ -30,3 +32,5 @@ std::string_view DataTypeName(std::int32_t dataType) {
     default: return {};
   }
 }
+
+}  // namespace camera

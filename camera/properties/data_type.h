@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace camera {
+
 enum class DataType : std::int32_t {
   Int8 = 0x0001,
   UInt8 = 0x0002,
@@ -26,3 +28,5 @@ std::size_t Width(std::int32_t dataType);
 bool IsSupportedDataType(std::int32_t dataType);
 // "prInt8" ... "prWString" for the supported types (the names the definitions editor offers); empty otherwise.
 std::string_view DataTypeName(std::int32_t dataType);
+
+}  // namespace camera

@@ -8,6 +8,8 @@
 #include "common/log_file.h"
 #include "properties/definitions_file.h"
 
+namespace camera {
+
 DefinitionStore defMap;
 
 std::shared_ptr<PropertyDefinition> DefinitionStore::Find(std::uint16_t code) const {
@@ -52,3 +54,5 @@ bool LoadDefinitionsFrom(const std::filesystem::path& file) {
     return false;
   }
 }
+
+}  // namespace camera

@@ -10,6 +10,8 @@
 
 #include "properties/property_definition.h"
 
+namespace camera {
+
 using DefinitionMap = std::map<std::uint16_t, std::shared_ptr<PropertyDefinition>>;
 
 // The map behind one lock. Binding and reloading read it from the user-interface thread and from the SDK's
@@ -48,3 +50,5 @@ void LoadDefinitions();
 // file cannot be read (defMap then keeps the definitions read before the failure). Returns whether it was
 // read.
 bool LoadDefinitionsFrom(const std::filesystem::path& file);
+
+}  // namespace camera

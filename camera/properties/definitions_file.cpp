@@ -15,6 +15,8 @@
 #include "properties/definitions_reader.h"
 #include "properties/definitions_writer.h"
 
+namespace camera {
+
 namespace {
 
 // Writes `text` to a new file beside `file` and renames it over `file`.
@@ -72,3 +74,5 @@ void ReadDefinitions(const std::filesystem::path& file) {
   if (!in) throw std::system_error(errno, std::generic_category(), "stream error");
   defMap.Edit([&](DefinitionMap& map) { ReadDefinitionsFrom(in, map); });
 }
+
+}  // namespace camera

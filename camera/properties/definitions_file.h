@@ -10,6 +10,8 @@
 
 #include "properties/def_map.h"
 
+namespace camera {
+
 void WriteDefinitionsTo(std::ostream& out, const DefinitionMap& definitions);
 // Replaces `definitions`; throws on failure (DefinitionsFileError for a malformed file, a stream error for
 // an unreadable one), leaving in `definitions` the definitions read before the failure.
@@ -21,3 +23,5 @@ void WriteDefinitions(const std::filesystem::path& file);
 // defMap replaced from a file, as ReadDefinitionsFrom; a file that cannot be opened throws "stream error"
 // with the system's reason.
 void ReadDefinitions(const std::filesystem::path& file);
+
+}  // namespace camera

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace definitions_layout {
+namespace camera::definitions_layout {
 
 inline constexpr std::string_view kRootName = "boost_serialization";
 inline constexpr std::string_view kSignature = "serialization::archive";
@@ -33,4 +33,4 @@ inline constexpr Class kValueListClass{6, false, 0};
 inline constexpr Class kValueClass{7, false, 0};
 inline constexpr std::size_t kClassCount = 8;
 
-}  // namespace definitions_layout
+}  // namespace camera::definitions_layout

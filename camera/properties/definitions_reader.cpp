@@ -15,6 +15,8 @@
 #include "properties/definitions_layout.h"
 #include "properties/definitions_values.h"
 
+namespace camera {
+
 namespace {
 
 using namespace definitions_layout;
@@ -545,3 +547,5 @@ class Parser {
 }  // namespace
 
 void ReadDefinitionsText(std::string_view text, DefinitionMap& definitions) { Parser(definitions).Read(text); }
+
+}  // namespace camera

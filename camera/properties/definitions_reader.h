@@ -10,6 +10,8 @@
 
 #include "properties/def_map.h"
 
+namespace camera {
+
 class DefinitionsFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -25,3 +27,5 @@ static_assert(kMaxDefinitionsFileBytes == 16u << 20, "the reason names the limit
 // file's map begins and takes each definition once it has been read whole, so after a failure it holds the
 // definitions read before.
 void ReadDefinitionsText(std::string_view text, DefinitionMap& definitions);
+
+}  // namespace camera

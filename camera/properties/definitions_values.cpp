@@ -5,6 +5,8 @@
 #include "platform/codepage.h"
 #include "properties/data_type.h"
 
+namespace camera {
+
 namespace {
 
 // The low 32 bits of a hexadecimal number, with or without "0x"; 0 when the text holds no hex digits.
@@ -54,3 +56,5 @@ PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std:
   }
   return value;
 }
+
+}  // namespace camera

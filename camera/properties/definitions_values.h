@@ -8,6 +8,8 @@
 
 #include "properties/property_value.h"
 
+namespace camera {
+
 // The value's ValueText in code page 1251; empty for a value without bytes, which reads back as the same
 // value.
 std::string DataTextOf(const PropertyValue& value);
@@ -17,3 +19,5 @@ std::string DataTextOf(const PropertyValue& value);
 // text, or a type the library cannot hold, gives a value without bytes that keeps the stated type and size.
 PropertyValue ValueFromFile(std::int32_t dataType, std::int32_t size, const std::wstring& name,
                             std::string_view dataText);
+
+}  // namespace camera

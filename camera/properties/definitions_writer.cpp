@@ -8,6 +8,8 @@
 #include "properties/definitions_layout.h"
 #include "properties/definitions_values.h"
 
+namespace camera {
+
 namespace {
 
 using namespace definitions_layout;
@@ -134,3 +136,5 @@ class Writer {
 }  // namespace
 
 std::string DefinitionsText(const DefinitionMap& definitions) { return Writer().Write(definitions); }
+
+}  // namespace camera

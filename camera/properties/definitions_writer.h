@@ -7,5 +7,9 @@
 
 #include "properties/def_map.h"
 
+namespace camera {
+
 // The whole file text, ending with a single line break.
 std::string DefinitionsText(const DefinitionMap& definitions);
+
+}  // namespace camera

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace camera {
+
 // One row of the definitions list.
 struct DefinitionRow {
   std::uint16_t code = 0;
@@ -93,3 +95,5 @@ enum EditorResult : int {
   kEditorNoWidgets = 3,    // the process runs a Qt application without widgets
   kEditorWrongThread = 4,  // called on another thread than the Qt application's
 };
+
+}  // namespace camera

@@ -10,6 +10,8 @@
 #include "properties/definitions_file.h"
 #include "properties/editor_rules.h"
 
+namespace camera {
+
 std::vector<DefinitionRow> DefMapEditorHost::Rows() {
   return defMap.Edit([](const DefinitionMap& map) { return DefinitionRows(map); });
 }
@@ -18,7 +20,7 @@ std::vector<DataTypeChoice> DefMapEditorHost::DataTypes() { return EditorDataTyp
 
 ValuesForm DefMapEditorHost::FormFor(std::uint16_t code) {
   const auto definition = defMap.Find(code);
-  return ::FormFor(definition.get(), code);
+  return camera::FormFor(definition.get(), code);
 }
 
 StoreOutcome DefMapEditorHost::Store(std::optional<std::uint16_t> editedCode, const ValuesForm& form) {
@@ -63,3 +65,5 @@ FileOutcome DefMapEditorHost::Save(const std::string& path) {
 }
 
 std::string DefMapEditorHost::DefaultFile() { return DefinitionsFilePath().string(); }
+
+}  // namespace camera

@@ -4,6 +4,8 @@
 
 #include "properties/editor_form.h"
 
+namespace camera {
+
 class DefMapEditorHost final : public DefinitionsEditorHost {
  public:
   std::vector<DefinitionRow> Rows() override;
@@ -19,3 +21,5 @@ class DefMapEditorHost final : public DefinitionsEditorHost {
 // Shows the editor over defMap: loads the editor library from the folder of this library on first use
 // and runs it. When it cannot be loaded or cannot show a window, writes why to the log and returns.
 void RunDefinitionsEditor();
+
+}  // namespace camera

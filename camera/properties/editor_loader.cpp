@@ -10,6 +10,8 @@
 #include "common/log_file.h"
 #include "properties/editor_host.h"
 
+namespace camera {
+
 namespace {
 
 // An address inside the camera library, whose file dladdr names.
@@ -71,3 +73,5 @@ void RunDefinitionsEditor() {
   const int result = entry(kEditorAbiVersion, &host);
   if (result != kEditorClosed) LogError(std::string("Can not open properties definitions editor: ") + ResultText(result));
 }
+
+}  // namespace camera

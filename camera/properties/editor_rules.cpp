@@ -9,6 +9,8 @@
 #include "platform/codepage.h"
 #include "properties/data_type.h"
 
+namespace camera {
+
 namespace {
 
 constexpr std::array<DataType, 8> kOfferedTypes = {DataType::Int8,   DataType::UInt8,  DataType::Int16,
@@ -213,3 +215,5 @@ StoreOutcome ValidateAndStore(const ValuesForm& form, std::optional<std::uint16_
   definitions[editedCode ? *editedCode : static_cast<std::uint16_t>(*code)] = std::move(definition);
   return {true, kStatusWaiting};
 }
+
+}  // namespace camera

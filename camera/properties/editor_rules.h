@@ -11,6 +11,8 @@
 #include "properties/def_map.h"
 #include "properties/editor_form.h"
 
+namespace camera {
+
 // Longest value name the values text gives; a longer one is cut.
 inline constexpr std::size_t kMaxValueName = 99;
 
@@ -49,3 +51,5 @@ std::optional<std::uint32_t> ScanCode(const std::wstring& text);
 // new one takes the kind chosen now, so nothing is changed by a failed check.
 StoreOutcome ValidateAndStore(const ValuesForm& form, std::optional<std::uint16_t> editedCode,
                               DefinitionMap& definitions);
+
+}  // namespace camera

@@ -9,6 +9,8 @@
 #include "properties/property_definition.h"
 #include "properties/property_value.h"
 
+namespace camera {
+
 class Property {
  public:
   struct Data {
@@ -34,3 +36,5 @@ class Property {
  private:
   std::shared_ptr<Data> data_;
 };
+
+}  // namespace camera

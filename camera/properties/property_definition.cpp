@@ -1,5 +1,7 @@
 #include "properties/property_definition.h"
 
+namespace camera {
+
 bool PropertyDefinitionEnum::AdoptNames(const PropertyDefinition* fileDefinition) {
   const auto* named = dynamic_cast<const PropertyDefinitionEnum*>(fileDefinition);
   if (named == nullptr || named->Kind() != 1) return false;
@@ -36,3 +38,5 @@ std::shared_ptr<PropertyDefinition> PropertyDefinitionRange::Clone() const {
   copy->m_step = m_step.Clone();
   return copy;
 }
+
+}  // namespace camera

@@ -11,6 +11,8 @@
 
 #include "properties/property_value.h"
 
+namespace camera {
+
 class PropertyDefinition {
  public:
   virtual ~PropertyDefinition() = default;
@@ -55,3 +57,5 @@ class property_create_exception : public std::exception {
  public:
   const char* what() const noexcept override { return "creating property error"; }
 };
+
+}  // namespace camera

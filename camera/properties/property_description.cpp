@@ -6,6 +6,8 @@
 #include "platform/little_endian.h"
 #include "properties/data_type.h"
 
+namespace camera {
+
 using platform::LittleEndianReader;
 
 namespace {
@@ -81,3 +83,5 @@ PropertyDescription DescribeProperty(prHandle camera, std::uint16_t code) {
   if (!description || !description->definition) throw property_create_exception();
   return std::move(*description);
 }
+
+}  // namespace camera

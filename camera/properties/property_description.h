@@ -16,6 +16,8 @@
 #include "properties/property_value.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 struct PropertyDescription {
   std::int32_t dataType = 0;
   PropertyValue factoryDefault;
@@ -34,3 +36,5 @@ std::shared_ptr<PropertyDefinition> BuildDefinition(std::span<const std::uint8_t
 // Asks the camera for the description of `code` (a size query, then the bytes). Throws
 // property_create_exception when either call fails or the description gives no definition.
 PropertyDescription DescribeProperty(prHandle camera, std::uint16_t code);
+
+}  // namespace camera

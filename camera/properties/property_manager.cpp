@@ -22,6 +22,8 @@
 #include "properties/property_description.h"
 #include "properties/state_blob.h"
 
+namespace camera {
+
 using platform::LittleEndianReader;
 
 namespace {
@@ -322,3 +324,5 @@ std::optional<PropertyDescription> PropertyManager::Describe(std::uint16_t code,
 bool PropertyManager::SetValue(std::uint16_t code, std::int32_t number) { return impl_->SetValue(code, number); }
 
 void PropertyManager::OnPropertyChanged(std::uint16_t code) { impl_->OnPropertyChanged(code); }
+
+}  // namespace camera

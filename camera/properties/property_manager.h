@@ -13,6 +13,8 @@
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
+namespace camera {
+
 class PropertyManagerImpl;
 struct PropertyDescription;
 
@@ -53,3 +55,5 @@ class PropertyManager {
  private:
   std::unique_ptr<PropertyManagerImpl> impl_;
 };
+
+}  // namespace camera

@@ -8,6 +8,8 @@
 #include "platform/codepage.h"
 #include "properties/data_type.h"
 
+namespace camera {
+
 namespace {
 
 std::shared_ptr<std::uint8_t[]> FreshBytes(std::size_t count) {
@@ -116,3 +118,5 @@ bool PropertyValue::Matches(const PropertyValue& a, const PropertyValue& b) {
   const auto right = b.Reading();
   return left && right && *left == *right;
 }
+
+}  // namespace camera

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+namespace camera {
+
 class PropertyValue {
  public:
   struct Data {
@@ -67,3 +69,5 @@ class PropertyValue {
 
   std::shared_ptr<Data> record_;
 };
+
+}  // namespace camera

@@ -5,6 +5,8 @@
 
 #include "platform/little_endian.h"
 
+namespace camera {
+
 using platform::LittleEndianReader;
 
 namespace {
@@ -39,3 +41,5 @@ bool StateBlobReader::Next(BlobEntry& entry) {
   offset_ += kEntryHeader + n;
   return true;
 }
+
+}  // namespace camera

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+namespace camera {
+
 struct BlobEntry {
   std::uint16_t code = 0;
   std::span<const std::uint8_t> value;
@@ -34,3 +36,5 @@ class StateBlobReader {
   std::span<const std::uint8_t> blob_;
   std::size_t offset_ = 0;
 };
+
+}  // namespace camera

@@ -13,6 +13,16 @@
 #include "properties/definitions_reader.h"
 #include "properties/definitions_writer.h"
 
+using camera::Code;
+using camera::DataType;
+using camera::DefinitionMap;
+using camera::DefinitionsFileError;
+using camera::DefinitionsText;
+using camera::PropertyDefinition;
+using camera::PropertyDefinitionEnum;
+using camera::PropertyValue;
+using camera::ReadDefinitionsText;
+
 namespace {
 
 // Names and string texts may change once on the way through the code page (a byte it leaves undefined

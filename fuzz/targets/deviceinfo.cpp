@@ -14,6 +14,12 @@
 #include "common/file_text.h"
 #include "prsdk/prsdk.h"
 
+using camera::CameraInfo;
+using camera::FormatFullInformation;
+using camera::FormatInformationTable;
+using camera::ParseCameraInfo;
+using camera::ToFileText;
+
 namespace {
 
 void Check(bool holds) {

@@ -11,6 +11,14 @@
 #include "imaging/bmp_file.h"
 #include "imaging/jpeg_codec.h"
 
+using camera::BmpHeaders;
+using camera::DecodeJpeg;
+using camera::JpegDecode;
+using camera::kBmpHeadersSize;
+using camera::kMaxPictureBytes;
+using camera::kMaxPixelsPerByte;
+using camera::ReadJpegHeader;
+
 namespace {
 
 void Check(bool holds) {

@@ -28,6 +28,19 @@
 #include "prsdk/prsdk.h"
 #include "virtual/virtual_camera.h"
 
+using camera::BlobEntry;
+using camera::Code;
+using camera::DataType;
+using camera::DefinitionMap;
+using camera::defMap;
+using camera::LastError;
+using camera::PropertyDefinition;
+using camera::PropertyDefinitionEnum;
+using camera::PropertyDefinitionRange;
+using camera::PropertyManager;
+using camera::PropertyValue;
+using camera::StateBlobReader;
+
 namespace {
 
 void Check(bool holds) {

@@ -16,6 +16,19 @@
 #include "properties/bound_control.h"
 #include "properties/property_description.h"
 
+using camera::ChosenValue;
+using camera::FillBoundControl;
+using camera::kComboBoxControl;
+using camera::kSliderControl;
+using camera::ParseDescription;
+using camera::PropertyDefinition;
+using camera::PropertyDefinitionEnum;
+using camera::PropertyDefinitionRange;
+using camera::PropertyValue;
+using camera::RangePosition;
+using camera::RangeSteps;
+using camera::ShowValue;
+
 namespace {
 
 void Check(bool holds) {

@@ -19,7 +19,7 @@
 namespace lum::test {
 namespace {
 
-using editortest::OnModal;
+using camera::editortest::OnModal;
 
 QAction* MenuAction(QMenuBar* bar, int command) {
   for (QAction* menu : bar->actions()) {

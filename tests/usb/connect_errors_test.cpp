@@ -11,7 +11,7 @@
 #include "platform/recording_window.h"
 #include "usb/emulator/emulated_camera.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 std::u16string Wide(const std::string& text) { return {text.begin(), text.end()}; }
@@ -118,4 +118,4 @@ TEST_F(ConnectErrorsTest, ACameraWithoutRemoteControlSaysSo) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

@@ -15,7 +15,7 @@
 #include "ptp/codes.h"
 #include "usb/emulator/emulated_camera.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,4 +158,4 @@ TEST_F(HotPlugTest, ACameraBackInAnotherPortIsAnotherDevice) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

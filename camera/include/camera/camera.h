@@ -1,6 +1,7 @@
 #pragma once
 // The camera library: the list of attached PowerShot cameras and the control of one camera.
 //
+// The library's own types live in namespace camera; these two exported classes stay at global scope.
 // Everything is called on the program's user-interface thread. Texts cross as wide strings (paths) and
 // UTF-16 (camera names); windows and controls cross as platform window handles; the camera state crosses
 // as bytes in a buffer the caller owns.
@@ -14,8 +15,10 @@
 
 #define CAMERA_API __attribute__((visibility("default")))
 
+namespace camera {
 class CameraConnection;
 class DeviceList;
+}  // namespace camera
 
 class CAMERA_API CamCtrl {
  public:
@@ -93,11 +96,11 @@ class CAMERA_API CamCtrl {
   static void CallDialogProperties();
 
  private:
-  friend class DeviceList;
+  friend class camera::DeviceList;
   CamCtrl();
-  CameraConnection& connection() { return *connection_; }
+  camera::CameraConnection& connection() { return *connection_; }
 
-  std::unique_ptr<CameraConnection> connection_;
+  std::unique_ptr<camera::CameraConnection> connection_;
 };
 
 class CAMERA_API ListDevices {
@@ -116,5 +119,5 @@ class CAMERA_API ListDevices {
   void ReInitSDK();
 
  private:
-  std::unique_ptr<DeviceList> list_;
+  std::unique_ptr<camera::DeviceList> list_;
 };

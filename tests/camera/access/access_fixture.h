@@ -19,7 +19,7 @@
 #include "support/test_cameras.h"
 #include "virtual/virtual_camera.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 
 inline constexpr auto kSafety = std::chrono::seconds(10);  // a net against hangs, never reached when right
 
@@ -146,4 +146,4 @@ class AccessTest : public ::testing::Test {
   std::size_t seen_ = 0;
 };
 
-}  // namespace accesstest
+}  // namespace camera::accesstest

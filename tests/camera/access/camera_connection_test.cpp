@@ -10,7 +10,7 @@
 #include "platform/reference_controls.h"
 #include "ptp/codes.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -137,4 +137,4 @@ TEST_F(DeviceTableTest, IsSetOnceAndItsNamesEndInsideTheirFields) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

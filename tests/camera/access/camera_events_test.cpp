@@ -10,7 +10,7 @@
 #include "platform/message_loop.h"
 #include "ptp/codes.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -96,4 +96,4 @@ TEST(EventCallback, WithoutRecordOrContextAnswersMissingPointer) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

@@ -6,6 +6,8 @@
 #include "access/camera_info.h"
 #include "gtest/gtest.h"
 
+namespace camera {
+
 namespace {
 
 bool operator==(const CameraInfo& a, const CameraInfo& b) {
@@ -121,3 +123,5 @@ TEST(ParseCameraInfo, CountsBeyondTheDatasetEndTheParse) {
 }
 
 }  // namespace
+
+}  // namespace camera

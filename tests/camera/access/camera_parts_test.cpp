@@ -10,7 +10,7 @@
 #include "platform/reference_controls.h"
 #include "properties/def_map.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -64,4 +64,4 @@ TEST_F(ConnectionTest, LiveViewRunsAndADisconnectStopsIt) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

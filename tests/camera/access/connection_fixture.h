@@ -8,7 +8,7 @@
 #include "camera/camera.h"
 #include "platform/recording_window.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 
 class ConnectionTest : public AccessTest {
  protected:
@@ -32,4 +32,4 @@ class ConnectionTest : public AccessTest {
   Registered<platform::RecordingWindow> window_;
 };
 
-}  // namespace accesstest
+}  // namespace camera::accesstest

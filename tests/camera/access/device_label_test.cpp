@@ -7,7 +7,7 @@
 #include "access/device_label.h"
 #include "platform/codepage.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 TEST(DeviceLabelTest, TheMarkIsTheSerialNumberOrThePlaceOnTheBus) {
@@ -33,4 +33,4 @@ TEST(DeviceLabelTest, TheMarkIsTheSerialNumberOrThePlaceOnTheBus) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

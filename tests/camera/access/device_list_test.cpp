@@ -9,7 +9,7 @@
 #include "platform/reference_controls.h"
 #include "prsdk/prsdk.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 using platform::ReferenceComboBox;
@@ -166,4 +166,4 @@ TEST_F(DeviceListTest, DestroyingTheListTearsEveryCameraDownBeforeTheSdkFinishes
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

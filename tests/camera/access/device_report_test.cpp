@@ -8,7 +8,7 @@
 #include "common/file_text.h"
 #include "connection_fixture.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 std::string Ascii(const std::u16string& text) { return {text.begin(), text.end()}; }
@@ -182,4 +182,4 @@ TEST(InformationTable, NamesThePortType) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

@@ -12,7 +12,7 @@
 #include "camera/camera.h"
 #include "common/log_file.h"
 
-namespace accesstest {
+namespace camera::accesstest {
 namespace {
 
 const std::string kStartBanner = "\r\n\r\n\r\n" + std::string(92, '/') + "\r\n" + std::string(38, '/') + "START" +
@@ -171,4 +171,4 @@ TEST_F(LogFileTest, AFailedWriteStopsTheLogAndNeverRaises) {
 }
 
 }  // namespace
-}  // namespace accesstest
+}  // namespace camera::accesstest

@@ -25,7 +25,7 @@
 #include "modal_steps.h"
 #include "properties/editor_host.h"
 
-namespace editortest {
+namespace camera::editortest {
 namespace {
 
 using proptest::kUInt16;
@@ -335,4 +335,4 @@ TEST(QtEditorServices, XmlFileDialogsStartAtTheGivenFileAndErrorsAreModalBoxes) 
 }
 
 }  // namespace
-}  // namespace editortest
+}  // namespace camera::editortest

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace editortest {
+namespace camera::editortest {
 
 inline constexpr auto kSafety = std::chrono::seconds(10);
 
@@ -45,4 +45,4 @@ inline void OnModal(const QString& name, std::function<void(QDialog&)> step) {
   timer->start(5);
 }
 
-}  // namespace editortest
+}  // namespace camera::editortest

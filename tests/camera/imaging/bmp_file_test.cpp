@@ -14,7 +14,7 @@
 #include "imaging_support.h"
 #include "virtual/virtual_camera.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -174,4 +174,4 @@ TEST_F(BmpFileTest, ZeroPixelBytesCreateNoFile) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

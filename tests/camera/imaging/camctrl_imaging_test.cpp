@@ -16,7 +16,7 @@
 #include "ptp/codes.h"
 #include "support/test_cameras.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 class CamCtrlImagingTest : public ::testing::Test {
@@ -164,4 +164,4 @@ TEST_F(CamCtrlImagingTest, TwoCamerasShowAndCaptureTogether) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

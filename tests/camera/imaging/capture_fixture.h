@@ -14,7 +14,7 @@
 #include "sdk/sdk_fixture.h"
 #include "support/test_cameras.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 
 // Hands the released picture of each full-view-released event to the capturer.
 struct EventRouter {
@@ -91,4 +91,4 @@ struct CaptureCamera {
   std::unique_ptr<ImgCapturerImpl> capturer;
 };
 
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

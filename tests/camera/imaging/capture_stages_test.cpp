@@ -14,7 +14,7 @@
 #include "platform/messages.h"
 #include "platform/recording_window.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 prProgress Record(std::uint32_t kind, std::uint32_t percent = 0, std::uint32_t offset = 0, std::uint32_t length = 0,
@@ -133,4 +133,4 @@ TEST_F(CaptureStagesTest, ANullContextOrRecordIsRefused) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace imaging_test {
+namespace camera::imaging_test {
 
 inline const std::vector<std::uint8_t> kColourBarsJpeg = {
     0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01,
@@ -52,4 +52,4 @@ inline const std::vector<std::uint8_t> kColourBarsBmp = {
     0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,
 };
 
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

@@ -11,7 +11,7 @@
 #include "common/log_file.h"
 #include "virtual/jpeg_encoder.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lum-imaging-XXXXXX").string();
@@ -120,4 +120,4 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

@@ -15,7 +15,7 @@
 #include "platform/dib.h"
 #include "platform/window.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 
 inline constexpr auto kSafety = std::chrono::seconds(10);  // a net against hangs, never reached when right
 
@@ -90,4 +90,4 @@ struct Registered {
   HWND handle;
 };
 
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

@@ -7,7 +7,7 @@
 #include "capture_fixture.h"
 #include "ptp/codes.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 std::vector<std::uint8_t> Pattern(std::size_t size) {
@@ -179,4 +179,4 @@ TEST_F(CaptureTest, FetchingNeedsAnObjectAndAPreparedCapture) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

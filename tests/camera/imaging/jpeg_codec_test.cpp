@@ -12,7 +12,7 @@
 #include "imaging_support.h"
 #include "virtual/virtual_camera.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 TEST(JpegCodecTest, HeaderDescribesABottomUpDibWithPaddedRows) {
@@ -196,4 +196,4 @@ TEST(JpegCodecTest, MissingArgumentsFailWithoutALogEntry) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

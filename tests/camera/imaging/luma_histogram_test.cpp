@@ -8,7 +8,7 @@
 
 #include "imaging/luma_histogram.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 // A DIB of one colour (blue, green, red), its row padding left as garbage that must not be counted.
@@ -78,4 +78,4 @@ TEST(LumaHistogramTest, UnpaintableHeadersNoPixelsAndNoStepCountNothing) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

@@ -4,6 +4,8 @@
 
 #include "imaging/picture_fit.h"
 
+namespace camera {
+
 namespace {
 
 TEST(PictureFitTest, FitsAndCentres) {
@@ -35,3 +37,5 @@ TEST(PictureFitTest, EmptyAreaOrPictureGetsNothing) {
 }
 
 }  // namespace
+
+}  // namespace camera

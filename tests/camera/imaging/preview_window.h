@@ -11,7 +11,7 @@
 #include "imaging_support.h"
 #include "platform/window.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 
 class PreviewWindow : public platform::Window {
  public:
@@ -71,4 +71,4 @@ class PreviewWindow : public platform::Window {
   std::vector<Paint> paints_;
 };
 
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

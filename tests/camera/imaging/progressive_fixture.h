@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace imaging_test {
+namespace camera::imaging_test {
 
 inline const std::vector<std::uint8_t> kProgressiveJpeg = {
     0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46, 0x00, 0x01,
@@ -58,4 +58,4 @@ inline const std::vector<std::uint8_t> kProgressiveJpeg = {
     0x6C, 0x5F, 0xFF, 0xD9
 };
 
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

@@ -12,7 +12,7 @@
 #include "preview_window.h"
 #include "virtual/virtual_camera.h"
 
-namespace imaging_test {
+namespace camera::imaging_test {
 namespace {
 
 constexpr prHandle kCamera = 7;
@@ -312,4 +312,4 @@ TEST_F(ViewFinderTest, DestroyingARunningViewFinderEndsTheSdksViewFinderFirst) {
 }
 
 }  // namespace
-}  // namespace imaging_test
+}  // namespace camera::imaging_test

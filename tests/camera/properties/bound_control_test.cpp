@@ -10,7 +10,7 @@
 #include "properties/bound_control.h"
 #include "properties/property_description.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 using platform::test::FunctionWindow;
@@ -229,4 +229,4 @@ TEST(ShowValueTest, MovesTheControlToTheValue) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

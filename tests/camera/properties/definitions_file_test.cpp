@@ -12,7 +12,7 @@
 #include "properties/definitions_file.h"
 #include "property_test_support.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 TEST(DefinitionsFileTest, WritesTheDocumentLayoutAndReadsItBack) {
@@ -189,4 +189,4 @@ TEST(LoadDefinitionsDeathTest, ReadsTheProgramFoldersFileOncePerProcess) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

@@ -9,7 +9,7 @@
 #include "property_test_support.h"
 #include "properties/definitions_file.h"
 
-namespace proptest {
+namespace camera::proptest {
 
 inline std::string Lines(std::initializer_list<std::string> lines, const std::string& lineEnd = "\n") {
   std::string text;
@@ -153,4 +153,4 @@ inline DefinitionMap Read(const std::string& text) {
   return map;
 }
 
-}  // namespace proptest
+}  // namespace camera::proptest

@@ -13,7 +13,7 @@
 #include "properties/definitions_writer.h"
 #include "property_test_support.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 // `text` with the first `from` replaced by `to`.
@@ -264,4 +264,4 @@ TEST(DefinitionsReaderTest, NamesKeepTheirCarriageReturnsAndLoseWhatXmlCannotHol
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

@@ -12,7 +12,7 @@
 #include "properties/editor_host.h"
 #include "properties/editor_rules.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 struct Expected {
@@ -289,4 +289,4 @@ TEST(EditorLoader, WithoutADisplayTheCallReturnsWithTheReasonLogged) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

@@ -4,7 +4,7 @@
 
 #include "property_test_support.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 struct Entry {
@@ -71,4 +71,4 @@ TEST(AdoptNamesTest, ClonesAreDeep) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

@@ -10,7 +10,7 @@
 #include "properties/definitions_file.h"
 #include "properties/property_description.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 namespace prop = ptp::prop;
@@ -332,4 +332,4 @@ TEST_F(ManagerTest, AllFifteenPropertiesBindWithTheShippedDefinitions) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

@@ -36,7 +36,7 @@
 #include "support/test_cameras.h"
 #include "virtual/virtual_camera.h"
 
-namespace proptest {
+namespace camera::proptest {
 
 inline constexpr auto kSafety = std::chrono::seconds(10);  // a net against hangs, never reached when right
 
@@ -313,4 +313,4 @@ class CameraTest : public ::testing::Test {
   bool eventsOn_ = false;
 };
 
-}  // namespace proptest
+}  // namespace camera::proptest

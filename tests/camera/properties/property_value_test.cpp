@@ -7,7 +7,7 @@
 #include "property_test_support.h"
 #include "properties/property_value.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 std::vector<std::uint8_t> BytesOf(const PropertyValue& value) { return {value.Bytes().begin(), value.Bytes().end()}; }
@@ -149,4 +149,4 @@ TEST(PropertyValueTest, MatchesByTextForStringsAndOtherwiseByNumber) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest

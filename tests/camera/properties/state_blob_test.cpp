@@ -6,7 +6,7 @@
 #include "property_test_support.h"
 #include "properties/state_blob.h"
 
-namespace proptest {
+namespace camera::proptest {
 namespace {
 
 namespace prop = ptp::prop;
@@ -159,4 +159,4 @@ TEST_F(StateTest, AValueTheCameraRefusesDisablesItsControl) {
 }
 
 }  // namespace
-}  // namespace proptest
+}  // namespace camera::proptest
