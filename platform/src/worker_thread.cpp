@@ -46,7 +46,8 @@ bool WorkerThread::Start(std::function<void()> body) {
 void WorkerThread::Join() {
   if (IsCurrentThread() || !thread_.joinable()) return;
   const auto completion = completion_;
-  completion->done.Wait([&] { return completion->finished.load(std::memory_order_acquire); });
+  if (mode_ == JoinMode::kServeSentMessages)
+    completion->done.Wait([&] { return completion->finished.load(std::memory_order_acquire); });
   thread_.join();
 }
 

@@ -8,17 +8,20 @@ std::shared_ptr<Context> Context::Start(std::string& error) {
     error = std::string("libusb cannot start: ") + libusb_strerror(r);
     return nullptr;
   }
-  return std::shared_ptr<Context>(new Context(context));
+  std::shared_ptr<Context> started(new Context(context));
+  if (!started->events_.Start([raw = started.get()] { raw->HandleEvents(); })) {
+    error = "libusb cannot start: no thread for its events";
+    return nullptr;  // the destructor ends the context
+  }
+  return started;
 }
 
-Context::Context(libusb_context* context) : context_(context) {
-  events_ = std::thread([this] { HandleEvents(); });
-}
+Context::Context(libusb_context* context) : context_(context) {}
 
 Context::~Context() {
   stop_ = true;
   libusb_interrupt_event_handler(context_);
-  if (events_.joinable()) events_.join();
+  events_.Join();
   libusb_exit(context_);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // One libusb context and the thread that handles its events: completions of the asynchronous transfers
 // of every camera on the bus, and hot plug. The context ends when its last user lets go of it.
+// The USB event thread is in docs/threading.md.
 
 #include <libusb.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "platform/worker_thread.h"
 
 namespace usb {
 
@@ -27,7 +29,9 @@ class Context {
 
   libusb_context* const context_;
   std::atomic<bool> stop_{false};
-  std::thread events_;
+  // Runs libusb's callbacks, which only post (a bus change is posted to the windows that listen): a plain
+  // join.
+  platform::WorkerThread events_{platform::WorkerThread::JoinMode::kPlain};
 };
 
 }  // namespace usb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 #include <utility>
 
 #include "ptp/container.h"
@@ -43,7 +44,7 @@ CameraDevice::CameraDevice(CameraSpec spec, std::u16string internalName)
       internalName_(std::move(internalName)),
       attachedAt_(std::chrono::steady_clock::now()),
       state_(spec_.zoomMax) {
-  captureWorker_ = std::thread([this] { CaptureLoop(); });
+  if (!captureWorker_.Start([this] { CaptureLoop(); })) throw std::runtime_error("no capture worker thread");
 }
 
 CameraDevice::~CameraDevice() { Shutdown(); }
@@ -73,8 +74,8 @@ void CameraDevice::Shutdown() {
   }
   captureWake_.notify_all();
   if (link) link->Cut();  // ends the responder's waits and every host call in progress
-  if (responder_.joinable()) responder_.join();
-  if (captureWorker_.joinable()) captureWorker_.join();
+  responder_.Join();
+  captureWorker_.Join();
 }
 
 std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) {
@@ -92,7 +93,7 @@ std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) 
     }
   }
   // The previous link is down, so its responder is on its way out.
-  if (responder_.joinable()) responder_.join();
+  responder_.Join();
   link = std::make_shared<LoopbackLink>();
   {
     std::lock_guard lock(mutex_);
@@ -105,7 +106,11 @@ std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) 
     state_.viewFinder = false;
     state_.lastFrameAt.reset();
   }
-  responder_ = std::thread([this, link] { Responder(*this, link).Run(); });
+  if (!responder_.Start([this, link] { Responder(*this, link).Run(); })) {
+    link->Cut();
+    error = sdkcore::OpenError::Failed;
+    return nullptr;
+  }
   error = sdkcore::OpenError::None;
   return link;
 }

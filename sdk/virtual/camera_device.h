@@ -1,16 +1,17 @@
 #pragma once
 // One virtual camera: its state, the test API of VirtualCamera, the link a host opens to it with the
 // responder thread that serves that link, and the capture worker that turns releases into pictures.
+// Both threads are in docs/threading.md.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/device_bus.h"
+#include "platform/worker_thread.h"
 #include "virtual/camera_state.h"
 #include "virtual/loopback_link.h"
 #include "virtual/virtual_camera.h"
@@ -93,8 +94,9 @@ class CameraDevice final : public VirtualCamera {
   std::condition_variable captureWake_;
 
   std::mutex openMutex_;  // serialises Open and Shutdown; never taken by the camera's own threads
-  std::thread responder_;
-  std::thread captureWorker_;
+  // Neither sends messages, and Shutdown joins them with openMutex_ held: plain joins.
+  platform::WorkerThread responder_{platform::WorkerThread::JoinMode::kPlain};
+  platform::WorkerThread captureWorker_{platform::WorkerThread::JoinMode::kPlain};
 };
 
 }  // namespace vcam

@@ -116,7 +116,10 @@ std::shared_ptr<UsbTestbed> UsbTestbed::Create(std::string& error) {
   // the nodes' own permissions, as on a real system, instead of a folder it cannot enter.
   ::chmod(testbed->root_.c_str(), 0711);
   if (!testbed->AddRootHub(error)) return nullptr;
-  testbed->choresThread_ = std::thread([raw = testbed.get()] { raw->RunChores(); });
+  if (!testbed->choresThread_.Start([raw = testbed.get()] { raw->RunChores(); })) {
+    error = "no thread for the testbed's chores";
+    return nullptr;
+  }
   return testbed;
 }
 
@@ -126,7 +129,7 @@ UsbTestbed::~UsbTestbed() {
     stopping_ = true;
   }
   choresWake_.notify_all();
-  if (choresThread_.joinable()) choresThread_.join();
+  choresThread_.Join();
   std::vector<std::shared_ptr<Device>> devices;
   {
     std::lock_guard lock(mutex_);

@@ -5,7 +5,8 @@
 //
 // Programs see the testbed when they run with umockdev's preload library and UMOCKDEV_DIR naming the
 // testbed (the testbed sets it in this process's environment): in this process when the preload was
-// loaded at start, or in a child started with both (lum-usb-camera).
+// loaded at start, or in a child started with both (lum-usb-camera). Its chores thread is in
+// docs/threading.md.
 
 #include <umockdev.h>
 
@@ -15,9 +16,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/worker_thread.h"
 #include "virtual/virtual_camera.h"
 
 namespace vcam {
@@ -70,7 +71,8 @@ class UsbTestbed : public std::enable_shared_from_this<UsbTestbed> {
   std::condition_variable choresWake_;
   std::deque<std::function<void()>> chores_;
   bool stopping_ = false;
-  std::thread choresThread_;
+  // Chores take only the testbed's own locks and never send messages: a plain join.
+  platform::WorkerThread choresThread_{platform::WorkerThread::JoinMode::kPlain};
 };
 
 }  // namespace usbemu

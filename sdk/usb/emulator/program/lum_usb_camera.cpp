@@ -36,9 +36,9 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/worker_thread.h"
 #include "usb/emulator/emulated_camera.h"
 #include "usb/emulator/usb_testbed.h"
 
@@ -258,7 +258,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::atomic<bool> stop{false};
-  std::thread server([&] { Serve(listener, controller, stop); });
+  // The control socket's server only answers its clients: a plain join.
+  platform::WorkerThread server(platform::WorkerThread::JoinMode::kPlain);
+  if (!server.Start([&] { Serve(listener, controller, stop); })) {
+    std::fprintf(stderr, "lum-usb-camera: cannot start the control server\n");
+    ::close(listener);
+    ::unlink(control.c_str());
+    return 2;
+  }
 
   // The program runs with the preload this program runs with; UMOCKDEV_DIR is set in this process's
   // environment by the testbed and passes on.
@@ -281,7 +288,7 @@ int main(int argc, char** argv) {
     child = 0;
   }
   stop = true;
-  server.join();
+  server.Join();
   ::close(listener);
   ::unlink(control.c_str());
   testbed.reset();
