@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "access/device_table.h"
 #include "common/log_file.h"
@@ -19,14 +20,17 @@ namespace camera {
 
 using namespace camera_codes;
 
-namespace {
-
-struct StepTexts {
+// The log texts of one step.
+struct ConnectionStepTexts {
   std::uint32_t doneCode;  // code of the warning when the work is already done
   const char* done;
   const char* zeroHandle;
   const char* failed;
 };
+
+namespace {
+
+using StepTexts = ConnectionStepTexts;
 
 constexpr StepTexts kConnect{kAlreadyDone, "Attempt to connect camera when it already connected.",
                              "Failed while connect camera. Handle == 0", "Failed while connect camera."};
@@ -43,24 +47,34 @@ constexpr StepTexts kTerminateReleaseControl{
 constexpr StepTexts kDisconnect{kAlreadyUndone, "Attempt to disconnect camera when it already disconnected.",
                                 "Failed disconnecting camera. Handle == 0", "Failed while disconnecting camera."};
 
-template <typename Call>
-bool RunStep(LastError& lastError, bool alreadyDone, prHandle handle, const StepTexts& texts, Call call) {
+}  // namespace
+
+bool CameraConnection::MayMoveTo(ConnectionState target) const {
+  if (ConnectionTransitionAllowed(state_, target)) return true;
+  LogError(std::string("Camera connection: refused move from \"") + ConnectionStateName(state_) + "\" to \"" +
+           ConnectionStateName(target) + "\".");
+  return false;
+}
+
+bool CameraConnection::RunStep(ConnectionState target, bool alreadyDone, const StepTexts& texts,
+                               const std::function<prResponse(prHandle)>& call) {
   if (alreadyDone) {
-    ReportWarning(texts.doneCode, lastError, texts.done);
+    ReportWarning(texts.doneCode, lastError_, texts.done);
     return true;
   }
+  if (!MayMoveTo(target)) return false;
+  const prHandle handle = cameraHandle_.load();
   if (handle == 0) {
-    ReportError(kZeroHandle, lastError, texts.zeroHandle);
+    ReportError(kZeroHandle, lastError_, texts.zeroHandle);
     return false;
   }
   if (const prResponse result = call(handle); result != prOK) {
-    ReportError(result, lastError, texts.failed);
+    ReportError(result, lastError_, texts.failed);
     return false;
   }
+  state_ = target;
   return true;
 }
-
-}  // namespace
 
 CameraConnection::CameraConnection() : viewFinder_(lastError_), capturer_(lastError_), properties_(lastError_) {
   properties_.SetCameraHandle(&cameraHandle_);
@@ -162,59 +176,55 @@ bool CameraConnection::CreateCameraObject() {
     ReportError(kNotAvailable, lastError_, "Attempt to create camera object when it has not info table.");
     return false;
   }
+  // Without a handle the rung is kNoObject, or one whose object a shutdown event dropped: the new object
+  // starts the ladder again.
+  if (state_ != ConnectionState::kCreated && !MayMoveTo(ConnectionState::kCreated)) return false;
   prHandle handle = 0;
   if (const prResponse result = PR_CreateCameraObject(deviceTable_.get(), &handle); result != prOK) {
     ReportError(result, lastError_, "Failed while create camera object.");
     return false;
   }
   cameraHandle_.store(handle);
+  state_ = ConnectionState::kCreated;
   return true;
 }
 
 bool CameraConnection::ConnectCamera() {
-  const bool done = RunStep(lastError_, connected_, cameraHandle_.load(), kConnect, PR_ConnectCamera);
-  if (done) connected_ = true;
-  return done;
+  return RunStep(ConnectionState::kConnected, state_ >= ConnectionState::kConnected, kConnect, PR_ConnectCamera);
 }
 
 bool CameraConnection::InitiateReleaseControl() {
-  const bool done = RunStep(lastError_, releaseControl_, cameraHandle_.load(), kInitiateReleaseControl,
-                            PR_InitiateReleaseControl);
-  if (done) releaseControl_ = true;
-  return done;
+  return RunStep(ConnectionState::kReleaseControl, state_ >= ConnectionState::kReleaseControl,
+                 kInitiateReleaseControl, PR_InitiateReleaseControl);
 }
 
 bool CameraConnection::SetEventCallback() {
   constexpr StepTexts kTexts{kAlreadyDone, "Attempt to initiate events callback function when it already initiated.",
                              "Failed setting events processing callback function. Handle == 0",
                              "Failed while set events processing callback function."};
-  const bool done = RunStep(lastError_, eventCallbackSet_, cameraHandle_.load(), kTexts,
-                            [this](prHandle handle) { return PR_SetEventCallBack(handle, this, &EventCallback); });
-  if (done) eventCallbackSet_ = true;
-  return done;
+  return RunStep(ConnectionState::kReady, state_ >= ConnectionState::kReady, kTexts,
+                 [this](prHandle handle) { return PR_SetEventCallBack(handle, this, &EventCallback); });
 }
 
 bool CameraConnection::ClearEventCallback() {
-  const bool done =
-      RunStep(lastError_, !eventCallbackSet_, cameraHandle_.load(), kClearEventCallback, PR_ClearEventCallBack);
-  if (done) eventCallbackSet_ = false;
-  return done;
+  return RunStep(ConnectionState::kReleaseControl, state_ < ConnectionState::kReady, kClearEventCallback,
+                 PR_ClearEventCallBack);
 }
 
 bool CameraConnection::TerminateReleaseControl() {
-  const bool done = RunStep(lastError_, !releaseControl_, cameraHandle_.load(), kTerminateReleaseControl,
-                            PR_TerminateReleaseControl);
-  if (done) releaseControl_ = false;
-  return done;
+  return RunStep(ConnectionState::kConnected, state_ < ConnectionState::kReleaseControl, kTerminateReleaseControl,
+                 PR_TerminateReleaseControl);
 }
 
 bool CameraConnection::DisconnectCamera() {
-  const bool done = RunStep(lastError_, !connected_, cameraHandle_.load(), kDisconnect, PR_DisconnectCamera);
-  if (done) connected_ = false;
-  return done;
+  return RunStep(ConnectionState::kCreated, state_ < ConnectionState::kConnected, kDisconnect, PR_DisconnectCamera);
 }
 
 bool CameraConnection::DestroyCameraObject() {
+  // Whatever happened to the steps above, the object (or the one a shutdown event dropped) ends every rung.
+  if (state_ != ConnectionState::kNoObject && MayMoveTo(ConnectionState::kNoObject)) {
+    state_ = ConnectionState::kNoObject;
+  }
   const prHandle handle = cameraHandle_.load();
   if (handle == 0) {
     ReportWarning(kAlreadyUndone, lastError_, "Attempt to destroy camera object when it already destroyed.");
@@ -260,7 +270,7 @@ std::optional<CameraInfo> CameraConnection::DeviceInfo() const {
 }
 
 bool CameraConnection::FullyConnected() const {
-  if (cameraHandle_.load() == 0 || !connected_ || !releaseControl_ || !eventCallbackSet_) return false;
+  if (cameraHandle_.load() == 0 || state_ != ConnectionState::kReady) return false;
   std::lock_guard lock(infoMutex_);
   return deviceInfo_.has_value();
 }

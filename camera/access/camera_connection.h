@@ -1,11 +1,12 @@
 #pragma once
 // The library's state for one attached camera: its device table, the SDK camera handle, the parsed device
 // information, and its view finder, capturer and property manager. Brings the camera up in five SDK steps
-// and down in five; every step is idempotent.
+// and down in five; every step is idempotent. Which thread calls what: docs/threading.md.
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "access/camera_info.h"
+#include "access/connection_state.h"
 #include "common/last_error.h"
 #include "imaging/img_capturer.h"
 #include "imaging/view_finder.h"
@@ -22,6 +24,8 @@
 #include "properties/property_manager.h"
 
 namespace camera {
+
+struct ConnectionStepTexts;
 
 class CameraConnection {
  public:
@@ -70,12 +74,19 @@ class CameraConnection {
   prHandle CameraHandle() const { return cameraHandle_.load(); }
   std::optional<CameraInfo> DeviceInfo() const;
   bool FullyConnected() const;
+  ConnectionState State() const { return state_; }
 
   // Registered with the SDK: camera events arrive here on the SDK's event thread.
   static prResponse EventCallback(prHandle camera, prContext context, void* eventRecord);
 
  private:
   // The ladder's steps; each returns whether it succeeded (texts and codes in the .cpp).
+  // One step of the ladder that calls the SDK with the camera handle and moves to `target` when it
+  // succeeds: already done (a warning, success), a refused move, a zero handle, the SDK's refusal.
+  bool RunStep(ConnectionState target, bool alreadyDone, const ConnectionStepTexts& texts,
+               const std::function<prResponse(prHandle)>& call);
+  // Logs and refuses a move the table does not allow (a programming fault); true when allowed.
+  bool MayMoveTo(ConnectionState target) const;
   bool CreateCameraObject();
   bool ConnectCamera();
   bool InitiateReleaseControl();
@@ -118,9 +129,10 @@ class CameraConnection {
   std::vector<prHandle> droppedHandles_;  // guarded by droppedMutex_
   std::uint32_t connectFailure_ = 0;
   std::u16string connectFailureDetail_;
-  bool connected_ = false;
-  bool releaseControl_ = false;
-  bool eventCallbackSet_ = false;
+  // The ladder's rung, moved only by the steps (on the thread that owns the connection). A shutdown event
+  // drops cameraHandle_ without touching the rung: the teardown then meets a zero handle on the rungs
+  // above, and destroying moves to kNoObject.
+  ConnectionState state_ = ConnectionState::kNoObject;
 };
 
 }  // namespace camera
