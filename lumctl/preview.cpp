@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/program_folder.h"
 #include "core/save_page_state.h"
 #include "platform/dib.h"
+#include "platform/mutex.h"
 #include "stop_signal.h"
 #include "virtual/jpeg_encoder.h"
 
@@ -35,7 +35,7 @@ class FrameQueue {
   // From the live-view thread.
   bool Add(const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels) {
     if (platform::PaintableDibBytes(header) == 0) return false;
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (taken_ >= wanted_ || frames_.size() >= kQueuedFrames) return true;
     ++taken_;
     vcam::RgbImage image;
@@ -57,7 +57,7 @@ class FrameQueue {
   }
 
   std::optional<vcam::RgbImage> Take() {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (frames_.empty()) return std::nullopt;
     vcam::RgbImage image = std::move(frames_.front());
     frames_.pop_front();
@@ -66,15 +66,15 @@ class FrameQueue {
 
   // A frame dropped because writing lagged behind is taken again from a later one.
   void Dropped() {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     --taken_;
   }
 
  private:
   const std::int32_t wanted_;
-  std::mutex mutex_;
-  std::int32_t taken_ = 0;
-  std::deque<vcam::RgbImage> frames_;
+  platform::Mutex mutex_;
+  std::int32_t taken_ LUM_GUARDED_BY(mutex_) = 0;
+  std::deque<vcam::RgbImage> frames_ LUM_GUARDED_BY(mutex_);
 };
 
 // Writes the bytes into a file that must not exist yet; false (errno set) when it could not.

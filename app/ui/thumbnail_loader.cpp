@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/mutex.h"
 #include "platform/window.h"
 #include "ui/adapters/handler_window.h"
 
@@ -41,24 +42,24 @@ ThumbnailLoader::ThumbnailLoader(QWidget* owner, QSize box, std::function<void()
 
 ThumbnailLoader::~ThumbnailLoader() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     stop_ = true;
   }
-  wake_.notify_all();
+  wake_.NotifyAll();
   worker_.Join();
   platform::UnregisterWindow(notify_);
 }
 
 void ThumbnailLoader::Request(const QString& file) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     pending_ = file;
   }
-  wake_.notify_all();
+  wake_.NotifyAll();
 }
 
 std::optional<ThumbnailLoader::Result> ThumbnailLoader::Take() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return std::exchange(result_, std::nullopt);
 }
 
@@ -66,14 +67,14 @@ void ThumbnailLoader::Run() {
   for (;;) {
     QString file;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || pending_; });
+      platform::MutexLock lock(mutex_);
+      wake_.Wait(mutex_, [this]() LUM_REQUIRES(mutex_) { return stop_ || pending_; });
       if (stop_) return;
       file = *std::exchange(pending_, std::nullopt);
     }
     Result read{file, ReadThumbnail(file, box_)};
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       result_ = std::move(read);
     }
     platform::PostMessage(notify_, kThumbnailRead, 0, 0);

@@ -7,11 +7,10 @@
 #include <QSize>
 #include <QString>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 
+#include "platform/mutex.h"
 #include "platform/win_types.h"
 #include "platform/worker_thread.h"
 
@@ -41,11 +40,11 @@ class ThumbnailLoader {
 
   const QSize box_;
   HWND notify_ = nullptr;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::optional<QString> pending_;
-  std::optional<Result> result_;
-  bool stop_ = false;
+  platform::Mutex mutex_;
+  platform::CondVar wake_;
+  std::optional<QString> pending_ LUM_GUARDED_BY(mutex_);
+  std::optional<Result> result_ LUM_GUARDED_BY(mutex_);
+  bool stop_ LUM_GUARDED_BY(mutex_) = false;
   platform::WorkerThread worker_;
 };
 

@@ -15,6 +15,7 @@
 #include "access/device_table.h"
 #include "common/log_file.h"
 #include "common/result_codes.h"
+#include "platform/mutex.h"
 
 namespace camera {
 
@@ -153,7 +154,7 @@ bool CameraConnection::Teardown() {
 void CameraConnection::DestroyDroppedCameraObjects() {
   std::vector<prHandle> dropped;
   {
-    std::lock_guard lock(droppedMutex_);
+    platform::MutexLock lock(droppedMutex_);
     dropped.swap(droppedHandles_);
   }
   // Quietly: the log already told of the shutdown. An object destroyed meanwhile answers an invalid handle.
@@ -259,19 +260,19 @@ bool CameraConnection::QueryDeviceInfo() {
   }
   // Only the bytes both allocated and delivered are parsed.
   CameraInfo info = ParseCameraInfo(std::span<const std::uint8_t>(buffer).first(std::min(delivered, size)));
-  std::lock_guard lock(infoMutex_);
+  platform::MutexLock lock(infoMutex_);
   deviceInfo_ = std::move(info);
   return true;
 }
 
 std::optional<CameraInfo> CameraConnection::DeviceInfo() const {
-  std::lock_guard lock(infoMutex_);
+  platform::MutexLock lock(infoMutex_);
   return deviceInfo_;
 }
 
 bool CameraConnection::FullyConnected() const {
   if (cameraHandle_.load() == 0 || state_ != ConnectionState::kReady) return false;
-  std::lock_guard lock(infoMutex_);
+  platform::MutexLock lock(infoMutex_);
   return deviceInfo_.has_value();
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "common/last_error.h"
 #include "imaging/img_capturer.h"
 #include "imaging/view_finder.h"
+#include "platform/mutex.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 #include "properties/property_description.h"
@@ -119,14 +119,14 @@ class CameraConnection {
   // The table's two names, cut at their field's end: Name and InternalName hand out pointers to them.
   std::u16string internalName_;
   std::u16string modelName_;
-  mutable std::mutex infoMutex_;  // guards deviceInfo_, replaced by every query; readers take copies
-  std::optional<CameraInfo> deviceInfo_;
+  mutable platform::Mutex infoMutex_;
+  std::optional<CameraInfo> deviceInfo_ LUM_GUARDED_BY(infoMutex_);  // replaced by every query; readers take copies
   std::atomic<HWND> messageWindow_{nullptr};
   ViewFinder viewFinder_;
   ImgCapturer capturer_;
   PropertyManager properties_;
-  std::mutex droppedMutex_;
-  std::vector<prHandle> droppedHandles_;  // guarded by droppedMutex_
+  platform::Mutex droppedMutex_;
+  std::vector<prHandle> droppedHandles_ LUM_GUARDED_BY(droppedMutex_);
   std::uint32_t connectFailure_ = 0;
   std::u16string connectFailureDetail_;
   // The ladder's rung, moved only by the steps (on the thread that owns the connection). A shutdown event

@@ -7,6 +7,7 @@
 #include "common/log_file.h"
 #include "common/result_codes.h"
 #include "platform/messages.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 
 namespace camera {
@@ -46,7 +47,7 @@ prResponse CameraConnection::OnEvent(const std::uint8_t* record) {
       // this connection, so that it never calls back into a connection that no longer exists.
       const prHandle dropped = cameraHandle_.exchange(0);
       if (dropped != 0) {
-        std::lock_guard lock(droppedMutex_);
+        platform::MutexLock lock(droppedMutex_);
         droppedHandles_.push_back(dropped);
       }
       break;

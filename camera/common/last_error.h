@@ -4,31 +4,32 @@
 // from the SDK's threads, so the record is guarded.
 
 #include <cstdint>
-#include <mutex>
 #include <string>
+
+#include "platform/mutex.h"
 
 namespace camera {
 
 class LastError {
  public:
   void Set(std::string text, std::uint32_t code) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     text_ = std::move(text);
     code_ = code;
   }
   std::string Text() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return text_;
   }
   std::uint32_t Code() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return code_;
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::string text_;
-  std::uint32_t code_ = 0;
+  mutable platform::Mutex mutex_;
+  std::string text_ LUM_GUARDED_BY(mutex_);
+  std::uint32_t code_ LUM_GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace camera

@@ -14,6 +14,7 @@
 
 #include "common/file_text.h"
 #include "platform/at_exit.h"
+#include "platform/mutex.h"
 #include "platform/named_mutex.h"
 
 namespace camera {
@@ -106,7 +107,7 @@ LogFile::LogFile() : state_(std::make_unique<State>()) {
 LogFile::~LogFile() { Close(); }
 
 bool LogFile::Open(const std::filesystem::path& path, std::uint64_t halfSize) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (state_->fd >= 0) {
     // A second open closes the first log properly.
     state_->Write(ToFileText("\nEnd logging. \n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + Stamp()));
@@ -138,7 +139,7 @@ bool LogFile::Open(const std::filesystem::path& path, std::uint64_t halfSize) {
 }
 
 void LogFile::Close() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (state_->fd >= 0) {
     state_->Write(ToFileText("\nEnd logging. \n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + Stamp()));
     ::close(state_->fd);
@@ -149,27 +150,27 @@ void LogFile::Close() {
 }
 
 bool LogFile::IsOpen() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_->fd >= 0;
 }
 
 bool LogFile::WriteFailed() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_->writeFailed;
 }
 
 void LogFile::LogInfo(std::string_view text) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_->Write(ToFileText("\n" + std::string(text) + "\t" + Stamp()));
 }
 
 void LogFile::LogWarning(std::string_view text) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_->Write(ToFileText("\n\nWarning: " + std::string(text) + "\t" + Stamp()));
 }
 
 void LogFile::LogError(std::string_view text) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_->Write(ToFileText("\n\n!!!Error: " + std::string(text) + "\t" + Stamp()));
 }
 

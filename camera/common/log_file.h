@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "common/last_error.h"
+#include "platform/mutex.h"
 
 namespace camera {
 
@@ -45,8 +45,8 @@ class LogFile {
  private:
   LogFile();
   struct State;
-  std::unique_ptr<State> state_;
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
+  std::unique_ptr<State> state_ LUM_PT_GUARDED_BY(mutex_);  // the pointer is set once, by the constructor
 };
 
 // Shorthands used throughout the library.

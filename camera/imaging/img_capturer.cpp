@@ -11,6 +11,7 @@
 #include "imaging/img_capturer_impl.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 
 namespace camera {
@@ -33,7 +34,7 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
     return false;
   }
   {
-    std::lock_guard lock(parametersMutex_);
+    platform::MutexLock lock(parametersMutex_);
     parameters_.window = progressWindow;
     parameters_.file = std::filesystem::path(platform::WideToUtf8(fileName));
     parameters_.camera = camera;
@@ -57,7 +58,7 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
 
 bool ImgCapturerImpl::FetchReleasedData(prObjectHandle object) {
   {
-    std::lock_guard lock(parametersMutex_);
+    platform::MutexLock lock(parametersMutex_);
     if (object == 0 || parameters_.file.empty() || parameters_.camera == 0) return false;
     // A worker that still runs has taken its own copy: this only names the picture of the next start.
     parameters_.object = object;
@@ -71,7 +72,7 @@ void ImgCapturerImpl::StopCapture() { StopWorker(); }
 std::int32_t ImgCapturerImpl::Prepare() {
   Parameters capture;
   {
-    std::lock_guard lock(parametersMutex_);
+    platform::MutexLock lock(parametersMutex_);
     capture = parameters_;
   }
   CaptureStages stages(lastError_, capture.file, capture.window, bufferLock_, [this] { return StopRequested(); });
@@ -95,7 +96,7 @@ std::int32_t ImgCapturerImpl::Prepare() {
 }
 
 void ImgCapturerImpl::ForgetWindow(HWND window) {
-  std::lock_guard lock(parametersMutex_);
+  platform::MutexLock lock(parametersMutex_);
   if (parameters_.window == window) parameters_.window = nullptr;
 }
 

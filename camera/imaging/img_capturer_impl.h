@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 
 #include "common/last_error.h"
 #include "imaging/thread.h"
+#include "platform/mutex.h"
 #include "platform/named_mutex.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
@@ -42,8 +42,8 @@ class ImgCapturerImpl final : public Thread {
   void ForgetWindow(HWND window);
 
   LastError& lastError_;
-  std::mutex parametersMutex_;  // Snapshoot, the event thread and the worker meet here
-  Parameters parameters_;
+  platform::Mutex parametersMutex_;  // Snapshoot, the event thread and the worker meet here
+  Parameters parameters_ LUM_GUARDED_BY(parametersMutex_);
   platform::NamedMutex bufferLock_;
 };
 

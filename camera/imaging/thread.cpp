@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/log_file.h"
+#include "platform/mutex.h"
 
 namespace camera {
 
@@ -12,12 +13,12 @@ Thread::~Thread() { Halt(); }
 bool Thread::StartWorker(Launch launch) {
   std::unique_ptr<platform::WorkerThread> ended;  // joined after the lock is released
   {
-    std::lock_guard lock(controlMutex_);
+    platform::MutexLock lock(controlMutex_);
     if (halted_ || running_.load()) return false;
     ended = std::move(worker_);
     stopRequested_.store(false);
     {
-      std::lock_guard wakeLock(wakeMutex_);
+      platform::MutexLock wakeLock(wakeMutex_);
       wakePending_ = false;  // a wake-up meant for an earlier worker does not start this one
     }
     auto worker = std::make_unique<platform::WorkerThread>();
@@ -34,7 +35,7 @@ bool Thread::StartWorker(Launch launch) {
 bool Thread::StopWorker() {
   std::unique_ptr<platform::WorkerThread> worker;
   {
-    std::lock_guard lock(controlMutex_);
+    platform::MutexLock lock(controlMutex_);
     worker = std::move(worker_);
   }
   if (!worker) return false;
@@ -47,7 +48,7 @@ bool Thread::StopWorker() {
 
 void Thread::Halt() {
   {
-    std::lock_guard lock(controlMutex_);
+    platform::MutexLock lock(controlMutex_);
     halted_ = true;
   }
   StopWorker();
@@ -55,15 +56,15 @@ void Thread::Halt() {
 
 void Thread::WakeUp() {
   {
-    std::lock_guard lock(wakeMutex_);
+    platform::MutexLock lock(wakeMutex_);
     wakePending_ = true;
   }
-  wakeCondition_.notify_all();
+  wakeCondition_.NotifyAll();
 }
 
 void Thread::WaitForWakeUp() {
-  std::unique_lock lock(wakeMutex_);
-  wakeCondition_.wait(lock, [this] { return wakePending_; });
+  platform::MutexLock lock(wakeMutex_);
+  wakeCondition_.Wait(wakeMutex_, [this]() LUM_REQUIRES(wakeMutex_) { return wakePending_; });
   wakePending_ = false;
 }
 

@@ -9,11 +9,10 @@
 // its members go: a worker never outlives its object.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "platform/worker_thread.h"
 
 namespace camera {
@@ -60,13 +59,15 @@ class Thread {
   std::atomic<bool> running_{false};
   std::atomic<int> exitCode_{0};
 
-  std::mutex controlMutex_;  // StartWorker may run on an SDK thread while StopWorker runs on the UI thread
-  std::unique_ptr<platform::WorkerThread> worker_;
-  bool halted_ = false;
+  // Atomics, read without a lock: the worker's loop and Running() look at them at any time.
+  // (stopRequested_, running_ and exitCode_ above.)
+  platform::Mutex controlMutex_;  // StartWorker may run on an SDK thread while StopWorker runs on the UI thread
+  std::unique_ptr<platform::WorkerThread> worker_ LUM_GUARDED_BY(controlMutex_);
+  bool halted_ LUM_GUARDED_BY(controlMutex_) = false;
 
-  std::mutex wakeMutex_;
-  std::condition_variable wakeCondition_;
-  bool wakePending_ = false;
+  platform::Mutex wakeMutex_;
+  platform::CondVar wakeCondition_;
+  bool wakePending_ LUM_GUARDED_BY(wakeMutex_) = false;
 };
 
 }  // namespace camera

@@ -64,7 +64,8 @@ class ViewFinderImpl final : public Thread {
   bool callbackStarted_ = false;  // the caller's thread only
 
   platform::NamedMutex bufferLock_;
-  // Guarded by bufferLock_.
+  // Under bufferLock_, a named mutex (recursive and shared with every capture) that the thread-safety
+  // analysis does not model: these three are checked by review and ThreadSanitizer only.
   std::unique_ptr<std::uint8_t[]> frame_;
   std::size_t frameLength_ = 0;
   std::size_t frameCapacity_ = 0;

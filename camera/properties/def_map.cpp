@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/log_file.h"
+#include "platform/mutex.h"
 #include "properties/definitions_file.h"
 
 namespace camera {
@@ -13,14 +14,14 @@ namespace camera {
 DefinitionStore defMap;
 
 std::shared_ptr<PropertyDefinition> DefinitionStore::Find(std::uint16_t code) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto found = map_.find(code);
   if (found == map_.end() || !found->second) return nullptr;
   return found->second->Clone();
 }
 
 DefinitionMap DefinitionStore::Snapshot() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   DefinitionMap copy;
   for (const auto& [code, definition] : map_) copy.emplace(code, definition ? definition->Clone() : nullptr);
   return copy;
@@ -36,9 +37,9 @@ std::filesystem::path DefinitionsFilePath() {
 
 void LoadDefinitions() {
   // The loaded flag: the file is read once per process, and later callers wait until that read is done.
-  static std::mutex loadMutex;
-  static bool loaded = false;
-  std::lock_guard lock(loadMutex);
+  static platform::Mutex loadMutex;
+  static bool loaded LUM_GUARDED_BY(loadMutex) = false;
+  platform::MutexLock lock(loadMutex);
   if (loaded) return;
   LoadDefinitionsFrom(DefinitionsFilePath());
   loaded = true;

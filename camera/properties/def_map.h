@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "properties/property_definition.h"
 
 namespace camera {
@@ -27,13 +27,13 @@ class DefinitionStore {
   // Runs `change` with the map under the lock (reading a file into it, the editor's changes).
   template <typename Change>
   decltype(auto) Edit(Change&& change) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return change(map_);
   }
 
  private:
-  mutable std::mutex mutex_;
-  DefinitionMap map_;
+  mutable platform::Mutex mutex_;
+  DefinitionMap map_ LUM_GUARDED_BY(mutex_);
 };
 
 extern DefinitionStore defMap;

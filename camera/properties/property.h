@@ -19,7 +19,8 @@ class Property {
     const std::int32_t controlKind;  // kComboBoxControl or kSliderControl
     const HWND control;
     const std::uint16_t code;
-    // Guarded by the manager's lock. Replaced, never changed in place, so that what was read under the
+    // Under the manager's lock (PropertyManagerImpl::mutex_; an element of its bindings_, which the analysis
+    // checks, cannot name its owner's lock itself). Replaced, never changed in place, so that what was read under the
     // lock can be used after it: the definition built from the camera's description with the names of the
     // definitions file, the value last read from or written to the camera, and the description's factory
     // default.

@@ -7,13 +7,13 @@
 #include "properties/property_manager.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "common/log_file.h"
 #include "platform/little_endian.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 #include "properties/bound_control.h"
 #include "properties/data_type.h"
@@ -85,7 +85,7 @@ class PropertyManagerImpl {
     description->definition->AdoptNames(fileDefinition.get());
     Property binding(controlKind, control, code);
     Fill(binding, *description);  // a control left unfilled still counts as bound
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     bindings_.push_back(binding);
     return true;
   }
@@ -151,7 +151,7 @@ class PropertyManagerImpl {
   }
 
   bool SaveState(std::uint8_t* data, std::uint32_t& size) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     std::vector<BlobEntry> entries;
     entries.reserve(bindings_.size());
     for (const Property& binding : bindings_) entries.push_back({binding->code, binding->current.Bytes()});
@@ -169,7 +169,7 @@ class PropertyManagerImpl {
       std::vector<std::uint8_t> bytes;
       {
         // The bound value keeps its type and size; a stored value of another size gives what both hold.
-        std::lock_guard lock(mutex_);
+        platform::MutexLock lock(mutex_);
         PropertyValue updated = (*binding)->current.Clone();
         updated.OverwriteBytes(entry.value);
         (*binding)->current = updated;
@@ -185,7 +185,7 @@ class PropertyManagerImpl {
  private:
   template <typename Predicate>
   std::optional<Property> Find(Predicate matches) const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     const auto found = std::find_if(bindings_.begin(), bindings_.end(), matches);
     if (found == bindings_.end()) return std::nullopt;
     return *found;
@@ -196,14 +196,14 @@ class PropertyManagerImpl {
   }
 
   BindingState StateOf(const Property& binding) const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return {binding->definition, binding->current};
   }
 
   // Takes the description's definition and values into the binding and fills its control.
   bool Fill(const Property& binding, const PropertyDescription& description) {
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       binding->definition = description.definition;
       binding->factoryDefault = description.factoryDefault;
       binding->current = description.current;
@@ -234,7 +234,7 @@ class PropertyManagerImpl {
     const auto chosen = ChosenValue(binding->controlKind, binding->control, *state.definition, state.current);
     if (!chosen) return false;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       binding->current = *chosen;
     }
     const auto bytes = chosen->Bytes();
@@ -275,15 +275,15 @@ class PropertyManagerImpl {
     PropertyValue shown = state.current.Clone();
     shown.OverwriteBytes(buffer);
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       binding->current = shown;
     }
     return ShowValue(binding->controlKind, binding->control, *state.definition, shown);
   }
 
   std::atomic<const std::atomic<prHandle>*> handle_{nullptr};
-  mutable std::mutex mutex_;
-  std::vector<Property> bindings_;  // in binding order; only grows
+  mutable platform::Mutex mutex_;
+  std::vector<Property> bindings_ LUM_GUARDED_BY(mutex_);  // in binding order; only grows
 };
 
 PropertyManager::PropertyManager(LastError& /*lastError*/) : impl_(std::make_unique<PropertyManagerImpl>()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "thread_queue.h"
 
 namespace platform {
@@ -46,29 +47,29 @@ bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::millisec
 // The threads waiting on a Waitable; NotifyAll wakes each of them through its own queue, where it also
 // wakes for sent messages.
 struct Waitable::State {
-  std::mutex mutex;
-  std::vector<detail::ThreadQueue*> waiters;  // each entry is a thread inside Wait, so it is alive
+  Mutex mutex;
+  std::vector<detail::ThreadQueue*> waiters LUM_GUARDED_BY(mutex);  // each entry is a thread inside Wait, so it is alive
 };
 
 namespace {
 
 class WaiterRegistration {
  public:
-  WaiterRegistration(std::mutex& mutex, std::vector<detail::ThreadQueue*>& waiters)
+  WaiterRegistration(Mutex& mutex, std::vector<detail::ThreadQueue*>* waiters)
       : mutex_(mutex), waiters_(waiters), self_(detail::CurrentQueue().get()) {
-    std::lock_guard lock(mutex_);
-    waiters_.push_back(self_);
+    MutexLock lock(mutex_);
+    waiters_->push_back(self_);
   }
   ~WaiterRegistration() {
-    std::lock_guard lock(mutex_);
-    waiters_.erase(std::find(waiters_.begin(), waiters_.end(), self_));
+    MutexLock lock(mutex_);
+    waiters_->erase(std::find(waiters_->begin(), waiters_->end(), self_));
   }
   WaiterRegistration(const WaiterRegistration&) = delete;
   WaiterRegistration& operator=(const WaiterRegistration&) = delete;
 
  private:
-  std::mutex& mutex_;
-  std::vector<detail::ThreadQueue*>& waiters_;
+  Mutex& mutex_;
+  std::vector<detail::ThreadQueue*>* const waiters_ LUM_PT_GUARDED_BY(mutex_);
   detail::ThreadQueue* self_;
 };
 
@@ -78,49 +79,51 @@ Waitable::Waitable() : state_(std::make_shared<State>()) {}
 Waitable::~Waitable() = default;
 
 void Waitable::NotifyAll() {
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   for (detail::ThreadQueue* waiter : state_->waiters) waiter->Wake();
 }
 
 void Waitable::Wait(const std::function<bool()>& ready) {
-  WaiterRegistration registration(state_->mutex, state_->waiters);
+  WaiterRegistration registration(state_->mutex, &state_->waiters);
   detail::WaitServing(ready, std::nullopt, false);
 }
 
 bool Waitable::WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
-  WaiterRegistration registration(state_->mutex, state_->waiters);
+  WaiterRegistration registration(state_->mutex, &state_->waiters);
   return detail::WaitServing(ready, detail::DeadlineAfter(timeout), false);
 }
 
 bool Waitable::PumpFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
-  WaiterRegistration registration(state_->mutex, state_->waiters);
+  WaiterRegistration registration(state_->mutex, &state_->waiters);
   return detail::WaitServing(ready, detail::DeadlineAfter(timeout), true);
 }
 
-void ServingMutex::lock() {
+// The analysis cannot follow a lock taken by a wait for a ticket: lock, try_lock and unlock are declared
+// to acquire and release the ServingMutex and not checked inside.
+void ServingMutex::lock() LUM_NO_THREAD_SAFETY_ANALYSIS {
   std::uint64_t ticket = 0;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     ticket = nextTicket_++;
     if (ticket == serving_) return;  // uncontended: nothing is served
   }
   released_.Wait([this, ticket] {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return serving_ == ticket;
   });
 }
 
-bool ServingMutex::try_lock() {
-  std::lock_guard lock(mutex_);
+bool ServingMutex::try_lock() LUM_NO_THREAD_SAFETY_ANALYSIS {
+  MutexLock lock(mutex_);
   if (nextTicket_ != serving_) return false;
   ++nextTicket_;
   return true;
 }
 
-void ServingMutex::unlock() {
+void ServingMutex::unlock() LUM_NO_THREAD_SAFETY_ANALYSIS {
   // Notified under the lock: the next holder may destroy the mutex right after its own unlock, so nothing
   // here may touch the object once `mutex_` is released.
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ++serving_;
   released_.NotifyAll();
 }

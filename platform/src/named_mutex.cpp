@@ -6,23 +6,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "lock_folder.h"
+#include "platform/mutex.h"
 
 namespace platform {
 
 // Everything behind one name in this process: the owning thread with its recursion count, and the
 // descriptor whose flock excludes other processes while the count is above zero.
 struct NamedMutex::Shared {
-  std::mutex mutex;
-  std::condition_variable released;
-  std::thread::id owner;  // set from the moment a thread starts taking the file lock
-  int count = 0;
+  Mutex mutex;
+  CondVar released;
+  std::thread::id owner LUM_GUARDED_BY(mutex);  // set from the moment a thread starts taking the file lock
+  int count LUM_GUARDED_BY(mutex) = 0;
   detail::UniqueFd file;  // none for an unnamed mutex, which is private to its object
 
   static std::shared_ptr<Shared> Open(const std::string& name);
@@ -30,9 +29,9 @@ struct NamedMutex::Shared {
   static std::shared_ptr<Shared> For(const std::string& name);
 
   // Gives the in-process ownership back (its holder's mutex lock held) and wakes the waiters.
-  void Disown() {
+  void Disown() LUM_REQUIRES(mutex) {
     owner = {};
-    released.notify_all();
+    released.NotifyAll();
   }
 };
 
@@ -55,9 +54,9 @@ std::shared_ptr<NamedMutex::Shared> NamedMutex::Shared::Open(const std::string& 
 std::shared_ptr<NamedMutex::Shared> NamedMutex::Shared::For(const std::string& name) {
   if (name.empty()) return Open(name);
   // Never destroyed, so that a static object may still open a named mutex while the process ends.
-  static std::mutex& registryMutex = *new std::mutex;
-  static auto& registry = *new std::map<std::string, std::weak_ptr<Shared>>;
-  std::lock_guard lock(registryMutex);
+  static Mutex& registryMutex = *new Mutex;
+  static auto& registry LUM_GUARDED_BY(registryMutex) = *new std::map<std::string, std::weak_ptr<Shared>>;
+  MutexLock lock(registryMutex);
   std::erase_if(registry, [](const auto& item) { return item.second.expired(); });
   if (auto existing = registry[name].lock()) return existing;
   auto shared = Open(name);
@@ -87,7 +86,7 @@ void UnlockFile(const detail::UniqueFd& file) {
 NamedMutex::NamedMutex(std::string_view name) : shared_(Shared::For(std::string(name))), name_(name) {}
 
 NamedMutex::~NamedMutex() {
-  std::lock_guard lock(shared_->mutex);
+  MutexLock lock(shared_->mutex);
   const int mine = std::min(heldHere_, shared_->count);
   if (mine <= 0) return;
   shared_->count -= mine;
@@ -100,23 +99,23 @@ NamedMutex::~NamedMutex() {
 void NamedMutex::lock() {
   Shared& s = *shared_;
   const auto self = std::this_thread::get_id();
-  std::unique_lock lock(s.mutex);
+  MutexLock lock(s.mutex);
   if (s.owner == self) {
     ++s.count;
     ++heldHere_;
     return;
   }
-  s.released.wait(lock, [&] { return s.owner == std::thread::id(); });
+  while (s.owner != std::thread::id()) s.released.Wait(s.mutex);
   s.owner = self;
-  lock.unlock();
+  lock.Unlock();
   try {
     LockFile(s.file, true);
   } catch (...) {
-    lock.lock();
+    lock.Lock();
     s.Disown();
     throw;
   }
-  lock.lock();
+  lock.Lock();
   s.count = 1;
   ++heldHere_;
 }
@@ -127,15 +126,17 @@ bool NamedMutex::try_lock_for(int milliseconds) {
   Shared& s = *shared_;
   const auto self = std::this_thread::get_id();
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
-  std::unique_lock lock(s.mutex);
+  MutexLock lock(s.mutex);
   if (s.owner == self) {
     ++s.count;
     ++heldHere_;
     return true;
   }
-  if (!s.released.wait_until(lock, deadline, [&] { return s.owner == std::thread::id(); })) return false;
+  while (s.owner != std::thread::id()) {
+    if (!s.released.WaitUntil(s.mutex, deadline) && s.owner != std::thread::id()) return false;
+  }
   s.owner = self;
-  lock.unlock();
+  lock.Unlock();
   // flock has no timed form: another process's lock is polled until the deadline.
   bool taken = false;
   try {
@@ -146,11 +147,11 @@ bool NamedMutex::try_lock_for(int milliseconds) {
       std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
     }
   } catch (...) {
-    lock.lock();
+    lock.Lock();
     s.Disown();
     throw;
   }
-  lock.lock();
+  lock.Lock();
   if (!taken) {
     s.Disown();
     return false;
@@ -162,7 +163,7 @@ bool NamedMutex::try_lock_for(int milliseconds) {
 
 void NamedMutex::unlock() {
   Shared& s = *shared_;
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   // As with the system's mutexes, only the owning thread releases; anyone else's unlock does nothing.
   if (s.owner != std::this_thread::get_id() || s.count == 0) return;
   if (heldHere_ > 0) --heldHere_;

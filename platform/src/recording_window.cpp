@@ -1,10 +1,12 @@
 #include "platform/recording_window.h"
 
+#include "platform/mutex.h"
+
 namespace platform {
 
 LRESULT RecordingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     messages_.push_back({message, wParam, lParam, std::this_thread::get_id()});
   }
   arrived_.NotifyAll();
@@ -12,13 +14,13 @@ LRESULT RecordingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::vector<RecordingWindow::Message> RecordingWindow::Messages() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return messages_;
 }
 
 std::vector<RecordingWindow::Message> RecordingWindow::MessagesOf(UINT message) const {
   std::vector<Message> matching;
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   for (const Message& m : messages_) {
     if (m.message == message) matching.push_back(m);
   }

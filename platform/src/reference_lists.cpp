@@ -1,5 +1,6 @@
 #include "list_items.h"
 #include "platform/messages.h"
+#include "platform/mutex.h"
 #include "platform/reference_controls.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ constexpr WPARAM kAppend = static_cast<WPARAM>(-1);
 }  // namespace
 
 LRESULT ReferenceComboBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   detail::ListItems list(items_, selection_);
   switch (message) {
     case CB_ADDSTRING: return list.Insert(kAppend, lParam);
@@ -30,17 +31,17 @@ LRESULT ReferenceComboBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 std::vector<ListItem> ReferenceComboBox::Items() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return items_;
 }
 
 int ReferenceComboBox::Selection() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return selection_;
 }
 
 LRESULT ReferenceListBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   detail::ListItems list(items_, selection_);
   switch (message) {
     case LB_ADDSTRING: return list.Insert(kAppend, lParam);
@@ -60,12 +61,12 @@ LRESULT ReferenceListBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 std::vector<ListItem> ReferenceListBox::Items() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return items_;
 }
 
 int ReferenceListBox::Selection() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return selection_;
 }
 

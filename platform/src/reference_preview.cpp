@@ -1,16 +1,17 @@
 #include <algorithm>
 
+#include "platform/mutex.h"
 #include "platform/reference_controls.h"
 
 namespace platform {
 
 RECT ReferencePreview::ClientRect() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return client_;
 }
 
 void ReferencePreview::SetClientRect(RECT client) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   client_ = client;
 }
 
@@ -21,7 +22,7 @@ bool ReferencePreview::DrawDib(const BITMAPINFOHEADER& header, const std::uint8_
   Frame frame{header, std::vector<std::uint8_t>(pixels, pixels + bytes), dest, std::nullopt};
   if (histogram != nullptr) frame.histogram = *histogram;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     last_ = std::move(frame);
     ++frames_;
   }
@@ -30,12 +31,12 @@ bool ReferencePreview::DrawDib(const BITMAPINFOHEADER& header, const std::uint8_
 }
 
 std::uint64_t ReferencePreview::FrameCount() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return frames_;
 }
 
 std::optional<ReferencePreview::Frame> ReferencePreview::LastFrame() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return last_;
 }
 

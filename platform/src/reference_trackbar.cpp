@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/mutex.h"
 #include "platform/reference_controls.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ std::int32_t Clamp(std::int32_t position, const ReferenceTrackbar::State& s) {
 }  // namespace
 
 LRESULT ReferenceTrackbar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   State& s = state_;
   switch (message) {
     case TBM_GETPOS: return s.position;
@@ -51,12 +52,12 @@ LRESULT ReferenceTrackbar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 std::vector<std::u16string> ReferenceTrackbar::ValueNames() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return names_;
 }
 
 ReferenceTrackbar::State ReferenceTrackbar::Snapshot() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return state_;
 }
 

@@ -4,35 +4,36 @@
 #include <utility>
 
 #include "platform/message_loop.h"
+#include "platform/mutex.h"
 
 namespace platform::detail {
 
 bool ThreadQueue::QueueSent(std::shared_ptr<SentCall> call) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (closed_) return false;
     sent_.push_back(std::move(call));
     ++epoch_;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
   CallWakeHook();
   return true;
 }
 
 bool ThreadQueue::QueuePosted(std::function<void()> message) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (closed_) return false;
     posted_.push_back(std::move(message));
     ++epoch_;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
   CallWakeHook();
   return true;
 }
 
 std::shared_ptr<SentCall> ThreadQueue::TakeSent() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (sent_.empty()) return nullptr;
   auto call = std::move(sent_.front());
   sent_.pop_front();
@@ -40,7 +41,7 @@ std::shared_ptr<SentCall> ThreadQueue::TakeSent() {
 }
 
 std::function<void()> ThreadQueue::TakePosted() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (posted_.empty()) return {};
   auto message = std::move(posted_.front());
   posted_.pop_front();
@@ -48,54 +49,56 @@ std::function<void()> ThreadQueue::TakePosted() {
 }
 
 std::size_t ThreadQueue::PostedCount() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return posted_.size();
 }
 
 void ThreadQueue::Wake() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     ++epoch_;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 std::uint64_t ThreadQueue::Epoch() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return epoch_;
 }
 
 bool ThreadQueue::SleepUntilChanged(std::uint64_t seen, Deadline deadline) {
-  std::unique_lock lock(mutex_);
-  auto changed = [&] { return epoch_ != seen; };
-  if (!deadline) {
-    changed_.wait(lock, changed);
-    return true;
+  MutexLock lock(mutex_);
+  while (epoch_ == seen) {
+    if (!deadline) {
+      changed_.Wait(mutex_);
+    } else if (!changed_.WaitUntil(mutex_, *deadline)) {
+      return epoch_ != seen;
+    }
   }
-  return changed_.wait_until(lock, *deadline, changed);
+  return true;
 }
 
 void ThreadQueue::MarkDone(SentCall& call) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     call.done = true;
     ++epoch_;
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 bool ThreadQueue::IsDone(const SentCall& call) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return call.done;
 }
 
 void ThreadQueue::SetWakeHook(std::function<void()> hook) {
-  std::lock_guard lock(hookMutex_);
+  MutexLock lock(hookMutex_);
   hook_ = std::move(hook);
 }
 
 void ThreadQueue::CallWakeHook() {
-  std::lock_guard lock(hookMutex_);
+  MutexLock lock(hookMutex_);
   if (hook_) hook_();
 }
 
@@ -103,7 +106,7 @@ void ThreadQueue::Close() {
   std::deque<std::shared_ptr<SentCall>> abandoned;
   std::deque<std::function<void()>> dropped;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     closed_ = true;
     abandoned.swap(sent_);
     dropped.swap(posted_);

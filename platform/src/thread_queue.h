@@ -3,16 +3,15 @@
 // serves it. A thread's queue outlives the thread only as a closed queue that refuses new messages.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
+#include "platform/mutex.h"
 #include "platform/win_types.h"
 
 namespace platform::detail {
@@ -26,7 +25,9 @@ struct SentCall {
   std::shared_ptr<ThreadQueue> sender;
   LRESULT result = 0;
   std::exception_ptr error;
-  bool done = false;  // guarded by the sender's queue mutex
+  // Read and written only by the sender's queue (MarkDone, IsDone) with that queue's mutex held; the
+  // analysis cannot name another object's mutex here.
+  bool done = false;
 };
 
 class ThreadQueue {
@@ -62,15 +63,15 @@ class ThreadQueue {
   void CallWakeHook();
 
   const std::thread::id owner_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::uint64_t epoch_ = 0;
-  bool closed_ = false;
-  std::deque<std::shared_ptr<SentCall>> sent_;
-  std::deque<std::function<void()>> posted_;
+  Mutex mutex_;
+  CondVar changed_;
+  std::uint64_t epoch_ LUM_GUARDED_BY(mutex_) = 0;
+  bool closed_ LUM_GUARDED_BY(mutex_) = false;
+  std::deque<std::shared_ptr<SentCall>> sent_ LUM_GUARDED_BY(mutex_);
+  std::deque<std::function<void()>> posted_ LUM_GUARDED_BY(mutex_);
   // Held while the hook runs, so that once SetWakeHook returns the old hook is neither running nor called.
-  std::mutex hookMutex_;
-  std::function<void()> hook_;
+  Mutex hookMutex_;
+  std::function<void()> hook_ LUM_GUARDED_BY(hookMutex_);
 };
 
 // The calling thread's queue, created on first use and closed when the thread ends. Once a thread's

@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 #include "thread_queue.h"
 
@@ -22,7 +22,7 @@ struct Entry {
 class WindowTable {
  public:
   HWND Add(std::shared_ptr<Window> window, std::shared_ptr<detail::ThreadQueue> owner) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const std::uintptr_t value = next_++;
     windows_.emplace(value, Entry{std::move(window), std::move(owner), true});
     return HandleFromValue(value);
@@ -30,7 +30,7 @@ class WindowTable {
 
   void Remove(HWND window) {
     std::shared_ptr<Window> last;  // released after the lock, in case its destructor uses the table
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = windows_.find(HandleValue(window));
     if (it == windows_.end()) return;
     last = std::move(it->second.window);
@@ -40,8 +40,8 @@ class WindowTable {
 
   void RemoveOwnedBy(const detail::ThreadQueue* owner) {
     std::vector<std::shared_ptr<Window>> gone;
-    std::lock_guard lock(mutex_);
-    std::erase_if(windows_, [&](auto& item) {
+    MutexLock lock(mutex_);
+    std::erase_if(windows_, [&](auto& item) LUM_REQUIRES(mutex_) {
       if (item.second.owner.get() != owner) return false;
       gone.push_back(std::move(item.second.window));
       std::erase(receivers_, item.first);
@@ -50,7 +50,7 @@ class WindowTable {
   }
 
   std::optional<Entry> Find(HWND window) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = windows_.find(HandleValue(window));
     if (it == windows_.end()) return std::nullopt;
     return it->second;
@@ -58,7 +58,7 @@ class WindowTable {
 
   // Sets the enabled flag; the window when the state changed, plus whether it was disabled before.
   std::optional<std::pair<std::shared_ptr<Window>, bool>> SetEnabled(HWND window, bool enable) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = windows_.find(HandleValue(window));
     if (it == windows_.end()) return std::nullopt;
     const bool wasDisabled = !it->second.enabled;
@@ -67,27 +67,27 @@ class WindowTable {
   }
 
   void AddReceiver(HWND window) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const std::uintptr_t value = HandleValue(window);
     if (!windows_.contains(value)) return;
     if (std::find(receivers_.begin(), receivers_.end(), value) == receivers_.end()) receivers_.push_back(value);
   }
 
   void RemoveReceiver(HWND window) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     std::erase(receivers_, HandleValue(window));
   }
 
   std::vector<std::uintptr_t> Receivers() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return receivers_;
   }
 
  private:
-  std::mutex mutex_;
-  std::unordered_map<std::uintptr_t, Entry> windows_;
-  std::vector<std::uintptr_t> receivers_;
-  std::uintptr_t next_ = 1;  // handles are never reused, so a stale one can never reach a new window
+  Mutex mutex_;
+  std::unordered_map<std::uintptr_t, Entry> windows_ LUM_GUARDED_BY(mutex_);
+  std::vector<std::uintptr_t> receivers_ LUM_GUARDED_BY(mutex_);
+  std::uintptr_t next_ LUM_GUARDED_BY(mutex_) = 1;  // handles are never reused, so a stale one can never reach a new window
 };
 
 // Never destroyed: static objects of a program or of a library may still send to, post to or unregister

@@ -2,11 +2,11 @@
 // A registered callback with its context. Invoke runs it outside any lock; Clear waits until a callback in
 // progress has returned (serving sent messages meanwhile), unless Clear is called from inside it.
 
-#include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/message_loop.h"
+#include "platform/mutex.h"
 
 namespace sdkcore {
 
@@ -14,25 +14,25 @@ template <typename Callback>
 class CallbackSlot {
  public:
   void Set(void* context, Callback callback) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     context_ = context;
     callback_ = callback;
   }
 
   bool IsSet() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return callback_ != nullptr;
   }
 
   void Clear() {
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       callback_ = nullptr;
       context_ = nullptr;
       if (running_ == 0 || runningThread_ == std::this_thread::get_id()) return;
     }
     idle_.Wait([this] {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       return running_ == 0;
     });
   }
@@ -43,7 +43,7 @@ class CallbackSlot {
     Callback callback;
     void* context;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       if (callback_ == nullptr) return false;
       callback = callback_;
       context = context_;
@@ -52,7 +52,7 @@ class CallbackSlot {
     }
     std::forward<Call>(call)(callback, context);
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       --running_;
       runningThread_ = {};
     }
@@ -61,11 +61,12 @@ class CallbackSlot {
   }
 
  private:
-  mutable std::mutex mutex_;
-  Callback callback_ = nullptr;
-  void* context_ = nullptr;
-  int running_ = 0;  // one invoking thread per slot in practice; counted to stay correct otherwise
-  std::thread::id runningThread_;
+  mutable platform::Mutex mutex_;
+  Callback callback_ LUM_GUARDED_BY(mutex_) = nullptr;
+  void* context_ LUM_GUARDED_BY(mutex_) = nullptr;
+  // One invoking thread per slot in practice; counted to stay correct otherwise.
+  int running_ LUM_GUARDED_BY(mutex_) = 0;
+  std::thread::id runningThread_ LUM_GUARDED_BY(mutex_);
   platform::Waitable idle_;
 };
 

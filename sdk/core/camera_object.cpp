@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/sdk_settings.h"
+#include "platform/mutex.h"
 #include "ptp/codes.h"
 
 namespace sdkcore {
@@ -30,7 +31,7 @@ CameraObject::CameraObject(prHandle handle, DeviceBus& bus, DeviceEntry device)
 CameraObject::~CameraObject() { Teardown(); }
 
 std::shared_ptr<ptp::Session> CameraObject::CurrentSession() {
-  std::lock_guard lock(stateMutex_);
+  platform::MutexLock lock(stateMutex_);
   return session_;
 }
 
@@ -40,8 +41,8 @@ class CameraObject::ForeignCall {
   ~ForeignCall() {
     camera_.lastForeignCallEnd_ = std::chrono::steady_clock::now().time_since_epoch().count();
     --camera_.foreignCalls_;
-    { std::lock_guard lock(camera_.viewFinderMutex_); }  // the loop is either waiting or will see the update
-    camera_.viewFinderWake_.notify_all();
+    { platform::MutexLock lock(camera_.viewFinderMutex_); }  // the loop is either waiting or will see the update
+    camera_.viewFinderWake_.NotifyAll();
   }
   ForeignCall(const ForeignCall&) = delete;
   ForeignCall& operator=(const ForeignCall&) = delete;
@@ -52,7 +53,7 @@ class CameraObject::ForeignCall {
 
 prResponse CameraObject::Transact(const Transaction& transaction) {
   ForeignCall call(*this);
-  std::lock_guard lock(sessionLock_);
+  platform::ServingMutexLock lock(sessionLock_);
   return TransactLocked(transaction);
 }
 
@@ -78,13 +79,13 @@ prResponse CameraObject::Simple(std::uint16_t code, std::vector<std::uint32_t> p
 }
 
 bool CameraObject::CameraSupports(std::uint16_t operation) {
-  std::lock_guard lock(stateMutex_);
+  platform::MutexLock lock(stateMutex_);
   return deviceInfo_ && deviceInfo_->Supports(operation);
 }
 
 prResponse CameraObject::Connect() {
   ForeignCall call(*this);
-  std::lock_guard lock(sessionLock_);
+  platform::ServingMutexLock lock(sessionLock_);
   if (CurrentSession()) return prERR_ALREADY_CONNECTED;
   eventThread_.Join();  // an event thread that ended on its own after a lost link
 
@@ -92,7 +93,7 @@ prResponse CameraObject::Connect() {
   std::u16string detail;
   auto transport = bus_.Open(device_.internalName, openError, detail);
   {
-    std::lock_guard state(stateMutex_);
+    platform::MutexLock state(stateMutex_);
     lastErrorDetail_.clear();
     if (!transport && (openError == OpenError::AccessDenied || openError == OpenError::InUse))
       lastErrorDetail_ = detail;
@@ -112,12 +113,12 @@ prResponse CameraObject::Connect() {
     return ToResponse(opened);
   }
   {
-    std::lock_guard state(stateMutex_);
+    platform::MutexLock state(stateMutex_);
     session_ = session;
   }
   std::vector<std::uint8_t> dataset;
   if (TransactLocked({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}) == prOK) {
-    std::lock_guard state(stateMutex_);
+    platform::MutexLock state(stateMutex_);
     deviceInfo_ = ptp::ParseDeviceInfo(dataset);
   }
   connected_ = true;
@@ -126,7 +127,7 @@ prResponse CameraObject::Connect() {
   shutdownDelivered_ = false;
   lastReleased_ = 0;
   if (!eventThread_.Start([this] { EventLoop(); })) {
-    std::lock_guard state(stateMutex_);
+    platform::MutexLock state(stateMutex_);
     session_.reset();
     connected_ = false;
     session->CloseLink();
@@ -136,7 +137,7 @@ prResponse CameraObject::Connect() {
 }
 
 std::u16string CameraObject::LastErrorDetail() {
-  std::lock_guard state(stateMutex_);
+  platform::MutexLock state(stateMutex_);
   return lastErrorDetail_;
 }
 
@@ -157,7 +158,7 @@ void CameraObject::Teardown() {
   eventStop_ = true;
   std::shared_ptr<ptp::Session> session;
   {
-    std::lock_guard lock(sessionLock_);
+    platform::ServingMutexLock lock(sessionLock_);
     session = CurrentSession();
     if (session && !session->LinkDown()) session->Close();
   }
@@ -165,8 +166,8 @@ void CameraObject::Teardown() {
   if (!eventThread_.IsCurrentThread()) eventThread_.Join();
   eventCallback_.Clear();
   {
-    std::lock_guard lock(sessionLock_);
-    std::lock_guard state(stateMutex_);
+    platform::ServingMutexLock lock(sessionLock_);
+    platform::MutexLock state(stateMutex_);
     session_.reset();
   }
   connected_ = false;
@@ -176,7 +177,7 @@ prResponse CameraObject::GetDeviceInfo(std::vector<std::uint8_t>& dataset) {
   if (const auto r = Transact({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}); r != prOK) return r;
   auto parsed = ptp::ParseDeviceInfo(dataset);
   if (!parsed) return prERR_PROTOCOL;
-  std::lock_guard state(stateMutex_);
+  platform::MutexLock state(stateMutex_);
   deviceInfo_ = std::move(parsed);
   return prOK;
 }
@@ -186,7 +187,7 @@ prResponse CameraObject::InitiateReleaseControl() {
   // that lists it anyway may still refuse it as unknown.
   bool listed = true;
   {
-    std::lock_guard state(stateMutex_);
+    platform::MutexLock state(stateMutex_);
     if (deviceInfo_) listed = deviceInfo_->Supports(ptp::op::CanonInitiateReleaseControl);
   }
   if (!listed && connected_) return prERR_NOT_SUPPORTED;
@@ -207,7 +208,7 @@ prResponse CameraObject::Release() {
   // The camera takes no picture while its view finder streams: pause it around the release, holding the
   // session so that the view finder loop cannot ask for a frame in between.
   ForeignCall call(*this);
-  std::lock_guard lock(sessionLock_);
+  platform::ServingMutexLock lock(sessionLock_);
   const bool viewFinder = viewFinderRunning_.load();
   if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOff});
   prResponse result = prOK;

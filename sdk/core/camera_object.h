@@ -3,10 +3,8 @@
 // threads that deliver its events and view-finder frames.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "core/callback_slot.h"
 #include "core/device_bus.h"
 #include "platform/message_loop.h"
+#include "platform/mutex.h"
 #include "platform/worker_thread.h"
 #include "prsdk/prsdk.h"
 #include "ptp/datasets.h"
@@ -68,8 +67,7 @@ class CameraObject {
   };
   // A transaction of a caller other than the view-finder loop, which yields to these (see ForeignCall).
   prResponse Transact(const Transaction& transaction);
-  // The same with sessionLock_ already held by the caller.
-  prResponse TransactLocked(const Transaction& transaction);
+  prResponse TransactLocked(const Transaction& transaction) LUM_REQUIRES(sessionLock_);
   prResponse Simple(std::uint16_t code, std::vector<std::uint32_t> params = {});
   bool CameraSupports(std::uint16_t operation);
   std::shared_ptr<ptp::Session> CurrentSession();
@@ -92,14 +90,16 @@ class CameraObject {
   DeviceBus& bus_;
   const DeviceEntry device_;
 
-  // The session and what it learned; guarded by sessionLock_ (a lock whose wait serves sent messages,
-  // because the user-interface thread runs transactions too).
-  platform::ServingMutex sessionLock_;
-  std::shared_ptr<ptp::Session> session_;  // written under both locks; the event thread reads it under stateMutex_
+  // The session's lock: its wait serves sent messages, because the user-interface thread runs transactions
+  // too. Taken before stateMutex_.
+  platform::ServingMutex sessionLock_ LUM_ACQUIRED_BEFORE(stateMutex_);
+  // Written with both locks held (the analysis checks stateMutex_ only); the event thread reads it under
+  // stateMutex_, transactions under sessionLock_.
+  std::shared_ptr<ptp::Session> session_ LUM_GUARDED_BY(stateMutex_);
 
-  std::mutex stateMutex_;
-  std::optional<ptp::DeviceInfo> deviceInfo_;  // guarded by stateMutex_
-  std::u16string lastErrorDetail_;             // guarded by stateMutex_
+  platform::Mutex stateMutex_;
+  std::optional<ptp::DeviceInfo> deviceInfo_ LUM_GUARDED_BY(stateMutex_);
+  std::u16string lastErrorDetail_ LUM_GUARDED_BY(stateMutex_);
   std::atomic<std::int64_t> lastTransactionEnd_{0};  // steady clock, nanoseconds
   std::atomic<bool> connected_{false};
 
@@ -113,9 +113,9 @@ class CameraObject {
   // View finder.
   CallbackSlot<prViewFinderCallback> frameCallback_;
   platform::WorkerThread viewFinderThread_;
-  std::mutex viewFinderMutex_;
-  std::condition_variable viewFinderWake_;
-  bool viewFinderStop_ = false;              // guarded by viewFinderMutex_
+  platform::Mutex viewFinderMutex_;
+  platform::CondVar viewFinderWake_;
+  bool viewFinderStop_ LUM_GUARDED_BY(viewFinderMutex_) = false;
   std::atomic<bool> viewFinderRunning_{false};  // started and not yet stopped
   // Callers other than the view-finder loop: how many are waiting for or holding the session, and when the
   // last one finished. A frame request can take a whole frame interval, so the loop lets bursts (binding

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/camera_object.h"
+#include "platform/mutex.h"
 #include "ptp/codes.h"
 
 namespace sdkcore {
@@ -17,7 +18,7 @@ constexpr std::chrono::milliseconds kLongestYield{250};
 
 void CameraObject::YieldToOtherCallers() {
   const auto giveUp = std::chrono::steady_clock::now() + kLongestYield;
-  std::unique_lock lock(viewFinderMutex_);
+  platform::MutexLock lock(viewFinderMutex_);
   for (;;) {
     if (viewFinderStop_) return;
     const auto now = std::chrono::steady_clock::now();
@@ -25,7 +26,7 @@ void CameraObject::YieldToOtherCallers() {
     const bool busy = foreignCalls_.load() > 0;
     const auto quietFrom = lastEnd + kQuietBeforeFrame;
     if ((!busy && now >= quietFrom) || now >= giveUp) return;
-    viewFinderWake_.wait_until(lock, busy ? giveUp : std::min(quietFrom, giveUp));
+    viewFinderWake_.WaitUntil(viewFinderMutex_, busy ? giveUp : std::min(quietFrom, giveUp));
   }
 }
 
@@ -37,7 +38,7 @@ prResponse CameraObject::StartViewFinder(prContext context, prViewFinderCallback
   if (const auto r = Simple(ptp::op::CanonViewFinderOn); r != prOK) return r;
   frameCallback_.Set(context, callback);
   {
-    std::lock_guard lock(viewFinderMutex_);
+    platform::MutexLock lock(viewFinderMutex_);
     viewFinderStop_ = false;
   }
   viewFinderRunning_ = true;
@@ -57,10 +58,10 @@ prResponse CameraObject::StopViewFinder() {
     return prERR_NOT_STARTED;
   }
   {
-    std::lock_guard lock(viewFinderMutex_);
+    platform::MutexLock lock(viewFinderMutex_);
     viewFinderStop_ = true;
   }
-  viewFinderWake_.notify_all();
+  viewFinderWake_.NotifyAll();
   frameCallback_.Clear();  // waits for a frame in delivery, unless this is that frame's callback
   if (!viewFinderThread_.IsCurrentThread()) viewFinderThread_.Join();
   if (!CurrentSession()) return prOK;
@@ -71,13 +72,13 @@ void CameraObject::ViewFinderLoop() {
   std::vector<std::uint8_t> frame;
   for (;;) {
     {
-      std::lock_guard lock(viewFinderMutex_);
+      platform::MutexLock lock(viewFinderMutex_);
       if (viewFinderStop_) return;
     }
     YieldToOtherCallers();
     prResponse result;
     {
-      std::lock_guard session(sessionLock_);
+      platform::ServingMutexLock session(sessionLock_);
       result = TransactLocked({.code = ptp::op::CanonGetViewFinderImage, .dataIn = &frame});
     }
     if (result == prOK && !frame.empty() && frame.size() <= UINT32_MAX) {
@@ -87,8 +88,8 @@ void CameraObject::ViewFinderLoop() {
       continue;
     }
     if (result == prERR_DEVICE_DISCONNECTED || result == prERR_NOT_CONNECTED) return;
-    std::unique_lock lock(viewFinderMutex_);
-    viewFinderWake_.wait_for(lock, kNotReadyBackoff, [this] { return viewFinderStop_; });
+    platform::MutexLock lock(viewFinderMutex_);
+    viewFinderWake_.WaitFor(viewFinderMutex_, kNotReadyBackoff, [this]() LUM_REQUIRES(viewFinderMutex_) { return viewFinderStop_; });
   }
 }
 

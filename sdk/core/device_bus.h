@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "ptp/transport.h"
 
 namespace sdkcore {
@@ -51,7 +51,7 @@ class DeviceBus {
 
   // The change signal: `listener` runs (on any thread) whenever a device arrives or leaves.
   void SetChangeListener(std::function<void()> listener) {
-    std::lock_guard lock(listenerMutex_);
+    platform::MutexLock lock(listenerMutex_);
     listener_ = std::move(listener);
   }
 
@@ -59,15 +59,15 @@ class DeviceBus {
   void NotifyChanged() {
     std::function<void()> listener;
     {
-      std::lock_guard lock(listenerMutex_);
+      platform::MutexLock lock(listenerMutex_);
       listener = listener_;
     }
     if (listener) listener();
   }
 
  private:
-  std::mutex listenerMutex_;
-  std::function<void()> listener_;
+  platform::Mutex listenerMutex_;
+  std::function<void()> listener_ LUM_GUARDED_BY(listenerMutex_);
 };
 
 }  // namespace sdkcore

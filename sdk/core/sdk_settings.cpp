@@ -1,32 +1,32 @@
 #include "core/sdk_settings.h"
 
-#include <mutex>
+#include "platform/mutex.h"
 
 namespace sdkcore {
 namespace {
-std::mutex settingsMutex;
-ptp::SessionTimeouts currentTimeouts;
+platform::Mutex settingsMutex;
+ptp::SessionTimeouts currentTimeouts LUM_GUARDED_BY(settingsMutex);
 // PowerShots switch themselves off after a minute or more without traffic.
-std::chrono::milliseconds keepAliveInterval{15000};
+std::chrono::milliseconds keepAliveInterval LUM_GUARDED_BY(settingsMutex){15000};
 }  // namespace
 
 ptp::SessionTimeouts SessionTimeouts() {
-  std::lock_guard lock(settingsMutex);
+  platform::MutexLock lock(settingsMutex);
   return currentTimeouts;
 }
 
 void SetSessionTimeouts(ptp::SessionTimeouts timeouts) {
-  std::lock_guard lock(settingsMutex);
+  platform::MutexLock lock(settingsMutex);
   currentTimeouts = timeouts;
 }
 
 std::chrono::milliseconds KeepAliveInterval() {
-  std::lock_guard lock(settingsMutex);
+  platform::MutexLock lock(settingsMutex);
   return keepAliveInterval;
 }
 
 void SetKeepAliveInterval(std::chrono::milliseconds interval) {
-  std::lock_guard lock(settingsMutex);
+  platform::MutexLock lock(settingsMutex);
   keepAliveInterval = interval;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/at_exit.h"
+#include "platform/mutex.h"
 #include "virtual/virtual_camera.h"
 
 namespace sdkcore {
@@ -53,7 +54,7 @@ Sdk& Sdk::Instance() {
 
 void Sdk::FinishForExit() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     exited_ = true;
   }
   Finish();
@@ -77,7 +78,7 @@ void Sdk::AttachCamerasFromEnvironment() {
 }
 
 prResponse Sdk::Start() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (exited_) return prERR_NOT_STARTED;  // the buses may be gone
   if (started_) return prOK;
   started_ = true;
@@ -89,7 +90,7 @@ prResponse Sdk::Start() {
 prResponse Sdk::Finish() {
   std::map<prHandle, std::shared_ptr<CameraObject>> cameras;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!started_) return prERR_NOT_STARTED;
     started_ = false;
     cameras.swap(cameras_);
@@ -101,7 +102,7 @@ prResponse Sdk::Finish() {
 }
 
 bool Sdk::Started() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return started_;
 }
 
@@ -129,7 +130,7 @@ prResponse Sdk::CreateCamera(const prDeviceInfoTable& device, prHandle& handle) 
   for (DeviceBus* bus : Buses()) {
     for (const auto& entry : bus->List()) {
       if (entry.internalName != *name) continue;
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       if (!started_) return prERR_NOT_STARTED;
       const prHandle newHandle = nextHandle_++;
       if (nextHandle_ == 0) nextHandle_ = 1;  // 0 is never a handle
@@ -144,7 +145,7 @@ prResponse Sdk::CreateCamera(const prDeviceInfoTable& device, prHandle& handle) 
 prResponse Sdk::DestroyCamera(prHandle handle) {
   std::shared_ptr<CameraObject> camera;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     const auto found = cameras_.find(handle);
     if (found == cameras_.end()) return started_ ? prERR_INVALID_HANDLE : prERR_NOT_STARTED;
     camera = std::move(found->second);
@@ -155,7 +156,7 @@ prResponse Sdk::DestroyCamera(prHandle handle) {
 }
 
 std::shared_ptr<CameraObject> Sdk::Find(prHandle handle) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto found = cameras_.find(handle);
   return found == cameras_.end() ? nullptr : found->second;
 }

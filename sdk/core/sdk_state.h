@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/bus_registry.h"
 #include "core/camera_object.h"
 #include "core/device_bus.h"
+#include "platform/mutex.h"
 #include "prsdk/prsdk.h"
 
 namespace sdkcore {
@@ -35,15 +35,15 @@ class Sdk {
  private:
   Sdk();
   std::vector<DeviceBus*> Buses() const;
-  void AttachCamerasFromEnvironment();
+  void AttachCamerasFromEnvironment() LUM_REQUIRES(mutex_);
 
   BusRegistry buses_;  // first, so that the buses outlive the camera objects
-  mutable std::mutex mutex_;
-  bool started_ = false;
-  bool exited_ = false;
-  bool environmentCamerasAttached_ = false;
-  prHandle nextHandle_ = 1;
-  std::map<prHandle, std::shared_ptr<CameraObject>> cameras_;
+  mutable platform::Mutex mutex_;
+  bool started_ LUM_GUARDED_BY(mutex_) = false;
+  bool exited_ LUM_GUARDED_BY(mutex_) = false;
+  bool environmentCamerasAttached_ LUM_GUARDED_BY(mutex_) = false;
+  prHandle nextHandle_ LUM_GUARDED_BY(mutex_) = 1;
+  std::map<prHandle, std::shared_ptr<CameraObject>> cameras_ LUM_GUARDED_BY(mutex_);
 };
 
 // Reads a zero-terminated UTF-16 field of fixed capacity; nullopt when it has no terminator.

@@ -5,25 +5,24 @@
 //   lum-sdk-demo --help
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/mutex.h"
 #include "prsdk/prsdk.h"
 #include "ptp/codes.h"
 
 namespace {
 
 struct Released {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  prObjectHandle object = 0;
+  platform::Mutex mutex;
+  platform::CondVar arrived;
+  prObjectHandle object LUM_GUARDED_BY(mutex) = 0;
 };
 
 prResponse OnEvent(prHandle, prContext context, void* record) {
@@ -32,9 +31,9 @@ prResponse OnEvent(prHandle, prContext context, void* record) {
   const std::uint16_t code = static_cast<std::uint16_t>(bytes[6] | bytes[7] << 8);
   if (code != prEVENT_FULL_VIEW_RELEASED) return 0;
   auto& released = *static_cast<Released*>(context);
-  std::lock_guard lock(released.mutex);
+  platform::MutexLock lock(released.mutex);
   released.object = static_cast<prObjectHandle>(bytes[12] | bytes[13] << 8 | bytes[14] << 16 | bytes[15] << 24);
-  released.arrived.notify_all();
+  released.arrived.NotifyAll();
   return 0;
 }
 
@@ -138,8 +137,8 @@ int main(int argc, char** argv) {
 
   prObjectHandle object = 0;
   {
-    std::unique_lock lock(released.mutex);
-    released.arrived.wait_for(lock, std::chrono::seconds(10), [&] { return released.object != 0; });
+    platform::MutexLock lock(released.mutex);
+    released.arrived.WaitFor(released.mutex, std::chrono::seconds(10), [&]() LUM_REQUIRES(released.mutex) { return released.object != 0; });
     object = released.object;
   }
   if (object == 0) return Fail("Waiting for the picture", prERR_TIMEOUT);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "ptp/container_reader.h"
 #include "ptp/event_assembler.h"
 
@@ -44,8 +44,8 @@ struct Session::Impl {
 
   std::unique_ptr<Transport> transport;
 
-  mutable std::mutex timeoutsMutex;
-  SessionTimeouts timeouts;
+  mutable platform::Mutex timeoutsMutex;
+  SessionTimeouts timeouts LUM_GUARDED_BY(timeoutsMutex);
 
   std::atomic<bool> linkDown{false};
   std::atomic<bool> closed{false};
@@ -54,11 +54,11 @@ struct Session::Impl {
   std::uint32_t nextTransactionId = 1;
 
   // The event reader's state; ReadEvent may run beside a transaction.
-  std::mutex eventMutex;
-  EventAssembler events;
+  platform::Mutex eventMutex;
+  EventAssembler events LUM_GUARDED_BY(eventMutex);
 
   std::chrono::milliseconds TimeoutFor(std::uint16_t code) const {
-    std::lock_guard lock(timeoutsMutex);
+    platform::MutexLock lock(timeoutsMutex);
     if (code == op::OpenSession) return timeouts.start;
     return code == op::CanonRelease ? timeouts.capture : timeouts.command;
   }
@@ -191,7 +191,7 @@ std::optional<Operation> Session::ReadEvent(std::chrono::milliseconds timeout, b
   linkDown = impl_->linkDown;
   if (linkDown) return std::nullopt;
 
-  std::lock_guard lock(impl_->eventMutex);
+  platform::MutexLock lock(impl_->eventMutex);
   const std::size_t packet = std::max<std::size_t>(impl_->transport->MaxPacketSize(), 1);
   std::vector<std::uint8_t> buffer((kMaxEventLength + packet - 1) / packet * packet);
   // Bounded so that the deadline cannot overflow the clock.
@@ -224,7 +224,7 @@ void Session::CloseLink() {
 bool Session::LinkDown() const { return impl_->linkDown; }
 
 void Session::SetTimeouts(SessionTimeouts timeouts) {
-  std::lock_guard lock(impl_->timeoutsMutex);
+  platform::MutexLock lock(impl_->timeoutsMutex);
   impl_->timeouts = timeouts;
 }
 

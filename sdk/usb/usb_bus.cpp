@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/mutex.h"
 #include "usb/powershot_models.h"
 #include "usb/usb_names.h"
 
@@ -13,7 +14,6 @@ constexpr std::uint8_t kStillImageClass = 6;
 constexpr std::uint8_t kStillImageSubclass = 1;
 constexpr std::uint8_t kPtpProtocol = 1;
 constexpr std::size_t kMaxSerialUnits = 64;
-constexpr unsigned kDescriptorTimeoutMs = 1000;
 constexpr int kMaxPortDepth = 7;
 
 // The still-image interface of the active configuration and its endpoints; false when there is none.
@@ -76,7 +76,7 @@ std::u16string CleanSerial(const std::uint8_t* descriptor, int length) {
 Bus::~Bus() { Stop(); }
 
 void Bus::Start() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (context_) return;
   std::string error;
   context_ = Context::Start(error);
@@ -94,7 +94,7 @@ void Bus::Start() {
 void Bus::Stop() {
   std::shared_ptr<Context> context;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!context_) return;
     if (hotplugRegistered_) libusb_hotplug_deregister_callback(context_->Get(), hotplug_);
     hotplugRegistered_ = false;
@@ -174,7 +174,7 @@ void Bus::Release(std::vector<Camera>& cameras) {
 }
 
 std::vector<sdkcore::DeviceEntry> Bus::List() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   auto cameras = Scan();
   std::vector<sdkcore::DeviceEntry> entries;
   for (const Camera& camera : cameras) entries.push_back(camera.entry);
@@ -184,7 +184,7 @@ std::vector<sdkcore::DeviceEntry> Bus::List() {
 
 std::unique_ptr<ptp::Transport> Bus::Open(const std::u16string& internalName, sdkcore::OpenError& error,
                                           std::u16string& detail) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   auto cameras = Scan();
   const auto found = std::find_if(cameras.begin(), cameras.end(),
                                   [&](const Camera& camera) { return camera.entry.internalName == internalName; });
@@ -194,7 +194,7 @@ std::unique_ptr<ptp::Transport> Bus::Open(const std::u16string& internalName, sd
     return nullptr;
   }
   {
-    std::lock_guard openLock(open_->mutex);
+    platform::MutexLock openLock(open_->mutex);
     if (open_->names.count(internalName) != 0) {
       Release(cameras);
       error = sdkcore::OpenError::Busy;
@@ -226,11 +226,11 @@ std::unique_ptr<ptp::Transport> Bus::Open(const std::u16string& internalName, sd
   }
   error = sdkcore::OpenError::None;
   {
-    std::lock_guard openLock(open_->mutex);
+    platform::MutexLock openLock(open_->mutex);
     open_->names.insert(internalName);
   }
   return std::make_unique<Transport>(context_, handle, endpoints, [open = open_, internalName] {
-    std::lock_guard openLock(open->mutex);
+    platform::MutexLock openLock(open->mutex);
     open->names.erase(internalName);
   });
 }

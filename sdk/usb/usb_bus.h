@@ -6,12 +6,12 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/device_bus.h"
+#include "platform/mutex.h"
 #include "usb/usb_context.h"
 #include "usb/usb_transport.h"
 
@@ -38,22 +38,22 @@ class Bus final : public sdkcore::DeviceBus {
     Endpoints endpoints;
     std::vector<std::uint8_t> place;  // bus, then the port path
   };
-  // The cameras libusb knows now; each holds a reference to its device. Called with mutex_ held.
-  std::vector<Camera> Scan();
+  // The cameras libusb knows now; each holds a reference to its device.
+  std::vector<Camera> Scan() LUM_REQUIRES(mutex_);
   static void Release(std::vector<Camera>& cameras);
   // The serial number from the device's string descriptor, read once while the device is attached.
-  std::u16string SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor);
+  std::u16string SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor) LUM_REQUIRES(mutex_);
   static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device*, libusb_hotplug_event, void* bus);
 
-  std::mutex mutex_;
-  std::shared_ptr<Context> context_;
-  libusb_hotplug_callback_handle hotplug_ = 0;
-  bool hotplugRegistered_ = false;
-  std::map<libusb_device*, std::u16string> serials_;  // each key referenced
+  platform::Mutex mutex_;
+  std::shared_ptr<Context> context_ LUM_GUARDED_BY(mutex_);
+  libusb_hotplug_callback_handle hotplug_ LUM_GUARDED_BY(mutex_) = 0;
+  bool hotplugRegistered_ LUM_GUARDED_BY(mutex_) = false;
+  std::map<libusb_device*, std::u16string> serials_ LUM_GUARDED_BY(mutex_);  // each key referenced
   // The cameras this process has open: a second open is refused as busy, not as another program's.
   struct OpenNames {
-    std::mutex mutex;
-    std::set<std::u16string> names;
+    platform::Mutex mutex;
+    std::set<std::u16string> names LUM_GUARDED_BY(mutex);
   };
   const std::shared_ptr<OpenNames> open_ = std::make_shared<OpenNames>();
 };

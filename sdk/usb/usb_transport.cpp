@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/mutex.h"
+
 namespace usb {
 namespace {
 
@@ -46,8 +48,8 @@ Transport::Transport(std::shared_ptr<Context> context, libusb_device_handle* han
 Transport::~Transport() {
   Close();
   {
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return inFlight_.empty(); });
+    platform::MutexLock lock(mutex_);
+    finished_.Wait(mutex_, [this]() LUM_REQUIRES(mutex_) { return inFlight_.empty(); });
   }
   libusb_release_interface(handle_, endpoints_.interface);
   libusb_close(handle_);
@@ -55,7 +57,7 @@ Transport::~Transport() {
 }
 
 void Transport::Close() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   closed_ = true;
   for (libusb_transfer* transfer : inFlight_) libusb_cancel_transfer(transfer);
 }
@@ -69,18 +71,18 @@ void LIBUSB_CALL Transport::OnDone(libusb_transfer* transfer) {
   auto* waiter = static_cast<Waiter*>(transfer->user_data);
   Transport& self = *waiter->transport;
   {
-    std::lock_guard lock(self.mutex_);
+    platform::MutexLock lock(self.mutex_);
     waiter->done = true;
     self.inFlight_.erase(transfer);
   }
-  self.finished_.notify_all();
+  self.finished_.NotifyAll();
 }
 
 libusb_transfer_status Transport::Run(libusb_transfer* transfer, bool& submitted, int& submitError) {
   Waiter waiter{this, false};
   transfer->user_data = &waiter;
   transfer->callback = &Transport::OnDone;
-  std::unique_lock lock(mutex_);
+  platform::MutexLock lock(mutex_);
   submitted = false;
   submitError = LIBUSB_SUCCESS;
   if (closed_) return LIBUSB_TRANSFER_CANCELLED;
@@ -89,7 +91,7 @@ libusb_transfer_status Transport::Run(libusb_transfer* transfer, bool& submitted
   submitted = true;
   inFlight_.insert(transfer);
   // libusb ends the transfer at its time-out; Close cancels it sooner.
-  finished_.wait(lock, [&] { return waiter.done; });
+  finished_.Wait(mutex_, [&]() LUM_REQUIRES(mutex_) { return waiter.done; });
   return transfer->status;
 }
 
@@ -120,7 +122,7 @@ LinkStatus Transport::Pipe(std::uint8_t endpoint, unsigned char type, std::uint8
       case LIBUSB_TRANSFER_TIMED_OUT:
         return LinkStatus::Timeout;
       case LIBUSB_TRANSFER_CANCELLED: {
-        std::lock_guard lock(mutex_);
+        platform::MutexLock lock(mutex_);
         return closed_ ? LinkStatus::Disconnected : LinkStatus::Timeout;
       }
       case LIBUSB_TRANSFER_NO_DEVICE:
@@ -168,8 +170,8 @@ LinkStatus Transport::InterruptIn(std::span<std::uint8_t> buffer, std::size_t& r
   received = 0;
   if (endpoints_.interruptIn == 0) {
     // No interrupt pipe: nothing ever arrives here; wait out the time-out as a read would.
-    std::unique_lock lock(mutex_);
-    finished_.wait_for(lock, timeout, [this] { return closed_; });
+    platform::MutexLock lock(mutex_);
+    finished_.WaitFor(mutex_, timeout, [this]() LUM_REQUIRES(mutex_) { return closed_; });
     return closed_ ? LinkStatus::Disconnected : LinkStatus::Timeout;
   }
   return Pipe(endpoints_.interruptIn, LIBUSB_TRANSFER_TYPE_INTERRUPT, buffer.data(), buffer.size(), received,

@@ -8,13 +8,12 @@
 #include <libusb.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 
+#include "platform/mutex.h"
 #include "ptp/transport.h"
 #include "usb/usb_context.h"
 
@@ -70,10 +69,10 @@ class Transport final : public ptp::Transport {
   const Endpoints endpoints_;
   const std::function<void()> onClosed_;
 
-  std::mutex mutex_;
-  std::condition_variable finished_;
-  bool closed_ = false;  // guarded by mutex_
-  std::set<libusb_transfer*> inFlight_;  // guarded by mutex_
+  platform::Mutex mutex_;
+  platform::CondVar finished_;
+  bool closed_ LUM_GUARDED_BY(mutex_) = false;
+  std::set<libusb_transfer*> inFlight_ LUM_GUARDED_BY(mutex_);
   std::atomic<bool> gone_{false};        // the device left the bus
   std::atomic<std::uint32_t> lastTransaction_{0};
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/mutex.h"
 #include "ptp/container.h"
 #include "virtual/jpeg_encoder.h"
 #include "virtual/responder.h"
@@ -50,7 +51,7 @@ CameraDevice::CameraDevice(CameraSpec spec, std::u16string internalName)
 CameraDevice::~CameraDevice() { Shutdown(); }
 
 bool CameraDevice::Attached() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return attached_;
 }
 
@@ -61,10 +62,10 @@ void CameraDevice::Unplug() {
 }
 
 void CameraDevice::Shutdown() {
-  std::lock_guard openLock(openMutex_);
+  platform::MutexLock openLock(openMutex_);
   std::shared_ptr<LoopbackLink> link;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     attached_ = false;
     stopping_ = true;
     link = link_;
@@ -72,17 +73,17 @@ void CameraDevice::Shutdown() {
     state_.releaseControl = false;
     state_.viewFinder = false;
   }
-  captureWake_.notify_all();
+  captureWake_.NotifyAll();
   if (link) link->Cut();  // ends the responder's waits and every host call in progress
   responder_.Join();
   captureWorker_.Join();
 }
 
 std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) {
-  std::lock_guard openLock(openMutex_);
+  platform::MutexLock openLock(openMutex_);
   std::shared_ptr<LoopbackLink> link;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!attached_) {
       error = sdkcore::OpenError::NotFound;
       return nullptr;
@@ -96,7 +97,7 @@ std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) 
   responder_.Join();
   link = std::make_shared<LoopbackLink>();
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     link_ = link;
     // A new connection starts without a session, as after plugging the cable in again.
     state_.sessionOpen = false;
@@ -131,12 +132,12 @@ sdkcore::DeviceEntry CameraDevice::Entry() const {
 }
 
 void CameraDevice::InjectResponse(std::uint16_t operation, std::uint16_t responseCode) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_.injectedResponses[operation] = responseCode;
 }
 
 void CameraDevice::SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (delay.count() <= 0)
     state_.delays.erase(operation);
   else
@@ -144,12 +145,12 @@ void CameraDevice::SetDelay(std::uint16_t operation, std::chrono::milliseconds d
 }
 
 void CameraDevice::CutLinkAfter(std::size_t bytes) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_.cutAfter = bytes;
 }
 
 void CameraDevice::RefuseProperty(std::uint16_t code) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_.refusedProperties.insert(code);
 }
 
@@ -158,56 +159,56 @@ void CameraDevice::SendShutdown() { EmitEvent(ptp::ev::Shutdown, {}); }
 void CameraDevice::SendBatteryStatus(std::uint32_t level) { EmitEvent(ptp::ev::CanonBatteryStatus, {0, 0, level}); }
 
 bool CameraDevice::ChangeProperty(std::uint16_t code, std::int64_t value) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (!state_.properties.ChangeByCamera(code, value)) return false;
   EmitEventLocked(ptp::ev::CanonRcPropChanged, {code});
   return true;
 }
 
 std::optional<std::int64_t> CameraDevice::PropertyValue(std::uint16_t code) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_.properties.Number(code);
 }
 
 bool CameraDevice::ReleaseControlActive() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_.releaseControl;
 }
 
 bool CameraDevice::ViewFinderActive() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_.viewFinder;
 }
 
 bool CameraDevice::SessionOpen() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_.sessionOpen;
 }
 
 std::vector<std::uint8_t> CameraDevice::LastPicture() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (state_.pictures.empty()) return {};
   return *state_.pictures.back().bytes;
 }
 
 void CameraDevice::SetNextPicture(std::vector<std::uint8_t> jpeg) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   state_.nextPicture = std::move(jpeg);
 }
 
 int CameraDevice::OperationCount(std::uint16_t operation) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto found = state_.operationCounts.find(operation);
   return found == state_.operationCounts.end() ? 0 : found->second;
 }
 
 std::uint64_t CameraDevice::FramesServed() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return state_.framesServed;
 }
 
 void CameraDevice::EmitEvent(std::uint16_t code, std::vector<std::uint32_t> params) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   EmitEventLocked(code, params);
 }
 
@@ -236,7 +237,7 @@ std::uint64_t CameraDevice::FrameIndexNow() const {
 
 CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
   const std::uint64_t frameIndex = FrameIndexNow();
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (state_.pendingRelease) return ReleaseAnswer::Busy;
   constexpr std::int64_t kKeepOnCamera = 0x0008;
   const bool keepOnCard =
@@ -259,27 +260,27 @@ CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
   release.frameIndex = frameIndex;
   release.scriptedBytes = std::exchange(state_.nextPicture, std::nullopt);
   state_.pendingRelease = std::move(release);
-  captureWake_.notify_all();
+  captureWake_.NotifyAll();
   return ReleaseAnswer::Accepted;
 }
 
 void CameraDevice::CaptureLoop() {
-  std::unique_lock lock(mutex_);
+  platform::MutexLock lock(mutex_);
   while (!stopping_) {
     if (!state_.pendingRelease) {
-      captureWake_.wait(lock);
+      captureWake_.Wait(mutex_);
       continue;
     }
     if (std::chrono::steady_clock::now() < state_.pendingRelease->dueAt) {
-      captureWake_.wait_until(lock, state_.pendingRelease->dueAt);
+      captureWake_.WaitUntil(mutex_, state_.pendingRelease->dueAt);
       continue;
     }
     PendingRelease release = std::move(*state_.pendingRelease);
-    lock.unlock();
+    lock.Unlock();
     std::optional<std::vector<std::uint8_t>> bytes = std::move(release.scriptedBytes);
     if (!bytes) bytes = EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene),
                                    release.quality);
-    lock.lock();
+    lock.Lock();
     // The release stays pending (the camera is busy) until the picture is stored.
     state_.pendingRelease.reset();
     if (bytes && !stopping_) StorePicture(release, std::move(*bytes));

@@ -4,13 +4,12 @@
 // Both threads are in docs/threading.md.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/device_bus.h"
+#include "platform/mutex.h"
 #include "platform/worker_thread.h"
 #include "virtual/camera_state.h"
 #include "virtual/loopback_link.h"
@@ -59,12 +58,12 @@ class CameraDevice final : public VirtualCamera {
   // For the responder. `f` runs under the camera's lock and must not block.
   template <typename F>
   auto WithState(F&& f) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return f(state_);
   }
   template <typename F>
   auto WithState(F&& f) const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return f(state_);
   }
   // Sends an event the way the event routing property says: to the interrupt endpoint or to the
@@ -78,25 +77,27 @@ class CameraDevice final : public VirtualCamera {
   std::uint64_t FrameIndexNow() const;
 
  private:
-  void EmitEventLocked(std::uint16_t code, const std::vector<std::uint32_t>& params);
+  void EmitEventLocked(std::uint16_t code, const std::vector<std::uint32_t>& params) LUM_REQUIRES(mutex_);
   void CaptureLoop();
-  void StorePicture(const PendingRelease& release, std::vector<std::uint8_t> bytes);
+  void StorePicture(const PendingRelease& release, std::vector<std::uint8_t> bytes) LUM_REQUIRES(mutex_);
 
   const CameraSpec spec_;
   const std::u16string internalName_;
   const std::chrono::steady_clock::time_point attachedAt_;
 
-  mutable std::mutex mutex_;  // guards everything below except the open/close members
-  CameraState state_;
-  std::shared_ptr<LoopbackLink> link_;
-  bool attached_ = true;
-  bool stopping_ = false;
-  std::condition_variable captureWake_;
+  mutable platform::Mutex mutex_;
+  CameraState state_ LUM_GUARDED_BY(mutex_);
+  std::shared_ptr<LoopbackLink> link_ LUM_GUARDED_BY(mutex_);
+  bool attached_ LUM_GUARDED_BY(mutex_) = true;
+  bool stopping_ LUM_GUARDED_BY(mutex_) = false;
+  platform::CondVar captureWake_;
 
-  std::mutex openMutex_;  // serialises Open and Shutdown; never taken by the camera's own threads
+  // Serialises Open and Shutdown; never taken by the camera's own threads. Taken before mutex_.
+  platform::Mutex openMutex_ LUM_ACQUIRED_BEFORE(mutex_);
   // Neither sends messages, and Shutdown joins them with openMutex_ held: plain joins.
-  platform::WorkerThread responder_{platform::WorkerThread::JoinMode::kPlain};
-  platform::WorkerThread captureWorker_{platform::WorkerThread::JoinMode::kPlain};
+  platform::WorkerThread responder_ LUM_GUARDED_BY(openMutex_){platform::WorkerThread::JoinMode::kPlain};
+  // Started by the constructor, joined by Shutdown.
+  platform::WorkerThread captureWorker_ LUM_GUARDED_BY(openMutex_){platform::WorkerThread::JoinMode::kPlain};
 };
 
 }  // namespace vcam

@@ -4,23 +4,25 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/mutex.h"
+
 namespace vcam {
 
 using ptp::LinkStatus;
 
 ptp::LinkStatus LoopbackLink::HostBulkOut(std::span<const std::uint8_t> data) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (down_) return LinkStatus::Disconnected;
   out_.emplace_back(data.begin(), data.end());
-  changed_.notify_all();
+  changed_.NotifyAll();
   return LinkStatus::Ok;
 }
 
 ptp::LinkStatus LoopbackLink::HostBulkIn(std::span<std::uint8_t> buffer, std::size_t& received,
                                          std::chrono::milliseconds timeout) {
   received = 0;
-  std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, timeout, [&] { return down_ || !in_.empty(); })) return LinkStatus::Timeout;
+  platform::MutexLock lock(mutex_);
+  if (!changed_.WaitFor(mutex_, timeout, [&]() LUM_REQUIRES(mutex_) { return down_ || !in_.empty(); })) return LinkStatus::Timeout;
   if (down_) return LinkStatus::Disconnected;
 
   InTransfer& transfer = in_.front();
@@ -61,8 +63,8 @@ ptp::LinkStatus LoopbackLink::HostBulkIn(std::span<std::uint8_t> buffer, std::si
 ptp::LinkStatus LoopbackLink::HostInterruptIn(std::span<std::uint8_t> buffer, std::size_t& received,
                                               std::chrono::milliseconds timeout) {
   received = 0;
-  std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, timeout, [&] { return down_ || !events_.empty(); })) return LinkStatus::Timeout;
+  platform::MutexLock lock(mutex_);
+  if (!changed_.WaitFor(mutex_, timeout, [&]() LUM_REQUIRES(mutex_) { return down_ || !events_.empty(); })) return LinkStatus::Timeout;
   if (down_) return LinkStatus::Disconnected;
 
   // An event larger than the buffer arrives in several reads.
@@ -76,48 +78,48 @@ ptp::LinkStatus LoopbackLink::HostInterruptIn(std::span<std::uint8_t> buffer, st
 }
 
 ptp::LinkStatus LoopbackLink::HostReset() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (down_) return LinkStatus::Disconnected;
   in_.clear();
   out_.clear();
   ++generation_;
-  changed_.notify_all();
+  changed_.NotifyAll();
   return LinkStatus::Ok;
 }
 
 bool LoopbackLink::HostInPending() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return !in_.empty();
 }
 
 bool LoopbackLink::HostEventPending() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return !events_.empty();
 }
 
 void LoopbackLink::SetHostNotifier(std::function<void()> notifier) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   notifier_ = std::move(notifier);
 }
 
 void LoopbackLink::NotifyHost() {
   std::function<void()> notifier;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     notifier = notifier_;
   }
   if (notifier) notifier();
 }
 
 std::uint64_t LoopbackLink::Generation() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return generation_;
 }
 
 LoopbackLink::ReadResult LoopbackLink::DeviceReadOut(std::vector<std::uint8_t>& transfer,
                                                      std::uint64_t generation) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return down_ || generation_ != generation || !out_.empty(); });
+  platform::MutexLock lock(mutex_);
+  changed_.Wait(mutex_, [&]() LUM_REQUIRES(mutex_) { return down_ || generation_ != generation || !out_.empty(); });
   if (down_) return ReadResult::Down;
   if (generation_ != generation) return ReadResult::Reset;
   transfer = std::move(out_.front());
@@ -129,7 +131,7 @@ bool LoopbackLink::DeviceWriteIn(std::vector<std::uint8_t> transfer, std::uint64
                                  std::optional<std::size_t> cutAfter) {
   bool queued = false;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (down_) return false;
     if (generation_ != generation) return false;  // the host reset this transaction away
     InTransfer in{std::move(transfer), 0, false};
@@ -141,7 +143,7 @@ bool LoopbackLink::DeviceWriteIn(std::vector<std::uint8_t> transfer, std::uint64
         in.cutAtEnd = true;
       }
       in_.push_back(std::move(in));
-      changed_.notify_all();
+      changed_.NotifyAll();
       queued = true;
     }
   }
@@ -151,23 +153,23 @@ bool LoopbackLink::DeviceWriteIn(std::vector<std::uint8_t> transfer, std::uint64
 
 bool LoopbackLink::DeviceWriteEvent(std::vector<std::uint8_t> event) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (down_) return false;
     events_.push_back({std::move(event), 0});
-    changed_.notify_all();
+    changed_.NotifyAll();
   }
   NotifyHost();
   return true;
 }
 
 bool LoopbackLink::DeviceSleep(std::chrono::steady_clock::duration duration) {
-  std::unique_lock lock(mutex_);
-  return !changed_.wait_for(lock, duration, [&] { return down_; });
+  platform::MutexLock lock(mutex_);
+  return !changed_.WaitFor(mutex_, duration, [&]() LUM_REQUIRES(mutex_) { return down_; });
 }
 
 void LoopbackLink::Cut() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (down_) return;
     CutLocked();
   }
@@ -179,11 +181,11 @@ void LoopbackLink::CutLocked() {
   out_.clear();
   in_.clear();
   events_.clear();
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 bool LoopbackLink::Down() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return down_;
 }
 

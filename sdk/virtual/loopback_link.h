@@ -7,17 +7,16 @@
 // A cut (unplug, host close) ends every waiting call at once and fails every later one.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "ptp/transport.h"
 
 namespace vcam {
@@ -70,17 +69,17 @@ class LoopbackLink {
     std::size_t offset = 0;
   };
 
-  void CutLocked();
+  void CutLocked() LUM_REQUIRES(mutex_);
   void NotifyHost();
 
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool down_ = false;
-  std::uint64_t generation_ = 0;
-  std::deque<std::vector<std::uint8_t>> out_;
-  std::deque<InTransfer> in_;
-  std::deque<EventTransfer> events_;
-  std::function<void()> notifier_;
+  mutable platform::Mutex mutex_;
+  platform::CondVar changed_;
+  bool down_ LUM_GUARDED_BY(mutex_) = false;
+  std::uint64_t generation_ LUM_GUARDED_BY(mutex_) = 0;
+  std::deque<std::vector<std::uint8_t>> out_ LUM_GUARDED_BY(mutex_);
+  std::deque<InTransfer> in_ LUM_GUARDED_BY(mutex_);
+  std::deque<EventTransfer> events_ LUM_GUARDED_BY(mutex_);
+  std::function<void()> notifier_ LUM_GUARDED_BY(mutex_);
 };
 
 // The host's end of the link. Closing or destroying it cuts the link, which ends the device's responder.

@@ -4,9 +4,9 @@
 #include "virtual/virtual_bus.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
+#include "platform/mutex.h"
 #include "virtual/camera_device.h"
 #include "virtual/jpeg_encoder.h"
 #include "virtual/virtual_camera.h"
@@ -28,7 +28,7 @@ class VirtualBus final : public sdkcore::DeviceBus {
                                        std::u16string&) override {
     std::shared_ptr<CameraDevice> camera;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       const auto found = std::find_if(cameras_.begin(), cameras_.end(),
                                       [&](const auto& c) { return c->InternalName() == internalName; });
       if (found != cameras_.end()) camera = *found;
@@ -41,7 +41,7 @@ class VirtualBus final : public sdkcore::DeviceBus {
   }
 
   std::shared_ptr<CameraDevice> Attach(CameraSpec spec) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     const unsigned number = ++attachCount_;
     if (spec.serial.empty()) {
       const std::string serial = "VC" + std::to_string(100000000u + number);
@@ -59,7 +59,7 @@ class VirtualBus final : public sdkcore::DeviceBus {
   }
 
   std::shared_ptr<CameraDevice> Detach(const CameraDevice& camera) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     const auto found = std::find_if(cameras_.begin(), cameras_.end(), [&](const auto& c) { return c.get() == &camera; });
     if (found == cameras_.end()) return nullptr;
     std::shared_ptr<CameraDevice> removed = std::move(*found);
@@ -70,14 +70,14 @@ class VirtualBus final : public sdkcore::DeviceBus {
   void AnnounceChange() { NotifyChanged(); }
 
   std::vector<std::shared_ptr<CameraDevice>> Cameras() {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return cameras_;
   }
 
  private:
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<CameraDevice>> cameras_;  // in attach order
-  unsigned attachCount_ = 0;
+  platform::Mutex mutex_;
+  std::vector<std::shared_ptr<CameraDevice>> cameras_ LUM_GUARDED_BY(mutex_);  // in attach order
+  unsigned attachCount_ LUM_GUARDED_BY(mutex_) = 0;
 };
 
 VirtualBus& TheBus() {

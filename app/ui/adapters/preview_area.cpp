@@ -12,6 +12,7 @@
 
 #include "platform/dib.h"
 #include "platform/messages.h"
+#include "platform/mutex.h"
 #include "ui/adapters/widget_window.h"
 
 namespace lum::ui {
@@ -81,7 +82,7 @@ bool PreviewSurface::Store(const platform::BITMAPINFOHEADER& header, const std::
   const std::size_t stride = platform::DibStride(static_cast<std::uint64_t>(width));
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
 
-  std::lock_guard storing(backMutex_);
+  platform::MutexLock storing(backMutex_);
   // A buffer the painter may still hold is left to it; a new one is made instead of copying it.
   if (back_.width() != width || back_.height() != height || !back_.isDetached()) {
     back_ = QImage(width, height, QImage::Format_BGR888);
@@ -92,7 +93,7 @@ bool PreviewSurface::Store(const platform::BITMAPINFOHEADER& header, const std::
     const std::uint8_t* source = pixels + static_cast<std::size_t>(height - 1 - row) * stride;
     std::memcpy(back_.scanLine(row), source, rowBytes);
   }
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::swap(front_, back_);
   dest_ = QRect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
   histogram_ = histogram != nullptr ? std::optional(*histogram) : std::nullopt;
@@ -101,18 +102,18 @@ bool PreviewSurface::Store(const platform::BITMAPINFOHEADER& header, const std::
 }
 
 PreviewSurface::Frame PreviewSurface::Latest() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return {front_, dest_, frames_, histogram_};
 }
 
 void PreviewSurface::SetClientSize(int width, int height) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   width_ = width;
   height_ = height;
 }
 
 RECT PreviewSurface::ClientRect() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return {0, 0, width_, height_};
 }
 

@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/luma_histogram.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 
 namespace lum::ui {
@@ -54,15 +54,16 @@ class PreviewSurface {
   void RepaintDone() { repaintRequested_.store(false); }
 
  private:
-  mutable std::mutex mutex_;
-  QImage front_;  // the newest complete frame
-  QRect dest_;
-  std::optional<platform::LumaHistogram> histogram_;
-  std::uint64_t frames_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  QImage back_;  // filled by the worker outside the lock (only the worker touches it)
-  std::mutex backMutex_;  // one Store at a time: the view finder has one worker, tests may have more
+  mutable platform::Mutex mutex_;
+  QImage front_ LUM_GUARDED_BY(mutex_);  // the newest complete frame
+  QRect dest_ LUM_GUARDED_BY(mutex_);
+  std::optional<platform::LumaHistogram> histogram_ LUM_GUARDED_BY(mutex_);
+  std::uint64_t frames_ LUM_GUARDED_BY(mutex_) = 0;
+  int width_ LUM_GUARDED_BY(mutex_) = 0;
+  int height_ LUM_GUARDED_BY(mutex_) = 0;
+  // One Store at a time: the view finder has one worker, tests may have more. Taken before mutex_.
+  platform::Mutex backMutex_ LUM_ACQUIRED_BEFORE(mutex_);
+  QImage back_ LUM_GUARDED_BY(backMutex_);  // filled by the worker outside mutex_
   std::atomic<bool> repaintRequested_{false};
   std::atomic<bool> wantsHistogram_{false};
 };

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+
+#include "platform/mutex.h"
 
 namespace platform {
 
@@ -56,18 +57,21 @@ bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::millisec
 // it in the order they asked, so a thread that releases and re-takes it in a loop cannot starve a waiter.
 // Not recursive. Because of the order, a message handler served while this thread waits here must not
 // take the same mutex: its turn would come after the turn this thread is still waiting for.
-class ServingMutex {
+class LUM_CAPABILITY("mutex") ServingMutex {
  public:
-  void lock();
+  void lock() LUM_ACQUIRE();
   // Takes the mutex only when nobody holds it or waits for it.
-  bool try_lock();
-  void unlock();
+  bool try_lock() LUM_TRY_ACQUIRE(true);
+  void unlock() LUM_RELEASE();
 
  private:
-  std::mutex mutex_;
-  std::uint64_t nextTicket_ = 0;  // the turn the next lock() gets
-  std::uint64_t serving_ = 0;     // the turn that holds the mutex (free when it equals nextTicket_)
+  Mutex mutex_;
+  std::uint64_t nextTicket_ LUM_GUARDED_BY(mutex_) = 0;  // the turn the next lock() gets
+  // The turn that holds the mutex (free when it equals nextTicket_).
+  std::uint64_t serving_ LUM_GUARDED_BY(mutex_) = 0;
   Waitable released_;
 };
+
+using ServingMutexLock = BasicMutexLock<ServingMutex>;
 
 }  // namespace platform

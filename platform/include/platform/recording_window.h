@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/message_loop.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -40,8 +40,8 @@ class RecordingWindow : public Window {
 
  private:
   const LRESULT answer_;
-  mutable std::mutex mutex_;
-  std::vector<Message> messages_;
+  mutable Mutex mutex_;
+  std::vector<Message> messages_ LUM_GUARDED_BY(mutex_);
   Waitable arrived_;
 };
 

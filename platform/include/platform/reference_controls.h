@@ -13,13 +13,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dib.h"
 #include "platform/message_loop.h"
+#include "platform/mutex.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -58,9 +58,9 @@ class ReferenceComboBox : public ReferenceControl {
   int Selection() const;  // -1 when nothing is selected
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<ListItem> items_;
-  int selection_ = -1;
+  mutable Mutex mutex_;
+  std::vector<ListItem> items_ LUM_GUARDED_BY(mutex_);
+  int selection_ LUM_GUARDED_BY(mutex_) = -1;
 };
 
 // Single-selection list box, unsorted. Same answers as the combo box with LB_* messages, except that
@@ -73,9 +73,9 @@ class ReferenceListBox : public ReferenceControl {
   int Selection() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<ListItem> items_;
-  int selection_ = -1;
+  mutable Mutex mutex_;
+  std::vector<ListItem> items_ LUM_GUARDED_BY(mutex_);
+  int selection_ LUM_GUARDED_BY(mutex_) = -1;
 };
 
 // Trackbar: range 0 to 100, position 0, page size 20, line size 1 at first. Positions and range ends are
@@ -99,9 +99,9 @@ class ReferenceTrackbar : public ReferenceControl {
   std::vector<std::u16string> ValueNames() const;
 
  private:
-  mutable std::mutex mutex_;
-  State state_;
-  std::vector<std::u16string> names_;
+  mutable Mutex mutex_;
+  State state_ LUM_GUARDED_BY(mutex_);
+  std::vector<std::u16string> names_ LUM_GUARDED_BY(mutex_);
 };
 
 // A preview area of a given client size that keeps a copy of every DIB it is asked to draw.
@@ -130,10 +130,10 @@ class ReferencePreview : public Window {
   bool WaitForFrames(std::uint64_t count, std::chrono::milliseconds timeout);
 
  private:
-  mutable std::mutex mutex_;
-  RECT client_;
-  std::uint64_t frames_ = 0;
-  std::optional<Frame> last_;
+  mutable Mutex mutex_;
+  RECT client_ LUM_GUARDED_BY(mutex_);
+  std::uint64_t frames_ LUM_GUARDED_BY(mutex_) = 0;
+  std::optional<Frame> last_ LUM_GUARDED_BY(mutex_);
   Waitable drawn_;
   std::atomic<bool> wantsHistogram_{false};
 };

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <mutex>
 
+#include "platform/mutex.h"
 #include "usb/emulator/usb_testbed.h"
 #include "usb/emulator/usbdevfs_node.h"
 #include "virtual/camera_device.h"
@@ -63,8 +63,8 @@ struct ProcessState {
   std::once_flag made;
   std::shared_ptr<UsbTestbed> testbed;
   std::string unavailable;
-  std::mutex hookMutex;
-  std::function<void(const EmulatedCamera&, bool)> settle;
+  platform::Mutex hookMutex;
+  std::function<void(const EmulatedCamera&, bool)> settle LUM_GUARDED_BY(hookMutex);
 };
 
 ProcessState& State() {
@@ -76,7 +76,7 @@ void Settle(const EmulatedCamera& camera, bool plugged) {
   std::function<void(const EmulatedCamera&, bool)> hook;
   {
     ProcessState& state = State();
-    std::lock_guard lock(state.hookMutex);
+    platform::MutexLock lock(state.hookMutex);
     hook = state.settle;
   }
   if (hook) hook(camera, plugged);
@@ -158,7 +158,7 @@ std::shared_ptr<EmulatedCamera> Attach(const vcam::CameraSpec& spec) {
 
 void SetSettleHook(std::function<void(const EmulatedCamera& camera, bool plugged)> hook) {
   ProcessState& state = State();
-  std::lock_guard lock(state.hookMutex);
+  platform::MutexLock lock(state.hookMutex);
   state.settle = std::move(hook);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/mutex.h"
 #include "usb/emulator/emulated_camera.h"
 #include "usb/emulator/usb_descriptors.h"
 #include "usb/emulator/usbdevfs_node.h"
@@ -125,14 +126,14 @@ std::shared_ptr<UsbTestbed> UsbTestbed::Create(std::string& error) {
 
 UsbTestbed::~UsbTestbed() {
   {
-    std::lock_guard lock(choresMutex_);
+    platform::MutexLock lock(choresMutex_);
     stopping_ = true;
   }
-  choresWake_.notify_all();
+  choresWake_.NotifyAll();
   choresThread_.Join();
   std::vector<std::shared_ptr<Device>> devices;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     for (auto& device : devices_) {
       if (device->plugged) UnplugLocked(*device);
       device->node->Detach(testbed_);
@@ -167,7 +168,7 @@ bool UsbTestbed::SeenByThisProcess() const {
 }
 
 std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::string& error) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   SweepLocked();
   unsigned port = 1;
   while (port <= kPorts && std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) {
@@ -213,14 +214,14 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
     auto testbed = self.lock();
     if (!testbed) return;
     {
-      std::lock_guard chores(testbed->choresMutex_);
+      platform::MutexLock chores(testbed->choresMutex_);
       testbed->chores_.push_back([testbed = testbed.get(), weakDevice] {
         auto gone = weakDevice.lock();
-        std::lock_guard guard(testbed->mutex_);
+        platform::MutexLock guard(testbed->mutex_);
         if (gone && gone->plugged) testbed->UnplugLocked(*gone);
       });
     }
-    testbed->choresWake_.notify_all();
+    testbed->choresWake_.NotifyAll();
   });
 
   const std::string record = CameraRecord(port, address, identity.productId, Narrow(spec.serial), device->node->Function().Descriptors());
@@ -248,7 +249,7 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
 }
 
 void UsbTestbed::Unplug(const EmulatedCamera& camera) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   for (auto& device : devices_) {
     if (device->node == camera.node_ && device->plugged) UnplugLocked(*device);
   }
@@ -274,7 +275,7 @@ void UsbTestbed::SweepLocked() {
 }
 
 std::vector<std::shared_ptr<EmulatedCamera>> UsbTestbed::Cameras() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::vector<std::shared_ptr<Device>> plugged;
   for (const auto& device : devices_) {
     if (device->plugged) plugged.push_back(device);
@@ -288,15 +289,15 @@ std::vector<std::shared_ptr<EmulatedCamera>> UsbTestbed::Cameras() const {
 }
 
 void UsbTestbed::RunChores() {
-  std::unique_lock lock(choresMutex_);
+  platform::MutexLock lock(choresMutex_);
   for (;;) {
-    choresWake_.wait(lock, [this] { return stopping_ || !chores_.empty(); });
+    choresWake_.Wait(choresMutex_, [this]() LUM_REQUIRES(choresMutex_) { return stopping_ || !chores_.empty(); });
     if (stopping_) return;
     auto chore = std::move(chores_.front());
     chores_.pop_front();
-    lock.unlock();
+    lock.Unlock();
     chore();
-    lock.lock();
+    lock.Lock();
   }
 }
 

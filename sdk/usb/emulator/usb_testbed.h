@@ -10,14 +10,13 @@
 
 #include <umockdev.h>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "platform/worker_thread.h"
 #include "virtual/virtual_camera.h"
 
@@ -54,23 +53,26 @@ class UsbTestbed : public std::enable_shared_from_this<UsbTestbed> {
   struct Device;
   UsbTestbed() = default;
   bool AddRootHub(std::string& error);
-  void UnplugLocked(Device& device);
-  void SweepLocked();
+  void UnplugLocked(Device& device) LUM_REQUIRES(mutex_);
+  void SweepLocked() LUM_REQUIRES(mutex_);
   void RunChores();
 
   UMockdevTestbed* testbed_ = nullptr;
   std::string root_;
 
-  mutable std::mutex mutex_;  // guards the testbed and every member below
-  std::vector<std::shared_ptr<Device>> devices_;  // plugged, and unplugged ones whose node is still open
-  unsigned nextAddress_ = 2;                      // 1 is the root hub
-  unsigned serialCount_ = 0;
+  // Guards the testbed (its calls after Create) and the members below. testbed_ and root_ are set once by
+  // Create, before the chores thread starts.
+  mutable platform::Mutex mutex_;
+  // Plugged, and unplugged ones whose node is still open.
+  std::vector<std::shared_ptr<Device>> devices_ LUM_GUARDED_BY(mutex_);
+  unsigned nextAddress_ LUM_GUARDED_BY(mutex_) = 2;  // 1 is the root hub
+  unsigned serialCount_ LUM_GUARDED_BY(mutex_) = 0;
 
   // Unplugs asked for by cameras that ended their link themselves run here, off the camera's thread.
-  std::mutex choresMutex_;
-  std::condition_variable choresWake_;
-  std::deque<std::function<void()>> chores_;
-  bool stopping_ = false;
+  platform::Mutex choresMutex_;
+  platform::CondVar choresWake_;
+  std::deque<std::function<void()>> chores_ LUM_GUARDED_BY(choresMutex_);
+  bool stopping_ LUM_GUARDED_BY(choresMutex_) = false;
   // Chores take only the testbed's own locks and never send messages: a plain join.
   platform::WorkerThread choresThread_{platform::WorkerThread::JoinMode::kPlain};
 };

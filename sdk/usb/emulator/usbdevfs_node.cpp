@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/mutex.h"
+
 namespace usbemu {
 namespace {
 
@@ -89,7 +91,7 @@ UsbdevfsNode::UsbdevfsNode(std::string devnode, std::string fifo, DeviceIdentity
 UsbdevfsNode::~UsbdevfsNode() {
   if (handler_ != nullptr) g_signal_handlers_disconnect_by_data(handler_, this);  // nothing calls in any more
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     bulkIn_.clear();
     interruptIn_.clear();
     for (auto& [client, state] : clients_) {
@@ -117,7 +119,10 @@ bool UsbdevfsNode::Attach(UMockdevTestbed* testbed, std::string& error) {
     error = std::string("cannot size the node's pipe: ") + std::strerror(errno);
     return false;
   }
-  SignalReapable(false);
+  {
+    platform::MutexLock lock(mutex_);  // nothing else runs yet; the lock only satisfies SignalReapable's rule
+    SignalReapable(false);
+  }
 
   handler_ = umockdev_ioctl_base_new();
   g_signal_connect(handler_, "handle-ioctl", G_CALLBACK(&UsbdevfsNode::OnIoctl), this);
@@ -146,27 +151,27 @@ void UsbdevfsNode::Detach(UMockdevTestbed* testbed) {
 }
 
 bool UsbdevfsNode::Plugged() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return plugged_;
 }
 
 bool UsbdevfsNode::InUse() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return !clients_.empty();
 }
 
 void UsbdevfsNode::StallNext(std::uint8_t endpoint) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   stallNext_.insert(endpoint);
 }
 
 void UsbdevfsNode::SetHeldElsewhere(bool held) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   heldElsewhere_ = held;
 }
 
 void UsbdevfsNode::Unplug() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   UnplugLocked();
 }
 
@@ -189,7 +194,7 @@ void UsbdevfsNode::UnplugLocked() {
 
 gboolean UsbdevfsNode::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
   auto& node = *static_cast<UsbdevfsNode*>(self);
-  std::lock_guard lock(node.mutex_);
+  platform::MutexLock lock(node.mutex_);
   node.Ioctl(client);
   return TRUE;
 }
@@ -197,7 +202,7 @@ gboolean UsbdevfsNode::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, 
 gboolean UsbdevfsNode::OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
   // A read of the node gives the descriptors, as usbdevfs does (libusb reads them so without sysfs).
   auto& node = *static_cast<UsbdevfsNode*>(self);
-  std::lock_guard lock(node.mutex_);
+  platform::MutexLock lock(node.mutex_);
   UMockdevIoctlData* buffer = umockdev_ioctl_client_get_arg(client);
   Client& state = node.clients_[client];
   const auto& descriptors = node.function_.Descriptors();
@@ -212,7 +217,7 @@ gboolean UsbdevfsNode::OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, g
 
 void UsbdevfsNode::OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
   auto& node = *static_cast<UsbdevfsNode*>(self);
-  std::lock_guard lock(node.mutex_);
+  platform::MutexLock lock(node.mutex_);
   if (node.clients_.count(client) == 0) {
     g_object_ref(client);
     node.clients_.emplace(client, Client{});
@@ -222,7 +227,7 @@ void UsbdevfsNode::OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, 
 void UsbdevfsNode::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
   // The program closed the node (or ended): its claim and its URBs go with it.
   auto& node = *static_cast<UsbdevfsNode*>(self);
-  std::lock_guard lock(node.mutex_);
+  platform::MutexLock lock(node.mutex_);
   if (node.owner_ == client) node.owner_ = nullptr;
   for (auto* queue : {&node.bulkIn_, &node.interruptIn_}) {
     std::erase_if(*queue, [&](const UrbPtr& urb) { return urb->client == client; });
@@ -238,7 +243,7 @@ void UsbdevfsNode::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, g
 // ---- the camera side (responder thread) ----
 
 void UsbdevfsNode::OnLinkActivity() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   ServeIn();
   if (function_.Down()) CameraGone();
 }

@@ -19,12 +19,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/mutex.h"
 #include "usb/emulator/camera_function.h"
 
 namespace usbemu {
@@ -75,28 +75,28 @@ class UsbdevfsNode {
   static void OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
   static void OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
   void OnLinkActivity();
-  void UnplugLocked();
-  void CameraGone();
+  void UnplugLocked() LUM_REQUIRES(mutex_);
+  void CameraGone() LUM_REQUIRES(mutex_);
 
-  // The requests (worker thread, mutex_ held). Each completes the client's call.
-  void Ioctl(UMockdevIoctlClient* client);
-  void Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
-  void Reap(UMockdevIoctlClient* client, bool block);
-  void Discard(UMockdevIoctlClient* client, unsigned long address);
-  void SyncControl(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
-  void Claim(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool disconnectClaim);
-  void Release(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
+  // The requests (worker thread). Each completes the client's call.
+  void Ioctl(UMockdevIoctlClient* client) LUM_REQUIRES(mutex_);
+  void Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg) LUM_REQUIRES(mutex_);
+  void Reap(UMockdevIoctlClient* client, bool block) LUM_REQUIRES(mutex_);
+  void Discard(UMockdevIoctlClient* client, unsigned long address) LUM_REQUIRES(mutex_);
+  void SyncControl(UMockdevIoctlClient* client, UMockdevIoctlData* arg) LUM_REQUIRES(mutex_);
+  void Claim(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool disconnectClaim) LUM_REQUIRES(mutex_);
+  void Release(UMockdevIoctlClient* client, UMockdevIoctlData* arg) LUM_REQUIRES(mutex_);
 
   // Hands an URB's results to its client, to be reaped.
-  void Complete(UrbPtr urb, int status, int actual);
-  void ServeIn();
-  void ServeControl(Urb& urb);
-  bool Halted(std::uint8_t endpoint);
-  void UpdateReadiness();
-  void SignalReapable(bool reapable);
+  void Complete(UrbPtr urb, int status, int actual) LUM_REQUIRES(mutex_);
+  void ServeIn() LUM_REQUIRES(mutex_);
+  void ServeControl(Urb& urb) LUM_REQUIRES(mutex_);
+  bool Halted(std::uint8_t endpoint) LUM_REQUIRES(mutex_);
+  void UpdateReadiness() LUM_REQUIRES(mutex_);
+  void SignalReapable(bool reapable) LUM_REQUIRES(mutex_);
   // Writes the URB's results into the client's memory and completes `client`'s reap with it.
-  void Deliver(UMockdevIoctlClient* client, UrbPtr urb);
-  void CompleteHeldReaps();
+  void Deliver(UMockdevIoctlClient* client, UrbPtr urb) LUM_REQUIRES(mutex_);
+  void CompleteHeldReaps() LUM_REQUIRES(mutex_);
 
   const std::string devnode_;
   const std::string fifoPath_;
@@ -104,15 +104,17 @@ class UsbdevfsNode {
   UMockdevIoctlBase* handler_ = nullptr;
   int fifo_ = -1;
 
-  mutable std::mutex mutex_;
-  CameraFunction function_;
-  bool plugged_ = true;
-  bool heldElsewhere_ = false;
-  bool signalled_ = true;
-  UMockdevIoctlClient* owner_ = nullptr;  // the client that claimed interface 0
-  std::map<UMockdevIoctlClient*, Client> clients_;
-  std::deque<UrbPtr> bulkIn_, interruptIn_;  // waiting for the camera
-  std::set<std::uint8_t> halted_, stallNext_;
+  mutable platform::Mutex mutex_;
+  CameraFunction function_ LUM_GUARDED_BY(mutex_);
+  bool plugged_ LUM_GUARDED_BY(mutex_) = true;
+  bool heldElsewhere_ LUM_GUARDED_BY(mutex_) = false;
+  bool signalled_ LUM_GUARDED_BY(mutex_) = true;
+  UMockdevIoctlClient* owner_ LUM_GUARDED_BY(mutex_) = nullptr;  // the client that claimed interface 0
+  std::map<UMockdevIoctlClient*, Client> clients_ LUM_GUARDED_BY(mutex_);
+  std::deque<UrbPtr> bulkIn_ LUM_GUARDED_BY(mutex_);  // waiting for the camera
+  std::deque<UrbPtr> interruptIn_ LUM_GUARDED_BY(mutex_);
+  std::set<std::uint8_t> halted_ LUM_GUARDED_BY(mutex_);
+  std::set<std::uint8_t> stallNext_ LUM_GUARDED_BY(mutex_);
 };
 
 }  // namespace usbemu
