@@ -14,6 +14,16 @@ if(LUM_WERROR)
   target_compile_options(lum_options INTERFACE -Werror)
 endif()
 
+# The clang build (scripts/build.sh clang) checks the lock annotations (platform/thread_annotations.h) with
+# clang's Thread Safety Analysis; with LUM_WERROR its findings are errors.
+option(LUM_THREAD_SAFETY "Check the lock annotations with clang's -Wthread-safety" OFF)
+if(LUM_THREAD_SAFETY)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LUM_THREAD_SAFETY needs clang")
+  endif()
+  target_compile_options(lum_options INTERFACE -Wthread-safety)
+endif()
+
 if(LUM_SANITIZE STREQUAL "address")
   set(_lum_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(LUM_SANITIZE STREQUAL "thread")
