@@ -17,13 +17,13 @@ DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters p
   setWindowTitle(QString::fromUtf8(text::kSeriesTitle));
   const DialogUnits du(font());
   setFixedSize(du.Size(166, 89));
-  auto label = [this, &du](int id, const char* caption, QRect rect) {
+  auto label = [this](int id, const char* caption, QRect rect) {
     auto* widget = new QLabel(QString::fromUtf8(caption), this);
     widget->setObjectName(QString::number(id));
     widget->setWordWrap(true);
     widget->setGeometry(rect);
   };
-  auto edit = [this, &du](int id, QRect rect) {
+  auto edit = [this](int id, QRect rect) {
     auto* widget = new QLineEdit(this);
     widget->setObjectName(QString::number(id));
     widget->setReadOnly(true);
