@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -92,6 +93,42 @@ TEST(WorkerThread, JoinsAfterTheThreadsQueueHasEnded) {
   });
   ending.join();
   EXPECT_TRUE(joined.load());
+}
+
+// While the joiner waits, another thread sends to its window. The default join serves that message (a
+// worker may wait for it); a plain join does not: the handler runs only when the joiner next serves.
+TEST(WorkerThread, OnlyTheServingJoinRunsMessagesSentMeanwhile) {
+  constexpr UINT kPing = WM_APP + 21;
+  for (const auto mode : {WorkerThread::JoinMode::kServeSentMessages, WorkerThread::JoinMode::kPlain}) {
+    const bool serving = mode == WorkerThread::JoinMode::kServeSentMessages;
+    SCOPED_TRACE(serving ? "serving join" : "plain join");
+    std::atomic<bool> served{false};
+    HWND window = test::RegisterFunctionWindow([&](UINT message, WPARAM, LPARAM) {
+      if (message == kPing) served = true;
+      return LRESULT{0};
+    });
+    std::atomic<bool> sending{false};
+    std::thread sender([&] {
+      sending = true;
+      sending.notify_all();
+      SendMessage(window, kPing, 0, 0);
+    });
+    WorkerThread worker(mode);
+    ASSERT_TRUE(worker.Start([&] {
+      sending.wait(false);
+      // The serving join must run the handler; the plain one is given time to run it wrongly.
+      const std::chrono::milliseconds patience = serving ? test::kSafetyTimeout : std::chrono::milliseconds(100);
+      const auto deadline = std::chrono::steady_clock::now() + patience;
+      while (!served.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }));
+    worker.Join();
+    EXPECT_EQ(served.load(), serving);
+    while (!served.load()) ServeSentMessages();  // releases the sender
+    sender.join();
+    UnregisterWindow(window);
+  }
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ class WorkerThread {
   // Starts the body on a new thread; false when one is already started and not joined, the body is
   // empty, or creation fails.
   bool Start(std::function<void()> body);
-  // Waits for the body to return (serving sent messages meanwhile unless the mode is kPlain). Does nothing when not started or when
-  // called on the worker itself (the thread is then detached from this object's view and joined later).
+  // Waits for the body to return (serving sent messages meanwhile unless the mode is kPlain). Does nothing
+  // when not started or when called on the worker itself (the thread is then detached from this object's
+  // view and joined later).
   void Join();
   bool Joinable() const { return thread_.joinable(); }
   // True once the body has returned, and when nothing was started.
