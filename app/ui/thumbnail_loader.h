@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures of saved files, read on a thread of their own so that a large picture (a 12-megapixel
 // BMP) never holds the window up. Only the newest request counts: one asked for while another is read
-// replaces any still waiting.
+// replaces any still waiting. The program's threads: docs/threading.md.
 
 #include <QImage>
 #include <QSize>

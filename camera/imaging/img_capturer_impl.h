@@ -2,7 +2,7 @@
 // Capture behind ImgCapturer. Snapshoot (caller's thread) stores the capture parameters and releases the
 // shutter; FetchReleasedData (the SDK's event thread) starts the capture worker, which transfers the
 // released picture through CaptureStages into the file. A capture that does not complete, whatever the
-// reason, ends with WM_CAPTURE_PROGRESS 4 to the progress window.
+// reason, ends with WM_CAPTURE_PROGRESS 4 to the progress window. The threads involved: docs/threading.md.
 
 #include <cstdint>
 #include <filesystem>

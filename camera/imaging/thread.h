@@ -6,7 +6,7 @@
 // while the worker is not waiting leave exactly one pending, so its next wait returns at once.
 //
 // The worker calls the derived class's Prepare and Step, so every derived destructor must call Halt() before
-// its members go: a worker never outlives its object.
+// its members go: a worker never outlives its object. The threads and what each may call: docs/threading.md.
 
 #include <atomic>
 #include <cstdint>

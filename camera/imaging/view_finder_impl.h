@@ -2,7 +2,7 @@
 // Live view behind ViewFinder: the SDK's frame callback copies each JPEG frame into the frame buffer under
 // the image buffer lock and wakes the worker; the worker decodes the newest frame into a 24-bit bottom-up
 // DIB and hands it to the preview window, fitted into its client area. Frames that arrive while the worker
-// is busy are not queued: it always decodes the newest.
+// is busy are not queued: it always decodes the newest. The threads involved: docs/threading.md.
 
 #include <atomic>
 #include <cstddef>

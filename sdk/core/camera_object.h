@@ -1,6 +1,6 @@
 #pragma once
 // One camera object of the SDK: the device it stands for, its PTP session while connected, and the
-// threads that deliver its events and view-finder frames.
+// threads that deliver its events and view-finder frames (docs/threading.md).
 
 #include <atomic>
 #include <cstdint>
