@@ -17,6 +17,8 @@ case "$flavour" in
     extra=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLUM_THREAD_SAFETY=ON) ;;
   *) echo "unknown build flavour: $flavour (normal, asan, tsan or clang)" >&2; exit 2 ;;
 esac
+# The clang build needs a compiler the other flavours do not: installed when missing.
+if [ "$flavour" = clang ]; then "$root/scripts/deps.sh" clang-14 >&2; fi
 
 cmake -S "$root" -B "$dir" -G Ninja -DLUM_SANITIZE="$sanitize" -DLUM_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "${extra[@]}" >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages LUM needs to build and test, when they are missing.
-#   scripts/deps.sh [further packages...]    (scripts/fuzz.sh adds clang and libFuzzer, scripts/lint.sh
-#                                            clang-format-14 and clang-tidy-14)
+#   scripts/deps.sh [further packages...]    (scripts/fuzz.sh adds clang and libFuzzer, scripts/build.sh clang
+#                                            clang-14, scripts/lint.sh clang-format-14 and clang-tidy-14)
 set -euo pipefail
 
 packages=(
