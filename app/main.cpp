@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
     std::cerr << "LUM: no display (DISPLAY and WAYLAND_DISPLAY are not set); LUM needs a desktop session.\n";
     return 1;
   }
-  QApplication application(argc, argv);  // takes Qt's own options out of argv
+  QApplication application(argc, argv);                             // takes Qt's own options out of argv
   QGuiApplication::setDesktopFileName(QStringLiteral(LUM_APP_ID));  // the desktop entry's name and icon
-  QApplication::setQuitOnLastWindowClosed(false);  // the main window's run decides
+  QApplication::setQuitOnLastWindowClosed(false);                   // the main window's run decides
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const lum::ParsedOptions parsed = lum::ParseOptions(arguments);

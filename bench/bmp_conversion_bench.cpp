@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not make the picture\n");
     return 1;
   }
-  std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(jpeg->data()),
-                                                static_cast<std::streamsize>(jpeg->size()));
+  std::ofstream(source, std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
 
   bool oursOk = true;
   bool djpegOk = true;

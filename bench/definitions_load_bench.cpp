@@ -75,10 +75,11 @@ int main(int argc, char** argv) {
     }
     const double oursMedian = bench::Median(ours);
     const double bareMedian = bench::Median(bare);
-    std::printf("Loading %s (%ju bytes, %zu definitions, %zu elements), CPU time per load, median of %d samples "
-                "of %d loads:\n",
-                file.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(file)), definitions, elements,
-                kSamples, kLoadsPerSample);
+    std::printf(
+        "Loading %s (%ju bytes, %zu definitions, %zu elements), CPU time per load, median of %d samples "
+        "of %d loads:\n",
+        file.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(file)), definitions, elements, kSamples,
+        kLoadsPerSample);
     std::printf("  our reader:                          %.1f us\n", oursMedian * 1e6);
     std::printf("  reference, bare expat parse:         %.1f us\n", bareMedian * 1e6);
     std::printf("  ratio (ours / bare expat): %.2f\n", oursMedian / bareMedian);

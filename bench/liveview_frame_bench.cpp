@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_camera.h"
 #include "bench_util.h"
 #include "common/last_error.h"
 #include "imaging/image_buffer_lock.h"
@@ -32,7 +33,6 @@
 #include "platform/named_mutex.h"
 #include "platform/reference_controls.h"
 #include "platform/window.h"
-#include "bench_camera.h"
 #include "prsdk/prsdk.h"
 #include "virtual/virtual_camera.h"
 
@@ -73,7 +73,6 @@ void PlainDecode(const std::vector<std::uint8_t>& jpeg, std::vector<std::uint8_t
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
 }
-
 
 struct StreamFigures {
   double framesPerSecond = 0;
@@ -177,8 +176,9 @@ int main() {
   std::printf("Live view frame of %ux%u (%zu bytes of JPEG):\n", kWidth, kHeight, jpeg.size());
   std::printf("  decode, fit and draw into a preview window: %.3f ms%s\n", frame * 1e3,
               allPainted ? "" : " (SOME FRAMES FAILED)");
-  std::printf("    of which the decode into the DIB under the lock: %.3f ms (the rest: fitting, and the window's copy)\n",
-              decode * 1e3);
+  std::printf(
+      "    of which the decode into the DIB under the lock: %.3f ms (the rest: fitting, and the window's copy)\n",
+      decode * 1e3);
   std::printf("  reference, libjpeg-turbo plain decode of the same frame: %.3f ms\n", plain * 1e3);
   std::printf("  ratio (live-view frame / plain decode): %.2f\n", frame / plain);
   std::printf("  luminance histogram of the decoded frame (%u samples): %.4f ms, ratio to the decode %.3f\n", samples,

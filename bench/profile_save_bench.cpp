@@ -67,7 +67,8 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 200;
-  std::string base = argc > 2 ? std::string(argv[2]) : (std::filesystem::current_path() / "lum-profile-bench-XXXXXX").string();
+  std::string base =
+      argc > 2 ? std::string(argv[2]) : (std::filesystem::current_path() / "lum-profile-bench-XXXXXX").string();
   if (argc <= 2 && ::mkdtemp(base.data()) == nullptr) return Fail("cannot make a folder for the files");
   const std::filesystem::path folder(base);
   std::filesystem::create_directories(folder / "Profiles");

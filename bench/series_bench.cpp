@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   std::printf("  capture time per frame, median: %.1f ms\n", bench::Median(captures) * 1e3);
   std::printf("  pause error, median: %.2f ms, worst: %.2f ms (pause %.0f ms)\n", bench::Median(errors) * 1e3,
               errors.empty() ? 0.0 : *std::max_element(errors.begin(), errors.end()) * 1e3, pause * 1e3);
-  std::printf("  resident memory after frame 1: %.1f MB, after frame 10: %.1f MB, after frame %zu: %.1f MB\n",
-              rssFirst, rssTenth, ends.size(), rssLast);
+  std::printf("  resident memory after frame 1: %.1f MB, after frame 10: %.1f MB, after frame %zu: %.1f MB\n", rssFirst,
+              rssTenth, ends.size(), rssLast);
   std::printf("  open descriptors after frame 1: %d, after frame %zu: %d\n", fdsFirst, ends.size(), fdsLast);
   std::printf("  temporary files left: %d\n", leftOver);
   camera->Disconnect();

@@ -117,7 +117,8 @@ int Fail(const char* what) {
 std::vector<std::uint8_t> NoisyJpeg(std::uint32_t width, std::uint32_t height, int quality) {
   vcam::RgbImage image = vcam::RenderScene(width, height, 7, {});
   std::mt19937 random(11);
-  for (auto& value : image.pixels) value = static_cast<std::uint8_t>(std::clamp(value + int(random() % 64) - 32, 0, 255));
+  for (auto& value : image.pixels)
+    value = static_cast<std::uint8_t>(std::clamp(value + int(random() % 64) - 32, 0, 255));
   return vcam::EncodeJpeg(image, quality).value_or(std::vector<std::uint8_t>{});
 }
 
@@ -142,7 +143,8 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
       shot.SetNextPicture(picture);
       BenchServices services;
       BenchView view;
-      lum::CaptureController controller(services, [&camera] { return &camera; }, view, final, false, folder.string());
+      lum::CaptureController controller(
+          services, [&camera] { return &camera; }, view, final, false, folder.string());
       window.controller = &controller;
       const double start = bench::WallSeconds();
       controller.Open(windowHandle);
@@ -160,8 +162,9 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
     }
     const double start = bench::WallSeconds();
     int fd = open(transferred.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    figures.ok = figures.ok && fd >= 0 &&
-                 PR_RC_GetReleasedData(reference, object, prEVENT_FULL_VIEW_RELEASED, kChunk, &fd, bench::WriteChunk) == prOK;
+    figures.ok =
+        figures.ok && fd >= 0 &&
+        PR_RC_GetReleasedData(reference, object, prEVENT_FULL_VIEW_RELEASED, kChunk, &fd, bench::WriteChunk) == prOK;
     close(fd);
     const double transferEnd = bench::WallSeconds();
     transfers.push_back(transferEnd - start);

@@ -219,10 +219,12 @@ int main(int, char** argv) {
                wholeMedian = bench::Median(whole);
   std::printf("6 MB picture from an emulated USB camera (umockdev usbdevfs, libusb), median of %d alternating runs:\n",
               kRuns);
-  std::printf("  PR_RC_GetReleasedData, 1 MiB chunks (ObjectInfo + 6 partial-object transactions): %.1f ms (%.0f MB/s)\n",
-              oursMedian * 1e3, kPictureSize / oursMedian / 1e6);
-  std::printf("  bare libusb, the same 6 GetPartialObject chunks read with 1 MiB bulk reads:      %.1f ms (%.0f MB/s)\n",
-              referenceMedian * 1e3, kPictureSize / referenceMedian / 1e6);
+  std::printf(
+      "  PR_RC_GetReleasedData, 1 MiB chunks (ObjectInfo + 6 partial-object transactions): %.1f ms (%.0f MB/s)\n",
+      oursMedian * 1e3, kPictureSize / oursMedian / 1e6);
+  std::printf(
+      "  bare libusb, the same 6 GetPartialObject chunks read with 1 MiB bulk reads:      %.1f ms (%.0f MB/s)\n",
+      referenceMedian * 1e3, kPictureSize / referenceMedian / 1e6);
   std::printf("  bare libusb, one GetObject (the camera builds the whole 6 MB first):            %.1f ms (%.0f MB/s)\n",
               wholeMedian * 1e3, kPictureSize / wholeMedian / 1e6);
   std::printf("  ratio (ours / bare, the same chunks): %.2f\n", oursMedian / referenceMedian);

@@ -10,13 +10,13 @@ namespace lumctl {
 
 // Exit statuses, one per kind of failure (the usage text lists them).
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;          // anything else: a refused setting, an unusable program folder
-inline constexpr int kExitBadArguments = 2;    // the command line, a property or value name, a number
-inline constexpr int kExitNoCamera = 3;        // no camera attached, or none at the index given
-inline constexpr int kExitConnectFailed = 4;   // the camera could not be connected
-inline constexpr int kExitCaptureFailed = 5;   // the camera gave no picture or no live-view frame
-inline constexpr int kExitNotSaved = 6;        // a folder could not be made or a file not written
-inline constexpr int kExitInterrupted = 130;   // stopped by Ctrl-C or SIGTERM; what was saved stays
+inline constexpr int kExitFailed = 1;         // anything else: a refused setting, an unusable program folder
+inline constexpr int kExitBadArguments = 2;   // the command line, a property or value name, a number
+inline constexpr int kExitNoCamera = 3;       // no camera attached, or none at the index given
+inline constexpr int kExitConnectFailed = 4;  // the camera could not be connected
+inline constexpr int kExitCaptureFailed = 5;  // the camera gave no picture or no live-view frame
+inline constexpr int kExitNotSaved = 6;       // a folder could not be made or a file not written
+inline constexpr int kExitInterrupted = 130;  // stopped by Ctrl-C or SIGTERM; what was saved stays
 
 enum class Command { None, List, Info, Get, Set, Shoot, Series, Preview };
 
@@ -42,8 +42,8 @@ struct CommandLine {
   std::string prefix = "Img";
   DatePlacement date = DatePlacement::None;
   bool bmp = false;
-  std::int32_t frames = 0;      // series, preview
-  std::uint32_t interval = 0;   // series, seconds
+  std::int32_t frames = 0;     // series, preview
+  std::uint32_t interval = 0;  // series, seconds
   // preview
   std::string previewFolder;
 };

@@ -36,7 +36,8 @@ std::optional<Described> FindProperty(CamCtrl& camera, const std::string& wanted
     if (code ? property.code == *code : SameName(wanted, property.text.name)) return property;
   }
   std::string names;
-  for (const Described& property : all) names += (names.empty() ? "" : ", ") + platform::Utf16ToUtf8(property.text.name);
+  for (const Described& property : all)
+    names += (names.empty() ? "" : ", ") + platform::Utf16ToUtf8(property.text.name);
   Complain("the camera has no property " + wanted + (names.empty() ? "" : " (it has: " + names + ")"));
   return std::nullopt;
 }
@@ -59,7 +60,8 @@ int RunGet(Session& session, const CommandLine& line) {
   if (const int status = session.Connect(); status != kExitOk) return status;
   CamCtrl& camera = session.Camera();
   if (!line.property) {
-    for (const Described& property : DescribeAll(camera)) std::printf("%s\n", PropertyLine(property.code, property.text).c_str());
+    for (const Described& property : DescribeAll(camera))
+      std::printf("%s\n", PropertyLine(property.code, property.text).c_str());
     return kExitOk;
   }
   const auto property = FindProperty(camera, *line.property);

@@ -57,8 +57,8 @@ std::string PropertyLine(std::uint16_t code, const CamCtrl::PropertyText& proper
   char codeText[16];
   std::snprintf(codeText, sizeof codeText, "0x%04X", static_cast<unsigned>(code));
   const auto& current = property.current;
-  return std::string(codeText) + "\t" + Utf8(property.name) + "\t" + Utf8(current.name.empty() ? current.text : current.name) +
-         "\t" + Utf8(current.text);
+  return std::string(codeText) + "\t" + Utf8(property.name) + "\t" +
+         Utf8(current.name.empty() ? current.text : current.name) + "\t" + Utf8(current.text);
 }
 
 std::string OfferedValues(const CamCtrl::PropertyText& property) {

@@ -44,8 +44,8 @@ int Session::Start() {
     const char* cameras = std::getenv("LUM_VIRTUAL_CAMERAS");
     if (cameras == nullptr || *cameras == '\0') ::setenv("LUM_VIRTUAL_CAMERAS", "1", 1);
   }
-  lum::EnsureDefinitionsFile(folder_,
-                             lum::DefaultDefinitionsCandidates(lum::CurrentFolderSources(std::nullopt).executableFolder));
+  lum::EnsureDefinitionsFile(
+      folder_, lum::DefaultDefinitionsCandidates(lum::CurrentFolderSources(std::nullopt).executableFolder));
   lum::ProgramPaths paths(folder_);
   if (lum::ConfigFileTooLarge(paths.ConfigFilePath())) {
     Complain(paths.ConfigFilePath() + lum::text::kConfigTooLarge);
@@ -72,8 +72,8 @@ int Session::Connect() {
   }
   CamCtrl* camera = devices_->Get(line_.camera);
   if (camera == nullptr) {
-    Complain("no camera at index " + std::to_string(line_.camera) + ": " + std::to_string(count) +
-             " attached (0 to " + std::to_string(count - 1) + ", see `lumctl list`)");
+    Complain("no camera at index " + std::to_string(line_.camera) + ": " + std::to_string(count) + " attached (0 to " +
+             std::to_string(count - 1) + ", see `lumctl list`)");
     return kExitNoCamera;
   }
   if (!camera->Connect(messages_.Handle())) {

@@ -128,7 +128,8 @@ int StatusOf(lum::FrameResult result) {
 // capture of each picture into the next free name.
 class Shooter {
  public:
-  explicit Shooter(const CommandLine& line) : state_(NamingState(line)), shooting_(services_), command_(services_, shooting_) {}
+  explicit Shooter(const CommandLine& line)
+      : state_(NamingState(line)), shooting_(services_), command_(services_, shooting_) {}
 
   // The save folder is made and the camera connected: kExitOk, or the exit status with the reason printed.
   int Prepare(Session& session) {
@@ -173,11 +174,14 @@ int RunSeries(Session& session, const CommandLine& line) {
   SeriesProgress progress(line.frames);
   lum::FrameResult last = lum::FrameResult::kCaptured;
   std::int32_t taken = 0;
-  lum::Series series(services, parameters, [&] {
-    last = shooter.ShootFrame();
-    if (last == lum::FrameResult::kCaptured) progress.Saved(++taken);
-    return last;
-  }, progress);
+  lum::Series series(
+      services, parameters,
+      [&] {
+        last = shooter.ShootFrame();
+        if (last == lum::FrameResult::kCaptured) progress.Saved(++taken);
+        return last;
+      },
+      progress);
   series.Open();
   services.RunUntil([&] { return series.Ended(); });
   if (!series.Ended()) {

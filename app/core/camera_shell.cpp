@@ -106,7 +106,8 @@ bool CameraShell::SelectCamera() {
   }
   camera.Disconnect();
   camera.Connect(mainWindow_);  // one more attempt; its result does not change the outcome
-  ShowError(services_, text::kConnectFailed, ConnectFailureText(camera.ConnectFailure(), camera.ConnectFailureDetail()));
+  ShowError(services_, text::kConnectFailed,
+            ConnectFailureText(camera.ConnectFailure(), camera.ConnectFailureDetail()));
   services_.Quit(kExitConnectFailed);
   return false;
 }
@@ -171,15 +172,12 @@ bool CameraShell::LoadAutoProfile() { return profiles_.LoadProfile(profiles_.Aut
 std::string ConnectFailureText(std::uint32_t code, const char16_t* detail) {
   const std::string node = detail != nullptr ? platform::Utf16ToUtf8(detail) : std::string();
   switch (code) {
-    case CamCtrl::kNoPermission:
-      return std::string(text::kNoDeviceAccess) + node + text::kNoDeviceAccessFix;
+    case CamCtrl::kNoPermission: return std::string(text::kNoDeviceAccess) + node + text::kNoDeviceAccessFix;
     case CamCtrl::kHeldElsewhere:
       return std::string(text::kDeviceHeldElsewhere) + (node.empty() ? "" : " (" + node + ")") +
              text::kDeviceHeldElsewhereFix;
-    case CamCtrl::kNoRemoteControl:
-      return text::kNoRemoteControl;
-    default:
-      return text::kDeviceNotResponding;
+    case CamCtrl::kNoRemoteControl: return text::kNoRemoteControl;
+    default: return text::kDeviceNotResponding;
   }
 }
 

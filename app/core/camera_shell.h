@@ -84,8 +84,8 @@ class CameraShell {
   ProfileStore& profiles_;
   DeviceListFactory makeDevices_;
   std::unique_ptr<ListDevices> devices_;
-  CamCtrl* currentCamera_ = nullptr;   // owned by the device list
-  std::u16string currentName_;         // internal name of the current camera: its identity in the list
+  CamCtrl* currentCamera_ = nullptr;  // owned by the device list
+  std::u16string currentName_;        // internal name of the current camera: its identity in the list
   HWND deviceCombo_ = nullptr;
   HWND previewWindow_ = nullptr;
   HWND mainWindow_ = nullptr;

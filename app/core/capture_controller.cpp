@@ -58,8 +58,8 @@ bool MoveInPlace(const std::string& temporary, const std::string& target) {
 
 }  // namespace
 
-CaptureController::CaptureController(Services& services, CameraSource camera, CaptureView& view,
-                                     std::string finalName, bool askForName, std::string temporaryFolder)
+CaptureController::CaptureController(Services& services, CameraSource camera, CaptureView& view, std::string finalName,
+                                     bool askForName, std::string temporaryFolder)
     : services_(services),
       camera_(std::move(camera)),
       view_(view),

@@ -37,9 +37,9 @@ class CaptureView {
 using CameraSource = std::function<CamCtrl*()>;
 
 // Results of the progress window.
-inline constexpr int kCaptureSaved = 1;      // IDOK: captured (and saved, unless Save As was cancelled)
-inline constexpr int kCaptureFailed = 2;     // IDCANCEL: timed out, failed or cancelled
-inline constexpr int kCaptureNotSaved = 3;   // captured, but the picture could not be saved under its name
+inline constexpr int kCaptureSaved = 1;     // IDOK: captured (and saved, unless Save As was cancelled)
+inline constexpr int kCaptureFailed = 2;    // IDCANCEL: timed out, failed or cancelled
+inline constexpr int kCaptureNotSaved = 3;  // captured, but the picture could not be saved under its name
 
 inline constexpr std::uint32_t kTransferSize = 0x100000;
 
@@ -47,8 +47,8 @@ class CaptureController {
  public:
   // `window` receives the capture's progress messages and hands them to OnProgress; the temporary file is
   // made in `temporaryFolder`.
-  CaptureController(Services& services, CameraSource camera, CaptureView& view, std::string finalName,
-                    bool askForName, std::string temporaryFolder);
+  CaptureController(Services& services, CameraSource camera, CaptureView& view, std::string finalName, bool askForName,
+                    std::string temporaryFolder);
   ~CaptureController();
   CaptureController(const CaptureController&) = delete;
   CaptureController& operator=(const CaptureController&) = delete;

@@ -31,8 +31,7 @@ AppConfig ReadConfig(const platform::IniFile& ini) {
   config.transferBufferSize = platform::ReadProfileInt(ini, kConfigSection, kTransferBufferSize, 0);
   config.logHalfSize = platform::ReadProfileInt(ini, kConfigSection, kLogHalfSize, 0);
   config.logFileName = platform::ReadProfileString(ini, kConfigSection, kLogFileName, "main.log", kStringBuffer);
-  config.profileExtension =
-      platform::ReadProfileString(ini, kConfigSection, kProfilesExtension, "lmp", kStringBuffer);
+  config.profileExtension = platform::ReadProfileString(ini, kConfigSection, kProfilesExtension, "lmp", kStringBuffer);
   config.autoProfileName = platform::ReadProfileString(ini, kConfigSection, kAutoSaveName, "Авто", kStringBuffer);
   return config;
 }

@@ -17,9 +17,9 @@ inline constexpr const char* kConfigFileName = "config.ini";
 inline constexpr std::uintmax_t kMaxConfigFileBytes = 1u << 20;
 
 struct AppConfig {
-  int transferBufferSize = 0;  // "Transfer buffer size": kept and written back, used by nothing else
-  int logHalfSize = 0;         // "Log file half size": handed to the device list
-  std::string logFileName;     // "Log file name", relative to the program folder
+  int transferBufferSize = 0;    // "Transfer buffer size": kept and written back, used by nothing else
+  int logHalfSize = 0;           // "Log file half size": handed to the device list
+  std::string logFileName;       // "Log file name", relative to the program folder
   std::string profileExtension;  // "Profiles extension", without the dot
   std::string autoProfileName;   // "Auto save name": the automatic profile
 

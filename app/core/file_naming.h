@@ -39,8 +39,9 @@ struct FreeName {
 class FileNamer {
  public:
   // `now` is the clock the date is read from; `exists` the existence test of NextFreeFileName.
-  explicit FileNamer(std::function<std::time_t()> now = [] { return std::time(nullptr); },
-                     std::function<bool(const std::string&)> exists = NameExists);
+  explicit FileNamer(
+      std::function<std::time_t()> now = [] { return std::time(nullptr); },
+      std::function<bool(const std::string&)> exists = NameExists);
 
   // Composes the name base of the page's fields and sets restart numbering.
   void Compose(SavePageState& state);

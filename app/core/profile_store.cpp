@@ -81,7 +81,8 @@ void ProfileStore::Attach(ProfileWindows* windows, ProfileCamera* camera) {
 
 bool ProfileStore::IsProfileFileName(const std::string& fileName) const {
   const std::string suffix = "." + extension_;
-  return fileName.size() >= suffix.size() && fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return fileName.size() >= suffix.size() &&
+         fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 void ProfileStore::RemoveLeftoverTemporaries() const {

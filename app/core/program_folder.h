@@ -9,13 +9,13 @@ namespace lum {
 
 // What the folder is chosen from; gathered by the caller so the rule itself can be tested.
 struct FolderSources {
-  std::optional<std::filesystem::path> homeOption;  // --home DIR
+  std::optional<std::filesystem::path> homeOption;       // --home DIR
   std::optional<std::filesystem::path> homeEnvironment;  // LUM_HOME, when set and not empty
-  std::filesystem::path executableFolder;  // folder of the running program
+  std::filesystem::path executableFolder;                // folder of the running program
   // The program runs from an installed tree (<prefix>/bin beside <prefix>/lib/lum): its folder is never the
   // program folder, even where it can be written (root, or a prefix in the user's home).
   bool installed = false;
-  std::filesystem::path dataHome;          // XDG data folder: $XDG_DATA_HOME, else ~/.local/share
+  std::filesystem::path dataHome;  // XDG data folder: $XDG_DATA_HOME, else ~/.local/share
 };
 
 // The sources of this process: LUM_HOME, /proc/self/exe and the XDG variables.

@@ -28,24 +28,24 @@ struct SavePageState {
   std::int32_t minutes = 0;
   std::int32_t seconds = 0;
   // Controls.
-  std::string prefix = "Img";  // 2402
-  std::string hoursText = "0";    // 2403
-  std::string framesText = "1";   // 2404
-  std::string secondsText = "0";  // 2405
-  std::string minutesText = "0";  // 2406
+  std::string prefix = "Img";        // 2402
+  std::string hoursText = "0";       // 2403
+  std::string framesText = "1";      // 2404
+  std::string secondsText = "0";     // 2405
+  std::string minutesText = "0";     // 2406
   std::string format = kFormatJpeg;  // 2407, the selected entry's text
   int year = kUnchecked;             // 2413
   int month = kUnchecked;            // 2414
   int day = kUnchecked;              // 2415
-  int useSaveDialog = kChecked;      // 2417 "Использовать диалог сохранения при каждом снимке"
-  int separate = kUnchecked;         // 2418 "разделить"
-  int autoShoot = kUnchecked;        // 2419 "Автоматическая съёмка"
-  int dateInFile = kUnchecked;       // 2420 "файла"
-  int dateInFolder = kChecked;       // 2421 "каталога"
-  int shutDown = kUnchecked;         // 1010 "выключить компьютер"
-  int exitProgram = kUnchecked;      // 1011 "завершить приложение"
-  int openFolder = kUnchecked;       // 1012 "открыть папку с файлами"
-  int doNothing = kUnchecked;        // 1013 "ничего не делать" (never shown)
+  int useSaveDialog = kChecked;  // 2417 "Использовать диалог сохранения при каждом снимке"
+  int separate = kUnchecked;     // 2418 "разделить"
+  int autoShoot = kUnchecked;    // 2419 "Автоматическая съёмка"
+  int dateInFile = kUnchecked;   // 2420 "файла"
+  int dateInFolder = kChecked;   // 2421 "каталога"
+  int shutDown = kUnchecked;     // 1010 "выключить компьютер"
+  int exitProgram = kUnchecked;  // 1011 "завершить приложение"
+  int openFolder = kUnchecked;   // 1012 "открыть папку с файлами"
+  int doNothing = kUnchecked;    // 1013 "ничего не делать" (never shown)
 
   bool operator==(const SavePageState&) const = default;
 };
@@ -61,11 +61,11 @@ std::optional<std::string> FormatEntryFor(const std::string& stored);
 
 // Which controls are enabled, by control id.
 struct SavePageEnabling {
-  bool namingControls;   // 2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419
-  bool separate;         // 2418
-  bool seriesControls;   // 2404, 2408, 2403, 2410, 2406, 2411, 2405, 2409, 1013, 1014, 1015
-  bool shutDown;         // 1010
-  bool exitAndOpen;      // 1011, 1012
+  bool namingControls;  // 2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419
+  bool separate;        // 2418
+  bool seriesControls;  // 2404, 2408, 2403, 2410, 2406, 2411, 2405, 2409, 1013, 1014, 1015
+  bool shutDown;        // 1010
+  bool exitAndOpen;     // 1011, 1012
   bool operator==(const SavePageEnabling&) const = default;
 };
 SavePageEnabling EnablingOf(const SavePageState& state);

@@ -9,8 +9,7 @@
 
 namespace lum {
 
-void ShootCommand::Run(const CameraSource& camera, SavePageState& state, FileNamer& namer,
-                       const std::string& preview) {
+void ShootCommand::Run(const CameraSource& camera, SavePageState& state, FileNamer& namer, const std::string& preview) {
   if (!camera || camera() == nullptr) {
     ShowError(services_, text::kCannotShoot, text::kNoCameraConnected);
     return;

@@ -119,8 +119,8 @@ void TakeScreenshot(CLUMApp& app, const std::string& file) {
       const QPixmap left = main->grab();
       const QPixmap right = settings->grab();
       constexpr int kMargin = 16;
-      QImage picture(left.width() + right.width() + 3 * kMargin,
-                     std::max(left.height(), right.height()) + 2 * kMargin, QImage::Format_RGB32);
+      QImage picture(left.width() + right.width() + 3 * kMargin, std::max(left.height(), right.height()) + 2 * kMargin,
+                     QImage::Format_RGB32);
       picture.fill(QColor(236, 238, 242));
       QPainter painter(&picture);
       painter.drawPixmap(kMargin, kMargin, left);

@@ -118,7 +118,8 @@ void DlgSave::BuildControls() {
           edit->setMaxLength(item.maxLength);
           edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         }
-        connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { OnTextEdited(id, text.toStdString()); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, id](const QString& text) { OnTextEdited(id, text.toStdString()); });
         widget = edit;
         break;
       }

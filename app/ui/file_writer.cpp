@@ -11,8 +11,7 @@
 
 namespace lum::ui {
 
-FileWriter::FileWriter(QWidget* parent, Services& services, CameraSource camera, std::string finalName,
-                       bool askForName)
+FileWriter::FileWriter(QWidget* parent, Services& services, CameraSource camera, std::string finalName, bool askForName)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
   setObjectName(QStringLiteral("112"));
   const DialogUnits du(font());
@@ -27,8 +26,8 @@ FileWriter::FileWriter(QWidget* parent, Services& services, CameraSource camera,
   status_->setObjectName(QStringLiteral("1002"));
   status_->setAlignment(Qt::AlignCenter);
   status_->setGeometry(rect());
-  controller_ = std::make_unique<CaptureController>(services, std::move(camera), *this, std::move(finalName), askForName,
-                                                    QDir::tempPath().toStdString());
+  controller_ = std::make_unique<CaptureController>(services, std::move(camera), *this, std::move(finalName),
+                                                    askForName, QDir::tempPath().toStdString());
   handle_ = HandlerWindow::Register(this, [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == platform::WM_CAPTURE_PROGRESS) controller_->OnProgress(wParam, lParam);
     return 0;

@@ -36,24 +36,24 @@ QIcon Draw(const Painter& paint) {
 void PaintCamera(QPainter& p) {
   p.setPen(QPen(QColor(40, 44, 52), 2.5));
   p.setBrush(QColor(92, 99, 112));
-  p.drawRoundedRect(QRectF(5, 18, 54, 36), 7, 7);           // body
+  p.drawRoundedRect(QRectF(5, 18, 54, 36), 7, 7);  // body
   p.setBrush(QColor(70, 76, 88));
-  p.drawRoundedRect(QRectF(12, 11, 16, 9), 2.5, 2.5);       // flash housing
+  p.drawRoundedRect(QRectF(12, 11, 16, 9), 2.5, 2.5);  // flash housing
   p.setBrush(QColor(250, 244, 190));
-  p.drawRect(QRectF(15, 13.5, 10, 4));                      // flash window
+  p.drawRect(QRectF(15, 13.5, 10, 4));  // flash window
   QRadialGradient glass(QPointF(29, 32), 16, QPointF(25, 29));
   glass.setColorAt(0.0, QColor(150, 200, 255));
   glass.setColorAt(0.6, QColor(40, 90, 170));
   glass.setColorAt(1.0, QColor(15, 30, 70));
   p.setBrush(QColor(35, 38, 45));
-  p.drawEllipse(QPointF(32, 36), 14, 14);                   // lens barrel
+  p.drawEllipse(QPointF(32, 36), 14, 14);  // lens barrel
   p.setPen(Qt::NoPen);
   p.setBrush(glass);
-  p.drawEllipse(QPointF(32, 36), 9.5, 9.5);                 // glass
+  p.drawEllipse(QPointF(32, 36), 9.5, 9.5);  // glass
   p.setBrush(QColor(255, 255, 255, 170));
-  p.drawEllipse(QPointF(28.5, 32.5), 2.5, 2.5);             // reflection
+  p.drawEllipse(QPointF(28.5, 32.5), 2.5, 2.5);  // reflection
   p.setBrush(QColor(220, 50, 47));
-  p.drawEllipse(QPointF(51, 25), 2.6, 2.6);                 // indicator lamp
+  p.drawEllipse(QPointF(51, 25), 2.6, 2.6);  // indicator lamp
 }
 
 void PaintGear(QPainter& p) {

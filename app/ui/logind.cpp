@@ -70,9 +70,9 @@ bool LogindPowerOff() {
 }
 
 std::unique_ptr<SleepInhibitor> LogindInhibitSleep(const std::string& why) {
-  const QDBusReply<QDBusUnixFileDescriptor> reply =
-      CallManager(QStringLiteral("Inhibit"), {QStringLiteral("sleep:idle"), QStringLiteral("LUM"),
-                                              QString::fromStdString(why), QStringLiteral("block")});
+  const QDBusReply<QDBusUnixFileDescriptor> reply = CallManager(
+      QStringLiteral("Inhibit"),
+      {QStringLiteral("sleep:idle"), QStringLiteral("LUM"), QString::fromStdString(why), QStringLiteral("block")});
   if (!reply.isValid() || !reply.value().isValid()) {
     qWarning("LUM: logind Inhibit failed: %s", qPrintable(reply.error().message()));
     return nullptr;

@@ -75,11 +75,8 @@ bool CLUMApp::InitInstance() {
   std::string error;
   switch (instanceGuard_.Acquire(&error)) {
     case InstanceGuard::Result::Acquired: break;
-    case InstanceGuard::Result::AnotherInstance:
-      services_.MessageBox(text::kAlreadyRunning);
-      return false;
-    case InstanceGuard::Result::Failed:
-      return FailStart(std::string(text::kInstanceCheckFailed) + " " + error);
+    case InstanceGuard::Result::AnotherInstance: services_.MessageBox(text::kAlreadyRunning); return false;
+    case InstanceGuard::Result::Failed: return FailStart(std::string(text::kInstanceCheckFailed) + " " + error);
   }
   // A folder that can be read but not written: the program runs, and says now, once, what it cannot keep.
   if (!FolderWritable(paths_->ProgramFolder(), &error)) {
@@ -110,8 +107,8 @@ bool CLUMApp::EnsureSettingsWindow() {
   // exist yet, so no profile is loaded before all of them are there.
   cameraPage_->Initialise();
   settingsWindow_->AddPage(cameraPage_);
-  profilesPage_ = new DlgProfiles(profileStore_, services_, [this] { return shell_.CurrentCamera() != nullptr; },
-                                  settingsWindow_->Container());
+  profilesPage_ = new DlgProfiles(
+      profileStore_, services_, [this] { return shell_.CurrentCamera() != nullptr; }, settingsWindow_->Container());
   profilesPage_->Initialise();
   settingsWindow_->AddPage(profilesPage_);
   savePage_ = new DlgSave(services_, settingsWindow_->Container());

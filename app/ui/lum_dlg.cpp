@@ -23,9 +23,9 @@
 #include "ui/dialog_units.h"
 #include "ui/dlg_camera.h"
 #include "ui/dlg_props.h"
+#include "ui/dlg_save.h"
 #include "ui/icons.h"
 #include "ui/lum_app.h"
-#include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
 #include "ui/shooting_windows.h"
 #include "ui/shot_overlay.h"
@@ -229,9 +229,8 @@ void CLUMDlg::ApplyAids(const ViewAids& aids, bool keep) {
 
 void CLUMDlg::Initialise() {
   CameraShell& shell = app_.Shell();
-  handle_ = HandlerWindow::Register(this, [this](UINT message, WPARAM wParam, LPARAM lParam) {
-    return OnMessage(message, wParam, lParam);
-  });
+  handle_ = HandlerWindow::Register(
+      this, [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
   zoomHandle_ = SliderWindow::Register(zoomSlider_, [this](int) {
     GuardedCall(app_.GetServices(), text::kSettingNotApplied, [this] { app_.Shell().ApplyControl(zoomHandle_); });
   });
@@ -276,8 +275,8 @@ void CLUMDlg::Shoot() {
     return;
   }
   GuardedCall(services, text::kCannotShoot, [&] {
-    ShootCommand(services, *shooting_).Run([this] { return app_.Shell().CurrentCamera(); }, page->State(),
-                                           page->Namer(), page->Preview());
+    ShootCommand(services, *shooting_)
+        .Run([this] { return app_.Shell().CurrentCamera(); }, page->State(), page->Namer(), page->Preview());
   });
 }
 
@@ -299,17 +298,14 @@ void CLUMDlg::OnCommand(int command) {
     case id::kColourButton:
       GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoExposureAndWhiteBalance); });
       break;
-    case id::kCommandAeAfAwb:
-      GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoAll); });
-      break;
+    case id::kCommandAeAfAwb: GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoAll); }); break;
     case id::kCommandOpenLastPicture: lastPicture_.Open(services); break;
     case id::kCommandOpenPicturesFolder: OpenPicturesFolder(); break;
     case id::kCommandViewHistogram: ToggleAid(&ViewAids::histogram); break;
     case id::kCommandViewGrid: ToggleAid(&ViewAids::grid); break;
     case id::kCommandViewMagnifier: ToggleAid(&ViewAids::magnifier); break;
     case id::kCommandDeviceReport:
-      GuardedCall(services, text::kReportNotWritten,
-                  [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
+      GuardedCall(services, text::kReportNotWritten, [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
       break;
     case id::kCommandPropertyDefinitions:
       GuardedCall(services, text::kDefinitionsEditorFailed, [&] { shell.EditPropertyDefinitions(); });

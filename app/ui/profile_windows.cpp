@@ -90,7 +90,9 @@ void AppProfileWindows::PlaceMainWindow(const WindowRect& rect) {
   for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(ToWindowRect(screen->availableGeometry()));
   const WindowRect placed = KeepOnScreens(rect, screens);
   // Within Qt's limits: a stored rectangle may be far larger than any screen when there is none.
-  const auto clamp = [](std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX)); };
+  const auto clamp = [](std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX));
+  };
   PlaceOuterRect(window, QRect(placed.left, placed.top, clamp(placed.Width()), clamp(placed.Height())));
 }
 

@@ -31,8 +31,8 @@ QtServices::~QtServices() = default;
 void QtServices::MessageBox(const std::string& text) { CaptionedMessageBox(text::kProgramName, text); }
 
 void QtServices::CaptionedMessageBox(const std::string& caption, const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, Parent());
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                  Parent());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

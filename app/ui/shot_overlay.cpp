@@ -14,8 +14,8 @@ namespace lum::ui {
 namespace {
 
 const QSize kPictureBox(96, 72);
-constexpr int kMargin = 8;    // from the preview's edges
-constexpr int kPadding = 6;   // inside the overlay
+constexpr int kMargin = 8;   // from the preview's edges
+constexpr int kPadding = 6;  // inside the overlay
 constexpr int kTextWidth = 220;
 
 }  // namespace

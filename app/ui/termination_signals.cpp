@@ -22,7 +22,8 @@ void OnSignal(int number) {
   const int saved = errno;
   const int fd = signalPipe.load();
   const unsigned char byte = static_cast<unsigned char>(number);
-  if (fd >= 0) [[maybe_unused]] const auto written = ::write(fd, &byte, 1);
+  if (fd >= 0) [[maybe_unused]]
+    const auto written = ::write(fd, &byte, 1);
   errno = saved;
 }
 

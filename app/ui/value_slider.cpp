@@ -34,7 +34,6 @@ void ValueSlider::SetValueNames(QStringList names) {
   ShowValueName();
 }
 
-
 void ValueSlider::SetValueOutsideRange(bool outside) {
   outside_ = outside;
   ShowValueName();

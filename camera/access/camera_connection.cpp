@@ -91,7 +91,8 @@ CameraConnection::~CameraConnection() {
 std::uint32_t CameraConnection::SetDeviceTable(const prDeviceInfoTable* table) {
   if (table == nullptr) return ReportError(kMissingPointer, lastError_, "Empty pointer to device information table.");
   if (deviceTable_) {
-    return ReportError(kAlreadyDone, lastError_, "Attempt to initialize device information table which already created.");
+    return ReportError(kAlreadyDone, lastError_,
+                       "Attempt to initialize device information table which already created.");
   }
   auto copy = std::make_unique<prDeviceInfoTable>();
   std::memcpy(copy.get(), table, sizeof(prDeviceInfoTable));
@@ -195,8 +196,8 @@ bool CameraConnection::ConnectCamera() {
 }
 
 bool CameraConnection::InitiateReleaseControl() {
-  return RunStep(ConnectionState::kReleaseControl, state_ >= ConnectionState::kReleaseControl,
-                 kInitiateReleaseControl, PR_InitiateReleaseControl);
+  return RunStep(ConnectionState::kReleaseControl, state_ >= ConnectionState::kReleaseControl, kInitiateReleaseControl,
+                 PR_InitiateReleaseControl);
 }
 
 bool CameraConnection::SetEventCallback() {

@@ -19,9 +19,9 @@
 #include "imaging/view_finder.h"
 #include "platform/mutex.h"
 #include "platform/win_types.h"
-#include "prsdk/prsdk.h"
 #include "properties/property_description.h"
 #include "properties/property_manager.h"
+#include "prsdk/prsdk.h"
 
 namespace camera {
 

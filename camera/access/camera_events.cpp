@@ -36,9 +36,7 @@ prResponse CameraConnection::OnEvent(const std::uint8_t* record) {
     case prEVENT_RC_PROP_CHANGED:
       properties_.OnPropertyChanged(static_cast<std::uint16_t>(U32At(record + kFirstParameterOffset) & 0xFFFF));
       break;
-    case prEVENT_FULL_VIEW_RELEASED:
-      capturer_.FetchReleasedData(U32At(record + kFirstParameterOffset));
-      break;
+    case prEVENT_FULL_VIEW_RELEASED: capturer_.FetchReleasedData(U32At(record + kFirstParameterOffset)); break;
     case prEVENT_CHANGE_BATTERY_STATUS:
       platform::PostMessage(window, platform::WM_BATTERY_STATUS, U32At(record + kThirdParameterOffset), 0);
       break;
@@ -52,8 +50,7 @@ prResponse CameraConnection::OnEvent(const std::uint8_t* record) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return prOK;
 }

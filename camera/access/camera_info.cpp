@@ -49,11 +49,11 @@ CameraInfo ParseCameraInfo(std::span<const std::uint8_t> dataset) {
   CameraInfo info;
   LittleEndianReader reader(dataset);
   // Field by field in dataset order; the first field that does not fit ends the parse.
-  reader.U16(info.standardVersion) && reader.U32(info.vendorExtensionId) &&
-      reader.U16(info.vendorExtensionVersion) && ReadString(reader, info.vendorExtensionDesc) &&
-      reader.U16(info.functionalMode) && ReadList(reader, info.operations) && ReadList(reader, info.events) &&
-      ReadList(reader, info.deviceProperties) && ReadList(reader, info.captureFormats) &&
-      ReadList(reader, info.imageFormats) && ReadString(reader, info.manufacturer) && ReadString(reader, info.model) &&
+  reader.U16(info.standardVersion) && reader.U32(info.vendorExtensionId) && reader.U16(info.vendorExtensionVersion) &&
+      ReadString(reader, info.vendorExtensionDesc) && reader.U16(info.functionalMode) &&
+      ReadList(reader, info.operations) && ReadList(reader, info.events) && ReadList(reader, info.deviceProperties) &&
+      ReadList(reader, info.captureFormats) && ReadList(reader, info.imageFormats) &&
+      ReadString(reader, info.manufacturer) && ReadString(reader, info.model) &&
       ReadString(reader, info.deviceVersion) && ReadString(reader, info.serialNumber);
   return info;
 }

@@ -21,8 +21,8 @@ enum class ConnectionState : std::uint8_t {
 constexpr bool ConnectionTransitionAllowed(ConnectionState from, ConnectionState to) {
   const int rungFrom = static_cast<int>(from);
   const int rungTo = static_cast<int>(to);
-  const bool known = rungFrom <= static_cast<int>(ConnectionState::kReady) &&
-                     rungTo <= static_cast<int>(ConnectionState::kReady);
+  const bool known =
+      rungFrom <= static_cast<int>(ConnectionState::kReady) && rungTo <= static_cast<int>(ConnectionState::kReady);
   return known && (rungTo == rungFrom + 1 || rungTo < rungFrom);
 }
 

@@ -118,8 +118,8 @@ bool DeviceList::FillComboDevices(HWND combo) {
     const char16_t* internalName = camera->InternalName();
     const bool sameModel = std::count(models.begin(), models.end(), models[i]) > 1;
     const std::u16string label = DeviceLabel(models[i], internalName != nullptr ? internalName : u"", sameModel);
-    const LRESULT index = platform::SendMessage(combo, platform::CB_ADDSTRING, 0,
-                                                reinterpret_cast<LPARAM>(label.c_str()));
+    const LRESULT index =
+        platform::SendMessage(combo, platform::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
     platform::SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(index),
                           reinterpret_cast<LPARAM>(camera.get()));
   }

@@ -110,8 +110,7 @@ std::string FormatFullInformation(const CameraInfo& info) {
   CodeSection(out, "***operations supported by the camera device***", info.operations, OperationName);
   CodeSection(out, "***events supported by the camera device***", info.events, EventName);
   CodeSection(out, "***properties supported by the camera device***", info.deviceProperties, PropertyName);
-  CodeSection(out, "***captured image types supported by the camera device***", info.captureFormats,
-              ImageFormatName);
+  CodeSection(out, "***captured image types supported by the camera device***", info.captureFormats, ImageFormatName);
   CodeSection(out, "***image types supported by the camera device***", info.imageFormats, ImageFormatName);
   return out;
 }

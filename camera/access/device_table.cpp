@@ -19,11 +19,13 @@ std::u16string FixedText(const prDeviceInfoTable& table, std::size_t offset, std
 }  // namespace
 
 std::u16string TableInternalName(const prDeviceInfoTable& table) {
-  return FixedText(table, offsetof(prDeviceInfoTable, internalName), sizeof(prDeviceInfoTable::internalName) / sizeof(char16_t));
+  return FixedText(table, offsetof(prDeviceInfoTable, internalName),
+                   sizeof(prDeviceInfoTable::internalName) / sizeof(char16_t));
 }
 
 std::u16string TableModelName(const prDeviceInfoTable& table) {
-  return FixedText(table, offsetof(prDeviceInfoTable, modelName), sizeof(prDeviceInfoTable::modelName) / sizeof(char16_t));
+  return FixedText(table, offsetof(prDeviceInfoTable, modelName),
+                   sizeof(prDeviceInfoTable::modelName) / sizeof(char16_t));
 }
 
 }  // namespace camera

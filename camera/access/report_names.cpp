@@ -16,7 +16,8 @@ struct CodeName {
 
 template <std::size_t N>
 const char* Find(const CodeName (&table)[N], std::uint16_t code) {
-  const auto found = std::find_if(std::begin(table), std::end(table), [code](const CodeName& e) { return e.code == code; });
+  const auto found =
+      std::find_if(std::begin(table), std::end(table), [code](const CodeName& e) { return e.code == code; });
   return found == std::end(table) ? nullptr : found->name;
 }
 

@@ -29,7 +29,7 @@ void RunDialog(DefinitionsEditorHost& host, QWidget* parent) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int LumRunDefinitionsEditor(int abiVersion,
-                                                                             DefinitionsEditorHost* host) {
+                                                                              DefinitionsEditorHost* host) {
   if (abiVersion != kEditorAbiVersion || host == nullptr) return kEditorVersionMismatch;
   if (QCoreApplication* running = QCoreApplication::instance()) {
     // A Qt program: the editor is modal over its active window, in its event loop.

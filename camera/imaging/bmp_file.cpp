@@ -87,8 +87,8 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(std::uint32_t pixelBytes, s
   Put32(h + 14, 40);
   Put32(h + 18, static_cast<std::uint32_t>(width));
   Put32(h + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up rows
-  Put16(h + 26, 1);                                    // planes
-  Put16(h + 28, 24);                                   // bits per pixel
+  Put16(h + 26, 1);                                   // planes
+  Put16(h + 28, 24);                                  // bits per pixel
   return headers;
 }
 

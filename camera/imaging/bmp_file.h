@@ -11,8 +11,7 @@ namespace camera {
 inline constexpr std::size_t kBmpHeadersSize = 54;
 
 // The two headers for `pixelBytes` bytes of pixels, little-endian as stored.
-std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(std::uint32_t pixelBytes, std::int32_t width,
-                                                     std::int32_t height);
+std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(std::uint32_t pixelBytes, std::int32_t width, std::int32_t height);
 
 // Writes the headers and the pixels to `path`, replacing an existing file. Nothing (and no file) for null
 // pixels or zero bytes. True when every byte was written and the file closed; otherwise errno tells why.

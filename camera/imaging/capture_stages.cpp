@@ -59,14 +59,10 @@ prResponse CaptureStages::OnProgress(const prProgress& progress) {
   }
   try {
     switch (progress.message) {
-      case prPROGRESS_HEADER:
-        return Open();
-      case prPROGRESS_DATA:
-        return Write(progress);
-      case prPROGRESS_TERMINATION:
-        return Close();
-      default:
-        return prOK;  // other kinds carry nothing for the file
+      case prPROGRESS_HEADER: return Open();
+      case prPROGRESS_DATA: return Write(progress);
+      case prPROGRESS_TERMINATION: return Close();
+      default: return prOK;  // other kinds carry nothing for the file
     }
   } catch (const std::exception& error) {
     // Nothing may escape into the SDK (a report or a send that ran out of memory).

@@ -29,8 +29,9 @@ ImgCapturerImpl::~ImgCapturerImpl() { Halt(); }
 bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera,
                                 std::uint32_t transferSize) {
   if (fileName == nullptr || camera == 0 || transferSize == 0) {
-    ReportError(camera_codes::kMissingPointer, lastError_,
-                "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL )");
+    ReportError(
+        camera_codes::kMissingPointer, lastError_,
+        "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL )");
     return false;
   }
   {
@@ -45,8 +46,9 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
   const std::uint16_t mode = kTransferToComputer;
   const std::uint16_t property = catalog::prop::CaptureTransferMode;
   if (const prResponse r = PR_SetDevicePropValue(camera, property, sizeof mode, &mode); r != prOK) {
-    ReportError(r, lastError_,
-                "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot");
+    ReportError(
+        r, lastError_,
+        "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot");
     return false;
   }
   if (const prResponse r = PR_RC_Release(camera); r != prOK) {
@@ -102,8 +104,7 @@ void ImgCapturerImpl::ForgetWindow(HWND window) {
 
 ImgCapturer::ImgCapturer(LastError& lastError) : impl_(std::make_unique<ImgCapturerImpl>(lastError)) {}
 ImgCapturer::~ImgCapturer() = default;
-bool ImgCapturer::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera,
-                            std::uint32_t transferSize) {
+bool ImgCapturer::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize) {
   return impl_->Snapshoot(fileName, progressWindow, camera, transferSize);
 }
 bool ImgCapturer::FetchReleasedData(prObjectHandle object) { return impl_->FetchReleasedData(object); }

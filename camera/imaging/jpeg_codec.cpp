@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "common/log_file.h"
 
@@ -100,8 +100,8 @@ Outcome Run(Decompressor* d, Job* job) {
   job->width = d->cinfo.image_width;
   job->height = d->cinfo.image_height;
   if (std::uint64_t{job->width} * job->height > std::uint64_t{job->length} * kMaxPixelsPerByte) {
-    std::snprintf(d->reason, sizeof d->reason, "%u x %u pixels cannot be held by %zu bytes", job->width,
-                  job->height, job->length);
+    std::snprintf(d->reason, sizeof d->reason, "%u x %u pixels cannot be held by %zu bytes", job->width, job->height,
+                  job->length);
     return Outcome::kError;
   }
   if (!job->decode) return Outcome::kDone;
@@ -113,8 +113,7 @@ Outcome Run(Decompressor* d, Job* job) {
   d->phase = Phase::kStart;
   d->cinfo.out_color_space = JCS_EXT_BGR;  // the DIB's byte order straight from libjpeg, also from grey
   if (!jpeg_start_decompress(&d->cinfo)) return Outcome::kNotOk;
-  if (d->cinfo.output_width != job->width || d->cinfo.output_height != job->height ||
-      d->cinfo.output_components != 3) {
+  if (d->cinfo.output_width != job->width || d->cinfo.output_height != job->height || d->cinfo.output_components != 3) {
     std::snprintf(d->reason, sizeof d->reason, "unexpected output of %u x %u x %d", d->cinfo.output_width,
                   d->cinfo.output_height, d->cinfo.output_components);
     return Outcome::kError;
@@ -139,14 +138,10 @@ std::string FailureText(const char* what, const Decompressor& d, Outcome outcome
 
 const char* DecodeFailureText(Phase phase) {
   switch (phase) {
-    case Phase::kHeader:
-      return "Decoding jpg header failed, for reading data";
-    case Phase::kStart:
-      return "Decoding jpg header failed, for reading data on start decompress";
-    case Phase::kScanlines:
-      return "Decoding jpg header failed, for reading data on read scanlines";
-    case Phase::kFinish:
-      break;
+    case Phase::kHeader: return "Decoding jpg header failed, for reading data";
+    case Phase::kStart: return "Decoding jpg header failed, for reading data on start decompress";
+    case Phase::kScanlines: return "Decoding jpg header failed, for reading data on read scanlines";
+    case Phase::kFinish: break;
   }
   return "Decoding jpg failed on finish decompress";
 }

@@ -158,8 +158,8 @@ void ViewFinderImpl::Paint() {
   const HWND window = window_.load();
   RECT client{};
   if (!platform::GetClientRect(window, &client)) return;
-  const auto fitted = FitPicture(header_.biWidth, header_.biHeight, client.right - client.left,
-                                 client.bottom - client.top);
+  const auto fitted =
+      FitPicture(header_.biWidth, header_.biHeight, client.right - client.left, client.bottom - client.top);
   if (!fitted) return;  // an empty client area (a minimised window) shows nothing
   // The window copies the pixels and paints them later on its own thread, smoothing as it stretches. The
   // histogram is counted only for a window that shows one.

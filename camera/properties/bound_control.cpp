@@ -79,7 +79,8 @@ bool FillComboBox(HWND combo, const PropertyDefinitionEnum& list, const Property
     const std::u16string name = platform::WideToUtf16(value.Name());
     const LRESULT item = SendMessage(combo, platform::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
-    if (PropertyValue::Matches(value, current)) SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    if (PropertyValue::Matches(value, current))
+      SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(item), 0);
   }
   return true;
 }
@@ -180,7 +181,8 @@ bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition&
   if (controlKind != kSliderControl || control == nullptr) return false;
   std::optional<std::int32_t> position;
   if (definition.Kind() == 1) {
-    position = static_cast<std::int32_t>(PositionIn(static_cast<const PropertyDefinitionEnum&>(definition).m_availProps, current));
+    position = static_cast<std::int32_t>(
+        PositionIn(static_cast<const PropertyDefinitionEnum&>(definition).m_availProps, current));
   } else if (definition.Kind() == 2) {
     position = RangePosition(static_cast<const PropertyDefinitionRange&>(definition), current);
     if (!position) return false;

@@ -17,8 +17,8 @@ inline constexpr std::int32_t kSliderControl = 2;
 
 // Fills the control from the definition and marks `current`: a combo box from an enumeration, a slider
 // from an enumeration or a range. A slider also gets the display name of each position (TBM_SETVALUENAMES:
-// the value's name, else the value itself); a failed fill takes its names away. False when the control was not filled (a failed fill disables it); true,
-// untouched, for a control kind other than combo box and slider.
+// the value's name, else the value itself); a failed fill takes its names away. False when the control was not filled
+// (a failed fill disables it); true, untouched, for a control kind other than combo box and slider.
 bool FillBoundControl(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
                       const PropertyValue& current);
 

@@ -15,9 +15,7 @@ std::size_t Width(std::int32_t dataType) {
   }
 }
 
-bool IsSupportedDataType(std::int32_t dataType) {
-  return Width(dataType) != 0 || dataType == Code(DataType::WString);
-}
+bool IsSupportedDataType(std::int32_t dataType) { return Width(dataType) != 0 || dataType == Code(DataType::WString); }
 
 std::string_view DataTypeName(std::int32_t dataType) {
   switch (static_cast<DataType>(dataType)) {

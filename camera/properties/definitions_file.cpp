@@ -30,8 +30,10 @@ void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
   for (std::string_view rest = text; error == 0 && !rest.empty();) {
     const ssize_t n = ::write(fd, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = n < 0 ? errno : EIO;
-    else rest.remove_prefix(static_cast<std::size_t>(n));
+    if (n <= 0)
+      error = n < 0 ? errno : EIO;
+    else
+      rest.remove_prefix(static_cast<std::size_t>(n));
   }
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;

@@ -259,8 +259,8 @@ class Parser {
       parser->Fail("unexpected document type declaration (only <!DOCTYPE boost_serialization>)");
     }
   }
-  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                               const XML_Char*, const XML_Char*, const XML_Char*) {
+  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                               const XML_Char*, const XML_Char*) {
     static_cast<Parser*>(self)->Fail("unexpected entity declaration");
   }
   static void XMLCALL OnInstruction(void* self, const XML_Char*, const XML_Char*) {
@@ -296,8 +296,10 @@ class Parser {
     Frame& parent = stack_.back();
     const auto children = Children(parent.element);
     std::optional<Element> expected;
-    if (parent.seen < children.size()) expected = children[parent.seen];
-    else if (IsCollection(parent.element)) expected = children.back();
+    if (parent.seen < children.size())
+      expected = children[parent.seen];
+    else if (IsCollection(parent.element))
+      expected = children.back();
     if (!expected || name != TagOf(*expected)) {
       std::string reason = "unexpected element <" + std::string(name.substr(0, 64)) + "> in " + Tag(parent.element);
       if (expected) reason += ", expected " + Tag(*expected);
@@ -365,9 +367,7 @@ class Parser {
       case Element::Second: return ObjectAttributes(a, kSharedPointerClass, element);
       case Element::Pointer: return PointerAttributes(a);
       case Element::Base: return ObjectAttributes(a, kPlainClass, element);
-      case Element::Values:
-        listCount_ = 0;
-        return ObjectAttributes(a, kValueListClass, element);
+      case Element::Values: listCount_ = 0; return ObjectAttributes(a, kValueListClass, element);
       case Element::ValueItem:
         if (List().m_availProps.size() == listCount_)
           return Fail("more items in <m_availProps> than its count, " + std::to_string(listCount_));

@@ -28,8 +28,7 @@ std::string Escaped(std::string_view text) {
       case '"': out += "&quot;"; break;
       case '\'': out += "&apos;"; break;
       case '\r': out += "&#13;"; break;
-      default:
-        out += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' ? '?' : c;
+      default: out += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' ? '?' : c;
     }
   }
   return out;
@@ -67,9 +66,8 @@ class Writer {
     const bool range = dynamic_cast<const PropertyDefinitionRange*>(definition) != nullptr;
     const Class& type = list != nullptr ? kEnumClass : range ? kRangeClass : kPlainClass;
     // The first pointer to a class introduces it; later ones refer to it by its id.
-    std::string attributes = introduced_[type.id]
-                                 ? " class_id_reference=\"" + std::to_string(type.id) + "\""
-                                 : ClassAttributes(type);
+    std::string attributes =
+        introduced_[type.id] ? " class_id_reference=\"" + std::to_string(type.id) + "\"" : ClassAttributes(type);
     introduced_[type.id] = true;
     Open(depth, "px", attributes + ObjectId());
     if (list == nullptr && !range) {

@@ -15,7 +15,7 @@ struct DefinitionRow {
   std::uint16_t code = 0;
   std::wstring codeText;  // "0x%x"
   std::wstring name;
-  std::wstring kind;      // "Enum", "Range" or "Undefined"
+  std::wstring kind;  // "Enum", "Range" or "Undefined"
 };
 
 // A data type the editor offers: its name and its code.
@@ -32,7 +32,7 @@ struct ValuesForm {
   bool enumOn = false;
   bool rangeOn = false;
   std::optional<std::int32_t> dataType;  // the selected data type, none when nothing is selected
-  std::wstring values;   // one "value<tab>name" per line
+  std::wstring values;                   // one "value<tab>name" per line
 };
 
 // The status line of the definition dialog.

@@ -71,7 +71,8 @@ void RunDefinitionsEditor() {
   }
   DefMapEditorHost host;
   const int result = entry(kEditorAbiVersion, &host);
-  if (result != kEditorClosed) LogError(std::string("Can not open properties definitions editor: ") + ResultText(result));
+  if (result != kEditorClosed)
+    LogError(std::string("Can not open properties definitions editor: ") + ResultText(result));
 }
 
 }  // namespace camera

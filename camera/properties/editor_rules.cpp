@@ -50,8 +50,7 @@ std::optional<std::uint32_t> ReadHexNumber(std::wstring_view text, std::size_t& 
   std::size_t i = SkipSpace(text, at);
   bool negative = false;
   if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-  if (i + 2 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X') &&
-      HexDigit(text[i + 2]))
+  if (i + 2 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X') && HexDigit(text[i + 2]))
     i += 2;
   std::uint64_t number = 0;
   const std::size_t first = i;
@@ -95,7 +94,8 @@ PropertyValue StringLine(std::wstring_view line) {
   }
   const std::wstring_view name = line.substr(end, kMaxValueName);
   PropertyValue value;
-  value.SetFromBytes(Code(DataType::WString), bytes.data(), std::wstring(name), static_cast<std::int32_t>(bytes.size()));
+  value.SetFromBytes(Code(DataType::WString), bytes.data(), std::wstring(name),
+                     static_cast<std::int32_t>(bytes.size()));
   return value;
 }
 
@@ -115,7 +115,9 @@ std::vector<DefinitionRow> DefinitionRows(const DefinitionMap& definitions) {
     const auto& [code, definition] = *entry;
     const std::int32_t kind = definition ? definition->Kind() : 0;
     rows.push_back({code, HexText(code), definition ? definition->m_name : std::wstring(),
-                    kind == 1 ? L"Enum" : kind == 2 ? L"Range" : L"Undefined"});
+                    kind == 1   ? L"Enum"
+                    : kind == 2 ? L"Range"
+                                : L"Undefined"});
   }
   return rows;
 }

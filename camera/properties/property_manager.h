@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "common/last_error.h"
-#include "properties/property_definition.h"
 #include "platform/win_types.h"
+#include "properties/property_definition.h"
 #include "prsdk/prsdk.h"
 
 namespace camera {

@@ -37,7 +37,8 @@ bool PropertyValue::SetFromInteger(std::int32_t dataType, std::int32_t value, co
   const std::size_t width = Width(dataType);
   auto bytes = FreshBytes(width);
   const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < std::min<std::size_t>(width, 4); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (std::size_t i = 0; i < std::min<std::size_t>(width, 4); ++i)
+    bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
   record_->data_type = dataType;
   record_->size = static_cast<std::int32_t>(width);
   record_->data = std::move(bytes);

@@ -16,10 +16,10 @@ namespace camera {
 class PropertyValue {
  public:
   struct Data {
-    std::int32_t size = 0;                  // number of value bytes (as stated when there are none)
-    std::shared_ptr<std::uint8_t[]> data;   // exactly `size` bytes, or absent
-    std::int32_t data_type = 0;             // a DataType code
-    std::wstring name;                      // empty for values taken from the camera
+    std::int32_t size = 0;                 // number of value bytes (as stated when there are none)
+    std::shared_ptr<std::uint8_t[]> data;  // exactly `size` bytes, or absent
+    std::int32_t data_type = 0;            // a DataType code
+    std::wstring name;                     // empty for values taken from the camera
   };
 
   PropertyValue();
@@ -30,8 +30,7 @@ class PropertyValue {
 
   // For a supported type and a present source: type, size = count, a fresh copy of count bytes, name.
   // Otherwise false and nothing changes. Numeric callers pass the type's Width as count.
-  bool SetFromBytes(std::int32_t dataType, const std::uint8_t* source, const std::wstring& name,
-                    std::int32_t count);
+  bool SetFromBytes(std::int32_t dataType, const std::uint8_t* source, const std::wstring& name, std::int32_t count);
   // For a supported type: type, size = Width, the integer's low byte / low 16 / 32 bits (prUInt64: the
   // first four bytes, the rest 0; prWString: no bytes, size 0), name. Otherwise false and nothing changes.
   bool SetFromInteger(std::int32_t dataType, std::int32_t value, const std::wstring& name);

@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A value's surrounding blanks are not kept by the file format.
     const std::string_view value = values[i];
     const auto first = value.find_first_not_of(" \t\r");
-    const std::string_view trimmed =
-        first == std::string_view::npos ? std::string_view{} : value.substr(first, value.find_last_not_of(" \t\r") - first + 1);
+    const std::string_view trimmed = first == std::string_view::npos
+                                         ? std::string_view{}
+                                         : value.substr(first, value.find_last_not_of(" \t\r") - first + 1);
     Check(read.has_value() && *read == trimmed);
   }
   return 0;

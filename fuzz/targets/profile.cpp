@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (decoded.savePageValues > 0 && !decoded.times) std::abort();
       if (!decoded.error.empty() || !pageHasWindow || !readCamera) continue;
       auto encode = [](const lum::DecodedProfile& profile) {
-        return lum::EncodeProfile(*profile.times,
-                                  {profile.savePage, true, profile.mainWindow, profile.cameraState});
+        return lum::EncodeProfile(*profile.times, {profile.savePage, true, profile.mainWindow, profile.cameraState});
       };
       auto read = [](const std::vector<std::uint8_t>& bytes) {
         lum::DecodedProfile profile = lum::DecodeProfile(bytes, lum::SavePageState{}, true, true);

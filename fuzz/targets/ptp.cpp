@@ -3,8 +3,8 @@
 // Input: one byte choosing the packet size, then records of [kind u8][length u16 LE][bytes]. The kind's low
 // two bits say what the record is: 0 a bulk IN transfer, 1 a bulk IN link status instead of a transfer, 2 a
 // piece on the interrupt endpoint, 3 a bulk IN transfer after whose bytes the device is gone; its upper six
-// bits are bits 16 to 21 of the length, for transfers beyond the first read of 64 KiB. Every record's bytes, and the payload after a
-// container header, also go through the parsers on their own.
+// bits are bits 16 to 21 of the length, for transfers beyond the first read of 64 KiB. Every record's bytes, and the
+// payload after a container header, also go through the parsers on their own.
 //
 // The session runs the transactions a camera object runs until the link is down or the script is used up,
 // then reads the events. Checked: parsed data sets re-encode within the bytes they came from, results stay
@@ -210,9 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.size() > ptp::kContainerHeaderSize) ParseAlone(bytes.subspan(ptp::kContainerHeaderSize));
     switch (kind) {
       case 0:
-      case 3:
-        in.push_back({.bytes = Bytes(bytes.begin(), bytes.end()), .cut = kind == 3});
-        break;
+      case 3: in.push_back({.bytes = Bytes(bytes.begin(), bytes.end()), .cut = kind == 3}); break;
       case 1: {
         constexpr ptp::LinkStatus kStatuses[] = {ptp::LinkStatus::Timeout, ptp::LinkStatus::IoError,
                                                  ptp::LinkStatus::Disconnected};

@@ -188,15 +188,9 @@ std::string IniFile::Text() const {
   for (std::size_t start = 0; start < text_.size(); start = NextLineStart(start)) {
     const LineParts line = Classify(LineAt(start));
     switch (line.kind) {
-      case LineParts::Kind::Section:
-        text.append("[").append(line.name).append("]");
-        break;
-      case LineParts::Kind::Key:
-        text.append(line.name).append("=").append(line.value);
-        break;
-      case LineParts::Kind::Other:
-        text.append(line.trimmed);
-        break;
+      case LineParts::Kind::Section: text.append("[").append(line.name).append("]"); break;
+      case LineParts::Kind::Key: text.append(line.name).append("=").append(line.value); break;
+      case LineParts::Kind::Other: text.append(line.trimmed); break;
     }
     text += '\n';
   }

@@ -48,7 +48,8 @@ bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::millisec
 // wakes for sent messages.
 struct Waitable::State {
   Mutex mutex;
-  std::vector<detail::ThreadQueue*> waiters LUM_GUARDED_BY(mutex);  // each entry is a thread inside Wait, so it is alive
+  std::vector<detail::ThreadQueue*> waiters
+      LUM_GUARDED_BY(mutex);  // each entry is a thread inside Wait, so it is alive
 };
 
 namespace {

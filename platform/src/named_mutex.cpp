@@ -46,7 +46,8 @@ std::shared_ptr<NamedMutex::Shared> NamedMutex::Shared::Open(const std::string& 
   if (name.empty()) return shared;
   const detail::UniqueFd folder = detail::OpenLockFolder();
   const std::string file = detail::LockFileName(name);
-  shared->file = detail::UniqueFd(::openat(folder.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  shared->file =
+      detail::UniqueFd(::openat(folder.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!shared->file) throw std::system_error(errno, std::generic_category(), "cannot open lock file " + file);
   return shared;
 }

@@ -28,9 +28,7 @@ LRESULT ReferenceTrackbar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case TBM_GETRANGEMAX: return s.rangeMax;
     case TBM_GETPAGESIZE: return s.pageSize;
     case TBM_GETLINESIZE: return s.lineSize;
-    case TBM_SETPOS:
-      s.position = Clamp(Long(lParam), s);
-      return 0;
+    case TBM_SETPOS: s.position = Clamp(Long(lParam), s); return 0;
     case TBM_SETRANGEMIN:
       s.rangeMin = Long(lParam);
       s.position = Clamp(s.position, s);

@@ -37,8 +37,10 @@ std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem:
   for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure = n < 0 ? errno : EIO;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      failure = n < 0 ? errno : EIO;
+    else
+      done += static_cast<std::size_t>(n);
   }
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   // A close that fails may have lost data as surely as a write.

@@ -87,7 +87,8 @@ class WindowTable {
   Mutex mutex_;
   std::unordered_map<std::uintptr_t, Entry> windows_ LUM_GUARDED_BY(mutex_);
   std::vector<std::uintptr_t> receivers_ LUM_GUARDED_BY(mutex_);
-  std::uintptr_t next_ LUM_GUARDED_BY(mutex_) = 1;  // handles are never reused, so a stale one can never reach a new window
+  std::uintptr_t next_ LUM_GUARDED_BY(mutex_) =
+      1;  // handles are never reused, so a stale one can never reach a new window
 };
 
 // Never destroyed: static objects of a program or of a library may still send to, post to or unregister

@@ -51,8 +51,6 @@ void WorkerThread::Join() {
   thread_.join();
 }
 
-bool WorkerThread::Finished() const {
-  return !completion_ || completion_->finished.load(std::memory_order_acquire);
-}
+bool WorkerThread::Finished() const { return !completion_ || completion_->finished.load(std::memory_order_acquire); }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace {
 constexpr std::chrono::milliseconds kEventPoll{200};
 
 std::array<std::uint8_t, prEVENT_RECORD_SIZE> MakeRecord(std::uint16_t code, std::uint32_t transactionId,
-                                                          std::span<const std::uint32_t> params) {
+                                                         std::span<const std::uint32_t> params) {
   ptp::ByteWriter writer;
   const std::size_t count = std::min(params.size(), ptp::kMaxEventParameters);
   writer.U32(static_cast<std::uint32_t>(ptp::kContainerHeaderSize + 4 * count));
@@ -67,7 +67,8 @@ void CameraObject::EventLoop() {
 }
 
 void CameraObject::KeepAlive() {
-  const auto lastEnd = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastTransactionEnd_.load()));
+  const auto lastEnd =
+      std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastTransactionEnd_.load()));
   if (eventStop_ || std::chrono::steady_clock::now() - lastEnd < KeepAliveInterval()) return;
   if (!CameraSupports(ptp::op::CanonKeepDeviceOn)) return;
   Simple(ptp::op::CanonKeepDeviceOn);  // also when it fails: the next one is due an interval later
@@ -88,9 +89,7 @@ void CameraObject::DeliverEvent(const ptp::Operation& event) {
     code = ptp::ev::CanonFullViewReleased;
   }
   auto record = MakeRecord(code, event.transactionId, event.params);
-  eventCallback_.Invoke([&](prEventCallback callback, void* context) {
-    callback(handle_, context, record.data());
-  });
+  eventCallback_.Invoke([&](prEventCallback callback, void* context) { callback(handle_, context, record.data()); });
 }
 
 }  // namespace sdkcore

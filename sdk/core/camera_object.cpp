@@ -11,16 +11,11 @@ namespace sdkcore {
 
 prResponse ToResponse(const ptp::Result& result) {
   switch (result.kind) {
-    case ptp::Result::Kind::Response:
-      return result.code == ptp::rc::OK ? prOK : static_cast<prResponse>(result.code);
-    case ptp::Result::Kind::LinkDown:
-      return prERR_DEVICE_DISCONNECTED;
-    case ptp::Result::Kind::Timeout:
-      return prERR_TIMEOUT;
-    case ptp::Result::Kind::Protocol:
-      return prERR_PROTOCOL;
-    case ptp::Result::Kind::IoError:
-      return prERR_IO;
+    case ptp::Result::Kind::Response: return result.code == ptp::rc::OK ? prOK : static_cast<prResponse>(result.code);
+    case ptp::Result::Kind::LinkDown: return prERR_DEVICE_DISCONNECTED;
+    case ptp::Result::Kind::Timeout: return prERR_TIMEOUT;
+    case ptp::Result::Kind::Protocol: return prERR_PROTOCOL;
+    case ptp::Result::Kind::IoError: return prERR_IO;
   }
   return prERR_IO;
 }
@@ -223,8 +218,7 @@ prResponse CameraObject::Release() {
 }
 
 prResponse CameraObject::GetDevicePropDesc(std::uint16_t code, std::vector<std::uint8_t>& dataset) {
-  if (const auto r = Transact({.code = ptp::op::GetDevicePropDesc, .params = {code}, .dataIn = &dataset});
-      r != prOK) {
+  if (const auto r = Transact({.code = ptp::op::GetDevicePropDesc, .params = {code}, .dataIn = &dataset}); r != prOK) {
     return r;
   }
   return ptp::ParseDevicePropDesc(dataset) ? prOK : prERR_PROTOCOL;

@@ -83,8 +83,8 @@ class CameraObject {
   void YieldToOtherCallers();
   class ForeignCall;
 
-  prResponse TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize,
-                            prContext context, prDataCallback callback);
+  prResponse TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize, prContext context,
+                            prDataCallback callback);
 
   const prHandle handle_;
   DeviceBus& bus_;
@@ -107,7 +107,7 @@ class CameraObject {
   CallbackSlot<prEventCallback> eventCallback_;
   platform::WorkerThread eventThread_;
   std::atomic<bool> eventStop_{false};
-  bool shutdownDelivered_ = false;  // event thread only
+  bool shutdownDelivered_ = false;   // event thread only
   prObjectHandle lastReleased_ = 0;  // event thread only: the picture announced last
 
   // View finder.

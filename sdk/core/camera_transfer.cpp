@@ -39,8 +39,7 @@ prResponse CameraObject::GetReleasedData(prObjectHandle object, std::uint32_t tr
   if (cancelTransfers_) return prERR_CANCELLED;
 
   std::vector<std::uint8_t> dataset;
-  if (const auto r = Transact({.code = ptp::op::GetObjectInfo, .params = {object}, .dataIn = &dataset});
-      r != prOK) {
+  if (const auto r = Transact({.code = ptp::op::GetObjectInfo, .params = {object}, .dataIn = &dataset}); r != prOK) {
     return r;
   }
   const auto info = ptp::ParseObjectInfo(dataset);

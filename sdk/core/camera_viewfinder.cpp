@@ -22,7 +22,8 @@ void CameraObject::YieldToOtherCallers() {
   for (;;) {
     if (viewFinderStop_) return;
     const auto now = std::chrono::steady_clock::now();
-    const auto lastEnd = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastForeignCallEnd_.load()));
+    const auto lastEnd =
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastForeignCallEnd_.load()));
     const bool busy = foreignCalls_.load() > 0;
     const auto quietFrom = lastEnd + kQuietBeforeFrame;
     if ((!busy && now >= quietFrom) || now >= giveUp) return;
@@ -89,7 +90,8 @@ void CameraObject::ViewFinderLoop() {
     }
     if (result == prERR_DEVICE_DISCONNECTED || result == prERR_NOT_CONNECTED) return;
     platform::MutexLock lock(viewFinderMutex_);
-    viewFinderWake_.WaitFor(viewFinderMutex_, kNotReadyBackoff, [this]() LUM_REQUIRES(viewFinderMutex_) { return viewFinderStop_; });
+    viewFinderWake_.WaitFor(viewFinderMutex_, kNotReadyBackoff,
+                            [this]() LUM_REQUIRES(viewFinderMutex_) { return viewFinderStop_; });
   }
 }
 

@@ -74,9 +74,8 @@ prResponse PR_DisconnectCamera(prHandle camera) {
 }
 
 prResponse PR_GetDeviceInfo(prHandle camera, std::uint32_t* size, void* buffer) {
-  return AnswerFetched(camera, size, buffer, [](CameraObject& c, std::vector<std::uint8_t>& bytes) {
-    return c.GetDeviceInfo(bytes);
-  });
+  return AnswerFetched(camera, size, buffer,
+                       [](CameraObject& c, std::vector<std::uint8_t>& bytes) { return c.GetDeviceInfo(bytes); });
 }
 
 prResponse PR_SetEventCallBack(prHandle camera, prContext context, prEventCallback callback) {
@@ -140,7 +139,6 @@ prResponse PR_RC_GetReleasedData(prHandle camera, prObjectHandle object, std::ui
                                  std::uint32_t transferSize, prContext context, prDataCallback callback) {
   if (eventCode == prEVENT_THUMBNAIL_RELEASED) return prERR_NOT_SUPPORTED;
   if (eventCode != prEVENT_FULL_VIEW_RELEASED) return prERR_INVALID_PARAMETER;
-  return WithCamera(camera, [&](CameraObject& c) {
-    return c.GetReleasedData(object, transferSize, context, callback);
-  });
+  return WithCamera(camera,
+                    [&](CameraObject& c) { return c.GetReleasedData(object, transferSize, context, callback); });
 }

@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
   prObjectHandle object = 0;
   {
     platform::MutexLock lock(released.mutex);
-    released.arrived.WaitFor(released.mutex, std::chrono::seconds(10), [&]() LUM_REQUIRES(released.mutex) { return released.object != 0; });
+    released.arrived.WaitFor(released.mutex, std::chrono::seconds(10),
+                             [&]() LUM_REQUIRES(released.mutex) { return released.object != 0; });
     object = released.object;
   }
   if (object == 0) return Fail("Waiting for the picture", prERR_TIMEOUT);

@@ -36,8 +36,10 @@ bool ByteReader::String(std::optional<std::u16string>& value) {
   for (std::uint8_t i = 0; i < count; ++i) {
     std::uint16_t unit = 0;
     U16(unit);
-    if (i + 1u < count) text.push_back(static_cast<char16_t>(unit));
-    else if (unit != 0) return Fail();
+    if (i + 1u < count)
+      text.push_back(static_cast<char16_t>(unit));
+    else if (unit != 0)
+      return Fail();
   }
   value = std::move(text);
   return true;

@@ -27,8 +27,7 @@ std::optional<ContainerHeader> ParseHeader(std::span<const std::uint8_t> bytes) 
   ByteReader reader(bytes);
   ContainerHeader header;
   std::uint16_t type = 0;
-  if (!reader.U32(header.length) || !reader.U16(type) || !reader.U16(header.code) ||
-      !reader.U32(header.transactionId))
+  if (!reader.U32(header.length) || !reader.U16(type) || !reader.U16(header.code) || !reader.U32(header.transactionId))
     return std::nullopt;
   if (header.length < kContainerHeaderSize || !IsContainerType(type)) return std::nullopt;
   header.type = static_cast<ContainerType>(type);

@@ -22,14 +22,10 @@ std::size_t PacketsPast(std::size_t bytes, std::size_t packet) { return (bytes /
 
 ReadOutcome FromLinkStatus(LinkStatus status) {
   switch (status) {
-    case LinkStatus::Ok:
-      return ReadOutcome::Ok;
-    case LinkStatus::Timeout:
-      return ReadOutcome::Timeout;
-    case LinkStatus::Disconnected:
-      return ReadOutcome::LinkDown;
-    case LinkStatus::IoError:
-      break;
+    case LinkStatus::Ok: return ReadOutcome::Ok;
+    case LinkStatus::Timeout: return ReadOutcome::Timeout;
+    case LinkStatus::Disconnected: return ReadOutcome::LinkDown;
+    case LinkStatus::IoError: break;
   }
   return ReadOutcome::IoError;
 }
@@ -56,7 +52,8 @@ ReadOutcome ReadContainer(Transport& transport, std::size_t maxLength, std::chro
   for (bool transferEnded = received < firstSize; !transferEnded;) {
     const std::size_t remaining = length - received;
     const std::size_t step = std::max(received, kGrowStep);
-    const std::size_t room = remaining < step ? PacketsPast(remaining, packet) : std::max(packet, step / packet * packet);
+    const std::size_t room =
+        remaining < step ? PacketsPast(remaining, packet) : std::max(packet, step / packet * packet);
     bytes.reserve(received + room);
     bytes.resize(received + room);
     std::size_t got = 0;

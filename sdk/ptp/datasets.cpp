@@ -69,19 +69,14 @@ std::vector<std::uint8_t> EncodeDeviceInfo(const DeviceInfo& info) {
 std::size_t DataTypeWidth(DataType type) {
   switch (type) {
     case DataType::Int8:
-    case DataType::UInt8:
-      return 1;
+    case DataType::UInt8: return 1;
     case DataType::Int16:
-    case DataType::UInt16:
-      return 2;
+    case DataType::UInt16: return 2;
     case DataType::Int32:
-    case DataType::UInt32:
-      return 4;
+    case DataType::UInt32: return 4;
     case DataType::Int64:
-    case DataType::UInt64:
-      return 8;
-    default:
-      return 0;
+    case DataType::UInt64: return 8;
+    default: return 0;
   }
 }
 
@@ -147,8 +142,7 @@ std::optional<DevicePropDesc> ParseDevicePropDesc(std::span<const std::uint8_t> 
     return std::nullopt;
 
   switch (static_cast<PropForm>(form)) {
-    case PropForm::None:
-      break;
+    case PropForm::None: break;
     case PropForm::Range:
       if (!ReadValue(reader, desc.dataType, desc.rangeMin) || !ReadValue(reader, desc.dataType, desc.rangeMax) ||
           !ReadValue(reader, desc.dataType, desc.rangeStep))
@@ -165,8 +159,7 @@ std::optional<DevicePropDesc> ParseDevicePropDesc(std::span<const std::uint8_t> 
       }
       break;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
   desc.form = static_cast<PropForm>(form);
   return desc;

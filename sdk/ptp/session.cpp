@@ -23,15 +23,11 @@ Result Failure(Result::Kind kind) { return Result{kind, 0, {}}; }
 
 Result::Kind ToResultKind(ReadOutcome outcome) {
   switch (outcome) {
-    case ReadOutcome::Timeout:
-      return Result::Kind::Timeout;
-    case ReadOutcome::LinkDown:
-      return Result::Kind::LinkDown;
-    case ReadOutcome::IoError:
-      return Result::Kind::IoError;
+    case ReadOutcome::Timeout: return Result::Kind::Timeout;
+    case ReadOutcome::LinkDown: return Result::Kind::LinkDown;
+    case ReadOutcome::IoError: return Result::Kind::IoError;
     case ReadOutcome::Ok:
-    case ReadOutcome::Protocol:
-      break;
+    case ReadOutcome::Protocol: break;
   }
   return Result::Kind::Protocol;
 }
@@ -109,8 +105,7 @@ struct Session::Impl {
   }
 
   Result Transact(std::uint16_t code, std::span<const std::uint32_t> params, std::uint32_t id,
-                  const std::span<const std::uint8_t>* dataOut, std::vector<std::uint8_t>* dataIn,
-                  std::size_t maxIn) {
+                  const std::span<const std::uint8_t>* dataOut, std::vector<std::uint8_t>* dataIn, std::size_t maxIn) {
     if (dataIn) dataIn->clear();
     if (linkDown) return Failure(Result::Kind::LinkDown);
     if (params.size() > kMaxParameters || (dataOut && dataOut->size() > kMaxDataPayload))
@@ -120,15 +115,13 @@ struct Session::Impl {
     const Operation command{ContainerType::Command, code, id, {params.begin(), params.end()}};
     if (const auto sent = Send(EncodeOperation(command), timeout); sent != ReadOutcome::Ok) return Failed(sent);
     if (dataOut) {
-      if (const auto sent = Send(EncodeData(code, id, *dataOut), timeout); sent != ReadOutcome::Ok)
-        return Failed(sent);
+      if (const auto sent = Send(EncodeData(code, id, *dataOut), timeout); sent != ReadOutcome::Ok) return Failed(sent);
     }
 
     IncomingContainer container;
     if (dataIn) {
       const std::size_t maxLength = kContainerHeaderSize + std::min(maxIn, kMaxDataPayload);
-      if (const auto read = ReadFor(id, maxLength, timeout, container); read != ReadOutcome::Ok)
-        return Failed(read);
+      if (const auto read = ReadFor(id, maxLength, timeout, container); read != ReadOutcome::Ok) return Failed(read);
       // A response instead of data ends the operation without a data phase.
       if (container.header.type == ContainerType::Response) {
         Result result = Response(container, id);
@@ -177,8 +170,7 @@ Result Session::Run(std::uint16_t code, std::span<const std::uint32_t> params) {
   return impl_->Transact(code, params, impl_->TakeTransactionId(), nullptr, nullptr, 0);
 }
 
-Result Session::RunOut(std::uint16_t code, std::span<const std::uint32_t> params,
-                       std::span<const std::uint8_t> data) {
+Result Session::RunOut(std::uint16_t code, std::span<const std::uint32_t> params, std::span<const std::uint8_t> data) {
   return impl_->Transact(code, params, impl_->TakeTransactionId(), &data, nullptr, 0);
 }
 
@@ -195,8 +187,8 @@ std::optional<Operation> Session::ReadEvent(std::chrono::milliseconds timeout, b
   const std::size_t packet = std::max<std::size_t>(impl_->transport->MaxPacketSize(), 1);
   std::vector<std::uint8_t> buffer((kMaxEventLength + packet - 1) / packet * packet);
   // Bounded so that the deadline cannot overflow the clock.
-  const auto wait = std::clamp<std::chrono::milliseconds>(timeout, std::chrono::milliseconds::zero(),
-                                                          std::chrono::hours(24));
+  const auto wait =
+      std::clamp<std::chrono::milliseconds>(timeout, std::chrono::milliseconds::zero(), std::chrono::hours(24));
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (bool first = true;; first = false) {
     if (auto event = impl_->events.Next()) return event;

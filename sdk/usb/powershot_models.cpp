@@ -12,11 +12,8 @@ struct Model {
 
 // Models of the release-control family, and a later one that connects but has no remote control.
 constexpr Model kModels[] = {
-    {0x3139, u"Canon PowerShot A640"},
-    {0x3148, u"Canon PowerShot S5 IS"},
-    {0x315A, u"Canon PowerShot G9"},
-    {0x315E, u"Canon PowerShot SX100 IS"},
-    {0x31C0, u"Canon PowerShot SX200 IS"},
+    {0x3139, u"Canon PowerShot A640"},     {0x3148, u"Canon PowerShot S5 IS"},    {0x315A, u"Canon PowerShot G9"},
+    {0x315E, u"Canon PowerShot SX100 IS"}, {0x31C0, u"Canon PowerShot SX200 IS"},
 };
 
 }  // namespace

@@ -85,8 +85,7 @@ void Bus::Start() {
       libusb_hotplug_register_callback(context_->Get(),
                                        LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
                                        LIBUSB_HOTPLUG_NO_FLAGS, kCanonVendorId, LIBUSB_HOTPLUG_MATCH_ANY,
-                                       LIBUSB_HOTPLUG_MATCH_ANY, &Bus::OnHotplug, this,
-                                       &hotplug_) == LIBUSB_SUCCESS) {
+                                       LIBUSB_HOTPLUG_MATCH_ANY, &Bus::OnHotplug, this, &hotplug_) == LIBUSB_SUCCESS) {
     hotplugRegistered_ = true;
   }
 }
@@ -143,8 +142,8 @@ std::vector<Bus::Camera> Bus::Scan() {
     std::array<std::uint8_t, kMaxPortDepth> ports{};
     const int depth = libusb_get_port_numbers(device, ports.data(), static_cast<int>(ports.size()));
     const std::u16string serial = SerialOf(device, descriptor);
-    camera.entry.internalName = InternalName(libusb_get_bus_number(device),
-                                             std::span(ports.data(), static_cast<std::size_t>(std::max(depth, 0))), serial);
+    camera.entry.internalName = InternalName(
+        libusb_get_bus_number(device), std::span(ports.data(), static_cast<std::size_t>(std::max(depth, 0))), serial);
     camera.entry.modelName = ModelName(descriptor.idProduct).substr(0, 31);
     camera.entry.modelId = descriptor.idProduct;
     camera.device = libusb_ref_device(device);

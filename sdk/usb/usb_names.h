@@ -29,7 +29,8 @@ inline std::u16string InternalName(std::uint8_t bus, std::span<const std::uint8_
 // The usbfs node of a device: /dev/bus/usb/BBB/DDD.
 inline std::string DeviceNode(std::uint8_t bus, std::uint8_t address) {
   char text[32];
-  std::snprintf(text, sizeof text, "/dev/bus/usb/%03u/%03u", static_cast<unsigned>(bus), static_cast<unsigned>(address));
+  std::snprintf(text, sizeof text, "/dev/bus/usb/%03u/%03u", static_cast<unsigned>(bus),
+                static_cast<unsigned>(address));
   return text;
 }
 

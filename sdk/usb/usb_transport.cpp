@@ -117,16 +117,13 @@ LinkStatus Transport::Pipe(std::uint8_t endpoint, unsigned char type, std::uint8
     }
     actual = static_cast<std::size_t>(std::max(transfer->actual_length, 0));
     switch (status) {
-      case LIBUSB_TRANSFER_COMPLETED:
-        return LinkStatus::Ok;
-      case LIBUSB_TRANSFER_TIMED_OUT:
-        return LinkStatus::Timeout;
+      case LIBUSB_TRANSFER_COMPLETED: return LinkStatus::Ok;
+      case LIBUSB_TRANSFER_TIMED_OUT: return LinkStatus::Timeout;
       case LIBUSB_TRANSFER_CANCELLED: {
         platform::MutexLock lock(mutex_);
         return closed_ ? LinkStatus::Disconnected : LinkStatus::Timeout;
       }
-      case LIBUSB_TRANSFER_NO_DEVICE:
-        return Gone();
+      case LIBUSB_TRANSFER_NO_DEVICE: return Gone();
       case LIBUSB_TRANSFER_STALL:
         // The camera halted the pipe: clear the halt and try once more.
         if (attempt == 0 && actual == 0) {
@@ -134,8 +131,7 @@ LinkStatus Transport::Pipe(std::uint8_t endpoint, unsigned char type, std::uint8
           continue;
         }
         return LinkStatus::IoError;
-      default:
-        return LinkStatus::IoError;
+      default: return LinkStatus::IoError;
     }
   }
   return LinkStatus::IoError;
@@ -174,8 +170,8 @@ LinkStatus Transport::InterruptIn(std::span<std::uint8_t> buffer, std::size_t& r
     finished_.WaitFor(mutex_, timeout, [this]() LUM_REQUIRES(mutex_) { return closed_; });
     return closed_ ? LinkStatus::Disconnected : LinkStatus::Timeout;
   }
-  return Pipe(endpoints_.interruptIn, LIBUSB_TRANSFER_TYPE_INTERRUPT, buffer.data(), buffer.size(), received,
-              timeout, false);
+  return Pipe(endpoints_.interruptIn, LIBUSB_TRANSFER_TYPE_INTERRUPT, buffer.data(), buffer.size(), received, timeout,
+              false);
 }
 
 LinkStatus Transport::ClassRequest(bool in, std::uint8_t request, std::uint8_t* data, std::uint16_t length,
@@ -201,14 +197,10 @@ LinkStatus Transport::ClassRequest(bool in, std::uint8_t request, std::uint8_t* 
       actual = static_cast<std::size_t>(std::clamp(transfer->actual_length, 0, static_cast<int>(length)));
       if (in) std::copy_n(setup.begin() + LIBUSB_CONTROL_SETUP_SIZE, actual, data);
       return LinkStatus::Ok;
-    case LIBUSB_TRANSFER_NO_DEVICE:
-      return Gone();
-    case LIBUSB_TRANSFER_TIMED_OUT:
-      return LinkStatus::Timeout;
-    case LIBUSB_TRANSFER_CANCELLED:
-      return LinkStatus::Disconnected;
-    default:
-      return LinkStatus::IoError;
+    case LIBUSB_TRANSFER_NO_DEVICE: return Gone();
+    case LIBUSB_TRANSFER_TIMED_OUT: return LinkStatus::Timeout;
+    case LIBUSB_TRANSFER_CANCELLED: return LinkStatus::Disconnected;
+    default: return LinkStatus::IoError;
   }
 }
 
@@ -216,11 +208,10 @@ LinkStatus Transport::Reset() {
   std::size_t actual = 0;
   // 1. Cancel the transaction that failed.
   const std::uint32_t transaction = lastTransaction_;
-  std::array<std::uint8_t, 6> cancel{static_cast<std::uint8_t>(kCancellationCode),
-                                     static_cast<std::uint8_t>(kCancellationCode >> 8),
-                                     static_cast<std::uint8_t>(transaction), static_cast<std::uint8_t>(transaction >> 8),
-                                     static_cast<std::uint8_t>(transaction >> 16),
-                                     static_cast<std::uint8_t>(transaction >> 24)};
+  std::array<std::uint8_t, 6> cancel{
+      static_cast<std::uint8_t>(kCancellationCode), static_cast<std::uint8_t>(kCancellationCode >> 8),
+      static_cast<std::uint8_t>(transaction),       static_cast<std::uint8_t>(transaction >> 8),
+      static_cast<std::uint8_t>(transaction >> 16), static_cast<std::uint8_t>(transaction >> 24)};
   if (ClassRequest(false, kCancelRequest, cancel.data(), cancel.size(), actual) == LinkStatus::Disconnected)
     return LinkStatus::Disconnected;
   // 2. Wait until the camera says it is ready again.

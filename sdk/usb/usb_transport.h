@@ -73,7 +73,7 @@ class Transport final : public ptp::Transport {
   platform::CondVar finished_;
   bool closed_ LUM_GUARDED_BY(mutex_) = false;
   std::set<libusb_transfer*> inFlight_ LUM_GUARDED_BY(mutex_);
-  std::atomic<bool> gone_{false};        // the device left the bus
+  std::atomic<bool> gone_{false};  // the device left the bus
   std::atomic<std::uint32_t> lastTransaction_{0};
 };
 

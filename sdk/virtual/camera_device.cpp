@@ -278,8 +278,9 @@ void CameraDevice::CaptureLoop() {
     PendingRelease release = std::move(*state_.pendingRelease);
     lock.Unlock();
     std::optional<std::vector<std::uint8_t>> bytes = std::move(release.scriptedBytes);
-    if (!bytes) bytes = EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene),
-                                   release.quality);
+    if (!bytes)
+      bytes =
+          EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene), release.quality);
     lock.Lock();
     // The release stays pending (the camera is busy) until the picture is stored.
     state_.pendingRelease.reset();

@@ -22,7 +22,8 @@ ptp::LinkStatus LoopbackLink::HostBulkIn(std::span<std::uint8_t> buffer, std::si
                                          std::chrono::milliseconds timeout) {
   received = 0;
   platform::MutexLock lock(mutex_);
-  if (!changed_.WaitFor(mutex_, timeout, [&]() LUM_REQUIRES(mutex_) { return down_ || !in_.empty(); })) return LinkStatus::Timeout;
+  if (!changed_.WaitFor(mutex_, timeout, [&]() LUM_REQUIRES(mutex_) { return down_ || !in_.empty(); }))
+    return LinkStatus::Timeout;
   if (down_) return LinkStatus::Disconnected;
 
   InTransfer& transfer = in_.front();
@@ -54,8 +55,7 @@ ptp::LinkStatus LoopbackLink::HostBulkIn(std::span<std::uint8_t> buffer, std::si
   }
   // A transfer of whole packets ends with a zero-length packet. A read whose buffer had room beyond the
   // last bytes consumed it together with them; one that was filled exactly leaves it for the next read.
-  const bool zeroLengthPacketPending =
-      transfer.bytes.size() % kMaxPacketSize == 0 && buffer.size() == remaining;
+  const bool zeroLengthPacketPending = transfer.bytes.size() % kMaxPacketSize == 0 && buffer.size() == remaining;
   if (!zeroLengthPacketPending) in_.pop_front();
   return LinkStatus::Ok;
 }
@@ -64,7 +64,8 @@ ptp::LinkStatus LoopbackLink::HostInterruptIn(std::span<std::uint8_t> buffer, st
                                               std::chrono::milliseconds timeout) {
   received = 0;
   platform::MutexLock lock(mutex_);
-  if (!changed_.WaitFor(mutex_, timeout, [&]() LUM_REQUIRES(mutex_) { return down_ || !events_.empty(); })) return LinkStatus::Timeout;
+  if (!changed_.WaitFor(mutex_, timeout, [&]() LUM_REQUIRES(mutex_) { return down_ || !events_.empty(); }))
+    return LinkStatus::Timeout;
   if (down_) return LinkStatus::Disconnected;
 
   // An event larger than the buffer arrives in several reads.
@@ -116,8 +117,7 @@ std::uint64_t LoopbackLink::Generation() const {
   return generation_;
 }
 
-LoopbackLink::ReadResult LoopbackLink::DeviceReadOut(std::vector<std::uint8_t>& transfer,
-                                                     std::uint64_t generation) {
+LoopbackLink::ReadResult LoopbackLink::DeviceReadOut(std::vector<std::uint8_t>& transfer, std::uint64_t generation) {
   platform::MutexLock lock(mutex_);
   changed_.Wait(mutex_, [&]() LUM_REQUIRES(mutex_) { return down_ || generation_ != generation || !out_.empty(); });
   if (down_) return ReadResult::Down;
@@ -201,8 +201,7 @@ class HostTransport final : public ptp::Transport {
   LinkStatus BulkOut(std::span<const std::uint8_t> data, std::chrono::milliseconds) override {
     return link_->HostBulkOut(data);
   }
-  LinkStatus BulkIn(std::span<std::uint8_t> buffer, std::size_t& received,
-                    std::chrono::milliseconds timeout) override {
+  LinkStatus BulkIn(std::span<std::uint8_t> buffer, std::size_t& received, std::chrono::milliseconds timeout) override {
     return link_->HostBulkIn(buffer, received, timeout);
   }
   LinkStatus InterruptIn(std::span<std::uint8_t> buffer, std::size_t& received,

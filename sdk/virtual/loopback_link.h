@@ -27,8 +27,7 @@ class LoopbackLink {
  public:
   // Host side (called through the transport returned by MakeHostTransport).
   ptp::LinkStatus HostBulkOut(std::span<const std::uint8_t> data);
-  ptp::LinkStatus HostBulkIn(std::span<std::uint8_t> buffer, std::size_t& received,
-                             std::chrono::milliseconds timeout);
+  ptp::LinkStatus HostBulkIn(std::span<std::uint8_t> buffer, std::size_t& received, std::chrono::milliseconds timeout);
   ptp::LinkStatus HostInterruptIn(std::span<std::uint8_t> buffer, std::size_t& received,
                                   std::chrono::milliseconds timeout);
   // Drops the queued IN transfers and the transaction under way on the device.

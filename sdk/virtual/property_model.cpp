@@ -28,8 +28,7 @@ PropertyModel::PropertyModel(std::uint16_t zoomMax) {
     p.type = row.type;
     p.factoryDefault = p.current = row.factoryDefault;
     switch (row.offer) {
-      case catalog::Offer::None:
-        continue;
+      case catalog::Offer::None: continue;
       case catalog::Offer::List:
         for (const catalog::Value& value : row.values) {
           if (value.onVirtualCamera) p.values.push_back(value.number);
@@ -40,9 +39,7 @@ PropertyModel::PropertyModel(std::uint16_t zoomMax) {
         p.form = PropForm::None;
         p.values = {row.factoryDefault};
         break;
-      case catalog::Offer::Free:
-        p.form = PropForm::None;
-        break;
+      case catalog::Offer::Free: p.form = PropForm::None; break;
       case catalog::Offer::ZoomRange:
         p.form = PropForm::Range;
         p.min = 0;

@@ -30,7 +30,9 @@ class Responder {
     std::vector<std::uint32_t> params;
     std::optional<std::vector<std::uint8_t>> data;
   };
-  static Reply Answer(std::uint16_t code, std::vector<std::uint32_t> params = {}) { return {code, std::move(params), {}}; }
+  static Reply Answer(std::uint16_t code, std::vector<std::uint32_t> params = {}) {
+    return {code, std::move(params), {}};
+  }
   static Reply Data(std::vector<std::uint8_t> data, std::vector<std::uint32_t> params = {}) {
     return {ptp::rc::OK, std::move(params), std::move(data)};
   }

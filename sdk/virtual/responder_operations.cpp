@@ -21,6 +21,7 @@ constexpr int kLiveViewQuality = 75;
 
 // The operations a PowerShot of this family lists. 0x9001 and 0x9002 are real vendor operations the
 // virtual camera lists but does not implement, as a host meets them on a real camera.
+// clang-format off
 const std::vector<std::uint16_t> kOperations = {
     op::GetDeviceInfo, op::OpenSession, op::CloseSession, op::GetStorageIds, op::GetStorageInfo,
     op::GetNumObjects, op::GetObjectHandles, op::GetObjectInfo, op::GetObject, op::DeleteObject,
@@ -53,6 +54,7 @@ bool NeedsReleaseControl(std::uint16_t code) {
       return false;
   }
 }
+// clang-format on
 
 // A property the host may reach now: known, listed in the current DeviceInfo and not refused.
 bool Reachable(const CameraState& s, std::uint16_t code) {
@@ -71,7 +73,7 @@ const StoredPicture* FindPicture(const CameraState& s, std::uint32_t handle) {
 }  // namespace
 
 std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operation,
-                                                    std::span<const std::uint8_t> payload) {
+                                                   std::span<const std::uint8_t> payload) {
   const std::uint16_t code = operation.code;
   if (!camera_.Spec().releaseControl && IsVendorOperation(code)) return Answer(rc::OperationNotSupported);
   if (NeedsReleaseControl(code) && !camera_.WithState([](CameraState& s) { return s.releaseControl; }))
@@ -120,9 +122,8 @@ Responder::Reply Responder::GetDeviceInfo() {
   info.operations = kOperations;
   if (!camera_.Spec().releaseControl) std::erase_if(info.operations, IsVendorOperation);
   info.events = kEvents;
-  info.deviceProperties = camera_.WithState([](CameraState& s) {
-    return s.releaseControl ? s.properties.Codes() : PropertyModel::BasicCodes();
-  });
+  info.deviceProperties = camera_.WithState(
+      [](CameraState& s) { return s.releaseControl ? s.properties.Codes() : PropertyModel::BasicCodes(); });
   info.captureFormats = {ptp::kFormatExifJpeg};
   info.imageFormats = {ptp::kFormatExifJpeg, ptp::kFormatCanonCrw};
   const CameraSpec& spec = camera_.Spec();
@@ -287,8 +288,7 @@ Responder::Reply Responder::GetDevicePropValue(const ptp::Operation& operation) 
   return Data(value->bytes);
 }
 
-Responder::Reply Responder::SetDevicePropValue(const ptp::Operation& operation,
-                                               std::span<const std::uint8_t> payload) {
+Responder::Reply Responder::SetDevicePropValue(const ptp::Operation& operation, std::span<const std::uint8_t> payload) {
   if (operation.params.empty()) return Answer(rc::InvalidParameter);
   const auto code = static_cast<std::uint16_t>(operation.params[0]);
   return Answer(camera_.WithState([&](CameraState& s) -> std::uint16_t {
@@ -300,19 +300,13 @@ Responder::Reply Responder::SetDevicePropValue(const ptp::Operation& operation,
 Responder::Reply Responder::ReleaseControl(std::uint16_t code) {
   camera_.WithState([&](CameraState& s) {
     switch (code) {
-      case op::CanonInitiateReleaseControl:
-        s.releaseControl = true;
-        break;
+      case op::CanonInitiateReleaseControl: s.releaseControl = true; break;
       case op::CanonTerminateReleaseControl:
         s.releaseControl = false;
         s.viewFinder = false;
         break;
-      case op::CanonViewFinderOn:
-        s.viewFinder = true;
-        break;
-      default:
-        s.viewFinder = false;
-        break;
+      case op::CanonViewFinderOn: s.viewFinder = true; break;
+      default: s.viewFinder = false; break;
     }
   });
   return Answer(rc::OK);
@@ -343,8 +337,8 @@ Responder::Reply Responder::Release() {
 std::optional<Responder::Reply> Responder::ViewFinderImage() {
   using Clock = std::chrono::steady_clock;
   const CameraSpec& spec = camera_.Spec();
-  const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-      spec.framesPerSecond > 0 ? 1.0 / spec.framesPerSecond : 0.0));
+  const auto interval = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(spec.framesPerSecond > 0 ? 1.0 / spec.framesPerSecond : 0.0));
 
   std::optional<Clock::time_point> previous;
   if (!camera_.WithState([&](CameraState& s) {
@@ -363,8 +357,8 @@ std::optional<Responder::Reply> Responder::ViewFinderImage() {
     return s.Scene(spec.zoomMax);
   });
 
-  auto jpeg = EncodeJpeg(RenderScene(spec.frameWidth, spec.frameHeight, camera_.FrameIndexNow(), scene),
-                         kLiveViewQuality);
+  auto jpeg =
+      EncodeJpeg(RenderScene(spec.frameWidth, spec.frameHeight, camera_.FrameIndexNow(), scene), kLiveViewQuality);
   if (!jpeg) return Answer(rc::GeneralError);
   camera_.WithState([](CameraState& s) { ++s.framesServed; });
   const auto size = static_cast<std::uint32_t>(jpeg->size());

@@ -23,7 +23,7 @@ Rgb WhiteBalanceTint(std::uint8_t whiteBalance) {
     case 6: return {1.00f, 0.86f, 1.08f};  // custom
     case 7: return {0.82f, 0.98f, 1.24f};  // fluorescent H
     case 9: return {1.12f, 0.94f, 0.96f};  // colour temperature
-    default: return {1.0f, 1.0f, 1.0f};   // auto and unknown values
+    default: return {1.0f, 1.0f, 1.0f};    // auto and unknown values
   }
 }
 
@@ -75,14 +75,9 @@ void ApplyPhotoEffect(std::uint16_t effect, std::uint8_t* p) {
     case 3:  // less contrast
       Store(p, 128 + (r - 128) * 0.7f, 128 + (g - 128) * 0.7f, 128 + (b - 128) * 0.7f);
       break;
-    case 4:
-      Store(p, y * 1.07f + 20, y * 0.95f + 8, y * 0.75f);
-      break;
-    case 5:
-      Store(p, y, y, y);
-      break;
-    default:
-      break;
+    case 4: Store(p, y * 1.07f + 20, y * 0.95f + 8, y * 0.75f); break;
+    case 5: Store(p, y, y, y); break;
+    default: break;
   }
 }
 
@@ -109,8 +104,8 @@ void ScenePixel(float x, float y, float ballX, float ballY, std::uint8_t* out) {
   out[2] = static_cast<std::uint8_t>(c.b);
 }
 
-void FillRect(RgbImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
-              std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void FillRect(RgbImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1, std::uint8_t r,
+              std::uint8_t g, std::uint8_t b) {
   x1 = std::min(x1, image.width);
   y1 = std::min(y1, image.height);
   for (std::uint32_t y = y0; y < y1; ++y) {

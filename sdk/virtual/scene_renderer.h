@@ -9,11 +9,11 @@ namespace vcam {
 
 // The settings the picture shows, as property values of the camera.
 struct SceneSettings {
-  std::uint16_t zoom = 0;           // 0xD02A position
+  std::uint16_t zoom = 0;  // 0xD02A position
   std::uint16_t zoomMax = 9;
-  std::uint8_t whiteBalance = 0;    // 0xD013
-  std::uint8_t exposureComp = 0x18; // 0xD01F, 0x18 = 0 EV
-  std::uint16_t photoEffect = 0;    // 0xD040
+  std::uint8_t whiteBalance = 0;     // 0xD013
+  std::uint8_t exposureComp = 0x18;  // 0xD01F, 0x18 = 0 EV
+  std::uint16_t photoEffect = 0;     // 0xD040
 };
 
 // Packed RGB, 3 bytes per pixel, top row first.

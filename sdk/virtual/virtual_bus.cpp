@@ -60,7 +60,8 @@ class VirtualBus final : public sdkcore::DeviceBus {
 
   std::shared_ptr<CameraDevice> Detach(const CameraDevice& camera) {
     platform::MutexLock lock(mutex_);
-    const auto found = std::find_if(cameras_.begin(), cameras_.end(), [&](const auto& c) { return c.get() == &camera; });
+    const auto found =
+        std::find_if(cameras_.begin(), cameras_.end(), [&](const auto& c) { return c.get() == &camera; });
     if (found == cameras_.end()) return nullptr;
     std::shared_ptr<CameraDevice> removed = std::move(*found);
     cameras_.erase(found);
@@ -143,7 +144,8 @@ CameraSpec ModelWithoutRemoteControl() {
 
 std::vector<std::uint8_t> RenderFrameJpeg(std::uint32_t width, std::uint32_t height, std::uint64_t frameIndex,
                                           int quality) {
-  return EncodeJpeg(RenderScene(width, height, frameIndex, SceneSettings{}), quality).value_or(std::vector<std::uint8_t>{});
+  return EncodeJpeg(RenderScene(width, height, frameIndex, SceneSettings{}), quality)
+      .value_or(std::vector<std::uint8_t>{});
 }
 
 }  // namespace vcam

@@ -24,9 +24,9 @@ struct CameraSpec {
   std::u16string model = u"Canon PowerShot SX100 IS";
   std::uint32_t modelId = 0x315E;
   std::u16string deviceVersion = u"1-4.2.1.0";
-  std::u16string serial;               // empty: a unique one is made at attach
-  std::uint16_t zoomMax = 9;            // zoom position range 0..zoomMax
-  std::uint32_t frameWidth = 320;       // live view frame size
+  std::u16string serial;           // empty: a unique one is made at attach
+  std::uint16_t zoomMax = 9;       // zoom position range 0..zoomMax
+  std::uint32_t frameWidth = 320;  // live view frame size
   std::uint32_t frameHeight = 240;
   int framesPerSecond = 15;
   // Picture size for each value of the image size property (0xD008).
@@ -72,7 +72,7 @@ class VirtualCamera {
   virtual void RefuseProperty(std::uint16_t code) = 0;
 
   // Camera-side events.
-  virtual void SendShutdown() = 0;                     // the connection ends (0xD001)
+  virtual void SendShutdown() = 0;                          // the connection ends (0xD001)
   virtual void SendBatteryStatus(std::uint32_t level) = 0;  // 0xC00A with the level in P3
   // The camera changes a property itself (as by its own buttons) and reports it with 0xC00C.
   virtual bool ChangeProperty(std::uint16_t code, std::int64_t value) = 0;

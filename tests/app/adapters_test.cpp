@@ -96,7 +96,8 @@ TEST(QtAdapters, ASliderNamesItsPositionAndNothingForAValueOutsideItsRange) {
   EXPECT_EQ(slider.toolTip(), QString());
   QSlider plain;  // a plain slider has nowhere to show names, and takes them without harm
   const HWND plainHandle = ui::SliderWindow::Register(&plain);
-  EXPECT_EQ(SendMessage(plainHandle, platform::TBM_SETVALUENAMES, names.size(), reinterpret_cast<LPARAM>(names.data())), 0);
+  EXPECT_EQ(SendMessage(plainHandle, platform::TBM_SETVALUENAMES, names.size(), reinterpret_cast<LPARAM>(names.data())),
+            0);
 }
 
 // The library fills and moves controls from its threads; none of it is a user's change.
@@ -171,11 +172,11 @@ TEST(QtAdapters, ThePreviewPaintsABottomUpDibFromAWorkerIntoTheGivenRectangle) {
   ASSERT_TRUE(WaitFor([&] { return preview.PaintedFrames() == 1; }));
   const QImage shown = preview.grab().toImage();
   // Corners of the fitted rectangle (smooth scaling blends only near the middle).
-  EXPECT_EQ(shown.pixelColor(52, 2), QColor(0, 0, 255));      // top left: blue
+  EXPECT_EQ(shown.pixelColor(52, 2), QColor(0, 0, 255));       // top left: blue
   EXPECT_EQ(shown.pixelColor(147, 2), QColor(255, 255, 255));  // top right: white
-  EXPECT_EQ(shown.pixelColor(52, 97), QColor(255, 0, 0));     // bottom left: red
-  EXPECT_EQ(shown.pixelColor(147, 97), QColor(0, 255, 0));    // bottom right: green
-  EXPECT_NE(shown.pixelColor(10, 50), QColor(255, 0, 0));     // outside the rectangle: background
+  EXPECT_EQ(shown.pixelColor(52, 97), QColor(255, 0, 0));      // bottom left: red
+  EXPECT_EQ(shown.pixelColor(147, 97), QColor(0, 255, 0));     // bottom right: green
+  EXPECT_NE(shown.pixelColor(10, 50), QColor(255, 0, 0));      // outside the rectangle: background
 }
 
 TEST(QtAdapters, APreviewThatIsGoneRefusesFramesAndIsNeverTouched) {

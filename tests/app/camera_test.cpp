@@ -119,8 +119,10 @@ TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
   EXPECT_TRUE(second->SessionOpen());
 
   second->Unplug();
-  ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() == nullptr && DeviceCombo()->count() == 1 &&
-                                   DeviceCombo()->itemText(0) == QStringLiteral("Нет подключенных камер"); }));
+  ASSERT_TRUE(WaitFor([&] {
+    return shell().CurrentCamera() == nullptr && DeviceCombo()->count() == 1 &&
+           DeviceCombo()->itemText(0) == QStringLiteral("Нет подключенных камер");
+  }));
   for (const PropertyControl& control : kCameraPageControls) {
     EXPECT_FALSE(PageControlEnabled(control.controlId)) << control.controlId;
   }
@@ -205,8 +207,7 @@ TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisable
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
   for (const PropertyControl& control : kCameraPageControls) {
-    EXPECT_EQ(PageControlEnabled(control.controlId), control.controlId != id::kFlashCompSlider)
-        << control.controlId;
+    EXPECT_EQ(PageControlEnabled(control.controlId), control.controlId != id::kFlashCompSlider) << control.controlId;
   }
 }
 
@@ -222,8 +223,8 @@ TEST_F(CameraTest, AFailedConnectShowsTheErrorAndQuitsWithCode20) {
   auto camera = testcams::Attach();
   camera->InjectResponse(ptp::op::OpenSession, 0x2002);
   Start();
-  EXPECT_EQ(services_.messages,
-            std::vector<std::string>{ErrorText("Не удалось подключиться к устройству.", "Устройство не отвечает на запросы")});
+  EXPECT_EQ(services_.messages, std::vector<std::string>{ErrorText("Не удалось подключиться к устройству.",
+                                                                   "Устройство не отвечает на запросы")});
   EXPECT_EQ(services_.quitCodes, std::vector<int>{20});
 }
 

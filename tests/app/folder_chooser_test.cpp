@@ -44,9 +44,9 @@ TEST(FolderHistoryRules, LoadSkipsMissingFoldersAndStopsAtAGapSaveRewritesTheKey
   TempFolder folder;
   const std::string here = folder.path().string();
   MemoryStore store;
-  store.values = {{"FolderHistory/Folder0000", here},          {"FolderHistory/Folder0001", "/no/such/folder"},
-                  {"FolderHistory/Folder0002", "/"},           {"FolderHistory/Folder0003", ""},
-                  {"FolderHistory/Folder0004", "/after/gap"},  {"FolderHistory/Folder", "/typed"}};
+  store.values = {{"FolderHistory/Folder0000", here},         {"FolderHistory/Folder0001", "/no/such/folder"},
+                  {"FolderHistory/Folder0002", "/"},          {"FolderHistory/Folder0003", ""},
+                  {"FolderHistory/Folder0004", "/after/gap"}, {"FolderHistory/Folder", "/typed"}};
   FolderHistory history({.section = "FolderHistory", .keyPrefix = "Folder", .maxItems = 50, .checkExistence = true},
                         [](const std::string& path) { return std::filesystem::is_directory(path); });
   history.Load(store);
@@ -55,9 +55,9 @@ TEST(FolderHistoryRules, LoadSkipsMissingFoldersAndStopsAtAGapSaveRewritesTheKey
   EXPECT_EQ(history.NumberedKey(12), "Folder0012");
 
   history.Save(store, "/");
-  EXPECT_EQ(store.values, (std::map<std::string, std::string>{{"FolderHistory/Folder0000", "/"},
-                                                                {"FolderHistory/Folder0001", here},
-                                                                {"FolderHistory/Folder", "/"}}));
+  EXPECT_EQ(store.values,
+            (std::map<std::string, std::string>{
+                {"FolderHistory/Folder0000", "/"}, {"FolderHistory/Folder0001", here}, {"FolderHistory/Folder", "/"}}));
 }
 
 class FolderChooserTest : public ::testing::Test {

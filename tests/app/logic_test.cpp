@@ -58,8 +58,8 @@ TEST(ProgramFolder, HomeOptionThenEnvironmentThenAWritableExecutableFolderThenTh
   std::filesystem::create_directories(writable.path() / "prefix" / "lib" / "lum");
   EXPECT_TRUE(InstalledLayout(writable.path() / "prefix" / "bin"));
   EXPECT_FALSE(InstalledLayout(writable.path() / "prefix" / "lib"));
-  FolderSources installed{.executableFolder = writable.path() / "prefix" / "bin", .installed = true,
-                          .dataHome = "/home/user/.local/share"};
+  FolderSources installed{
+      .executableFolder = writable.path() / "prefix" / "bin", .installed = true, .dataHome = "/home/user/.local/share"};
   EXPECT_EQ(ChooseProgramFolder(installed), "/home/user/.local/share/lum");
   sources.executableFolder = missing;
   EXPECT_EQ(ChooseProgramFolder(sources), "/home/user/.local/share/lum");
@@ -100,9 +100,8 @@ TEST(DefaultDefinitions, CopiedOnceAndNeverOverwritten) {
 TEST(GuardedCall, AFailureRaisedByAnActionBecomesTheErrorBox) {
   RecordingServices services;
   EXPECT_TRUE(GuardedCall(services, "what", [] {}));
-  EXPECT_FALSE(GuardedCall(services, "Не удалось записать отчёт о камере.", [] {
-    throw std::system_error(ENOENT, std::generic_category(), "info.txt");
-  }));
+  EXPECT_FALSE(GuardedCall(services, "Не удалось записать отчёт о камере.",
+                           [] { throw std::system_error(ENOENT, std::generic_category(), "info.txt"); }));
   // A description in code page 1251 ("Нет" is CD E5 F2) arrives readable.
   EXPECT_FALSE(GuardedCall(services, "what", [] { throw std::runtime_error("\xCD\xE5\xF2"); }));
   EXPECT_FALSE(GuardedCall(services, "what", [] { throw 42; }));
@@ -124,8 +123,8 @@ TEST(CameraShell, ADeviceListThatCannotBeMadeShowsTheErrorAndQuitsWith10) {
   EXPECT_EQ(shell.Devices(), nullptr);
   EXPECT_EQ(shell.Devices(), nullptr);  // tried again
   EXPECT_EQ(attempts, 2);
-  const std::string error = ErrorText("Не удалось запустить приложение.",
-                                      "Ошибка инициализации библиотеки управления камерой.");
+  const std::string error =
+      ErrorText("Не удалось запустить приложение.", "Ошибка инициализации библиотеки управления камерой.");
   EXPECT_EQ(services.messages, (std::vector<std::string>{error, error}));
   EXPECT_EQ(services.quitCodes, (std::vector<int>{10, 10}));
 }

@@ -53,6 +53,7 @@ std::time_t LocalTime(int year, int month, int day, int hour, int minute, int se
 }
 
 // The file as stored: after the translation every archive byte 0A is the pair 0D 0A.
+// clang-format off
 const Bytes kHeader = Hex(
     "16 00 00 00"                                                        // signature length 22
     "73 65 72 69 61 6C 69 7A 61 74 69 6F 6E 3A 3A 61 72 63 68 69 76 65"  // "serialization::archive"
@@ -87,6 +88,7 @@ const Bytes kSavePageControls = Hex(
 const Bytes kMainWindow = Hex(
     "00 00"                                     // class preamble
     "01 64 00 00 00 32 00 00 00 84 03 00 00 8A 02 00 00");  // present; 100, 50, 900, 650
+// clang-format on
 const Bytes kCameraBlock = Hex("08 00 00 00 13 D0 02 00 00 00 04 00");  // white balance 4
 const Bytes kEndMark = Hex("00 00 00 00");
 
@@ -123,6 +125,7 @@ const Bytes kCameraState = Hex("13 D0 02 00 00 00 04 00");
 const WindowRect kWindow{100, 50, 900, 650};
 
 TEST(ProfileFile, IsWrittenByteForByteAsTheTablesSay) {
+  // clang-format off
   struct Case {
     const char* what;
     ProfileContent content;
@@ -135,6 +138,7 @@ TEST(ProfileFile, IsWrittenByteForByteAsTheTablesSay) {
       {"a camera without bound properties", {FixtureSavePage(), true, kWindow, Bytes{}},
        Join({kHeader, kTimes, kSavePageMembers, kSavePageControls, kMainWindow, Hex("00 00 00 00"), kEndMark})},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeProfile(kTimeValues, c.content), c.expected) << c.what;
   }
@@ -182,8 +186,8 @@ TEST(ProfileFile, ControlValuesAreReadButKeptOutWhenThePageHasNoWindow) {
 
 TEST(ProfileFile, TheControlsTextsSetTheirNumbersAndTheStoredFormatSelectsItsEntry) {
   SavePageState stored = FixtureSavePage();
-  stored.framesText = "7";      // typed into the frames edit after the member was 10
-  stored.format = "bmp";        // the start of an entry, in other letters
+  stored.framesText = "7";  // typed into the frames edit after the member was 10
+  stored.format = "bmp";    // the start of an entry, in other letters
   const Bytes file = EncodeProfile(kTimeValues, {stored, true, std::nullopt, std::nullopt});
   const DecodedProfile decoded = DecodeProfile(file, SavePageState{}, true, false);
   EXPECT_EQ(decoded.savePage.frames, 7);
@@ -220,6 +224,7 @@ TEST(ProfileFile, AFileCutInsideTheSavePageRecordKeepsWhatWasRead) {
 
 TEST(ProfileFile, EachHeaderErrorHasTheArchivesText) {
   auto withHeader = [](const std::string& header) { return Join({Hex(header), kTimes, kSavePageMembers, kEndMark}); };
+  // clang-format off
   struct Case {
     const char* what;
     Bytes file;
@@ -239,6 +244,7 @@ TEST(ProfileFile, EachHeaderErrorHasTheArchivesText) {
       {"cut in the signature", Hex("16 00 00 00 73 65 72"), "stream error"},
       {"huge signature length", Hex("FF FF FF FF 73 65 72"), "invalid signature"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(DecodeProfileTimes(c.file, &error)) << c.what;
@@ -249,14 +255,16 @@ TEST(ProfileFile, EachHeaderErrorHasTheArchivesText) {
     EXPECT_EQ(decoded.savePageValues, 0) << c.what;
   }
   // An older archive version keeps the layout and is read.
-  const Bytes older = withHeader("16 00 00 00 73 65 72 69 61 6C 69 7A 61 74 69 6F 6E 3A 3A 61 72 63 68 69 76 65 03 04 04 04 08 01 00 00 00");
+  const Bytes older = withHeader(
+      "16 00 00 00 73 65 72 69 61 6C 69 7A 61 74 69 6F 6E 3A 3A 61 72 63 68 69 76 65 03 04 04 04 08 01 00 00 00");
   EXPECT_EQ(DecodeProfileTimes(older), kTimeValues);
 }
 
 TEST(ProfileFile, CountsBeyondTheFileEndTheLoadWithoutAnAllocation) {
   const Bytes hugeFolder = Join({kHeader, kTimes, Hex("00 00 FF FF FF 7F 2F 00")});
   EXPECT_EQ(DecodeProfile(hugeFolder, {}, true, true).error, "stream error");
-  const Bytes hugeCamera = Join({kHeader, kTimes, kSavePageMembers, Hex("00"), Hex("00 00 00"), Hex("FF FF FF FF 01 02")});
+  const Bytes hugeCamera =
+      Join({kHeader, kTimes, kSavePageMembers, Hex("00"), Hex("00 00 00"), Hex("FF FF FF FF 01 02")});
   const DecodedProfile decoded = DecodeProfile(hugeCamera, {}, true, true);
   EXPECT_EQ(decoded.error, "stream error");
   EXPECT_TRUE(decoded.savePageComplete);
@@ -283,6 +291,7 @@ TEST(ProfileNames, NamesComeFromFileNamesAndOnlyPlainNamesAreAccepted) {
   EXPECT_EQ(ProfileName("/x/Profiles/Studio.lmp"), "Studio");
   EXPECT_EQ(ProfileName("/x/Profiles/a.b.lmp"), "a.b");
   EXPECT_EQ(ProfileName("/x/Profiles/Авто.lmp"), "Авто");
+  // clang-format off
   struct Case {
     std::string name;
     bool safe;
@@ -293,6 +302,7 @@ TEST(ProfileNames, NamesComeFromFileNamesAndOnlyPlainNamesAreAccepted) {
       {std::string("a\0b", 3), false, false},               {"a:b", true, false},  {"a\\b", true, false},
       {"a*b?", true, true},  // the file system decides
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(IsSafeProfileName(c.name), c.safe) << c.name;
     EXPECT_EQ(IsValidProfileName(c.name), c.valid) << c.name;

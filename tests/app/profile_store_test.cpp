@@ -75,8 +75,8 @@ class ProfileStoreTest : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
   void Write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(folder_ + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder_ + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<std::string> FilesInFolder() const {
     std::vector<std::string> names;

@@ -206,7 +206,8 @@ TEST_F(ProfilesTest, ThePageStartsEmptyAndSaveWaitsForACameraAndAName) {
   EXPECT_FALSE(PageControl<QPushButton>(2303).isEnabled());
   services_.messages.clear();
   PageControl<QCheckBox>(2306).click();  // armed without a camera
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Не подключена камера!\nНевозможно сохранить пустые настройки!"});
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{"Не подключена камера!\nНевозможно сохранить пустые настройки!"});
   EXPECT_EQ(services_.captions, std::vector<std::string>{"Внимание!"});
   EXPECT_FALSE(PageControl<QCheckBox>(2306).isChecked());
   EXPECT_FALSE(PageControl<QPushButton>(2303).isEnabled());
@@ -226,7 +227,8 @@ TEST_F(ProfilesTest, ThePageTrimsNamesAsksBeforeOverwritingAndRefusesNamesThatAr
   ASSERT_TRUE(Start());
   SaveAs("Studio");
   ASSERT_EQ(ListedNames(), std::vector<std::string>{"Studio"});
-  const std::string badName = ErrorText("Невозможно сохранить профиль.", "Имя не задано либо содержит недопустимые символы.");
+  const std::string badName =
+      ErrorText("Невозможно сохранить профиль.", "Имя не задано либо содержит недопустимые символы.");
   const std::string exists = "Профиль с таким именем уже существует, перезаписать?";
   struct Case {
     std::string typed;

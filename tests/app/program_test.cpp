@@ -96,7 +96,8 @@ class Program {
     std::string text;
     if (errorOutput_ < 0) return text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(errorOutput_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(errorOutput_, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
     return text;
   }
 

@@ -18,6 +18,7 @@ namespace lum::test {
 namespace {
 
 TEST(SavePageRules, EnablingFollowsTheSaveDialogTheSeriesAndShutDown) {
+  // clang-format off
   struct Case {
     int useSaveDialog, autoShoot, dateInFile, shutDown;
     SavePageEnabling expected;
@@ -30,6 +31,7 @@ TEST(SavePageRules, EnablingFollowsTheSaveDialogTheSeriesAndShutDown) {
       {0, 1, 0, 1, {true, true, true, true, false}},      // shut down: open and exit disabled
       {0, 2, 0, 2, {true, true, true, true, false}},      // indeterminate counts as checked
   };
+  // clang-format on
   for (const Case& c : cases) {
     SavePageState state;
     state.useSaveDialog = c.useSaveDialog;
@@ -42,6 +44,7 @@ TEST(SavePageRules, EnablingFollowsTheSaveDialogTheSeriesAndShutDown) {
 
 TEST(SavePageRules, UpDownStepsAndNormalization) {
   enum Field { kFrames, kHours, kMinutes, kSeconds };
+  // clang-format off
   struct Case {
     int frames, hours, minutes, seconds;
     Field field;
@@ -62,6 +65,7 @@ TEST(SavePageRules, UpDownStepsAndNormalization) {
       {1, 99, 59, 59, kSeconds, true, 1, 100, 0, 0},  // the cap comes at the next normalization
       {1, 0, 75, 0, kSeconds, true, 1, 1, 15, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SavePageState state;
     state.frames = c.frames;
@@ -100,8 +104,8 @@ TEST(SavePageRules, TypedTextNormalizedIntervalAndSeriesParameters) {
   EXPECT_EQ(series->frames, 0);
   EXPECT_EQ(series->folder, "/home/u/Pictures/2024/05/07");
   EXPECT_TRUE(series->openFolder && series->doNothing && !series->exitProgram && !series->shutDown);
-  EXPECT_EQ(state.hours, 1);            // the fields are normalized...
-  EXPECT_EQ(state.minutesText, "75");   // ...their texts are not
+  EXPECT_EQ(state.hours, 1);           // the fields are normalized...
+  EXPECT_EQ(state.minutesText, "75");  // ...their texts are not
   EXPECT_EQ(FolderPart("/Img.jpg"), "/");
 
   std::int32_t hours = 100, minutes = 0, seconds = 0;
@@ -140,7 +144,8 @@ TEST_F(SavePageTest, OpensWithTheSaveDialogOnAndTheNamingAndSeriesControlsOff) {
   EXPECT_EQ(Get<QComboBox>(2407)->currentText(), QStringLiteral("JPG(*.jpg)"));
   EXPECT_EQ(Preview(), "/home/u/Pictures/Img.jpg");
   EXPECT_EQ(Get<QLineEdit>(2404)->text(), QStringLiteral("1"));
-  for (const int id : {2401, 2412, 2402, 2407, 2413, 2414, 2415, 2418, 2419, 2420, 2421, 2404, 2408, 1010, 1011, 1012}) {
+  for (const int id :
+       {2401, 2412, 2402, 2407, 2413, 2414, 2415, 2418, 2419, 2420, 2421, 2404, 2408, 1010, 1011, 1012}) {
     EXPECT_FALSE(Get<QWidget>(id)->isEnabled()) << id;
   }
   EXPECT_TRUE(Get<QWidget>(1013)->isHidden());
@@ -158,7 +163,8 @@ TEST_F(SavePageTest, ClicksChangeTheStateThePreviewAndTheEnabling) {
   Click(1012);
   services_.yes = false;
   Click(1010);  // "No": not checked
-  EXPECT_EQ(services_.questions, std::vector<std::string>{"Вы уверены, что хотите выключить компьютер после завершения автосъемки?"});
+  EXPECT_EQ(services_.questions,
+            std::vector<std::string>{"Вы уверены, что хотите выключить компьютер после завершения автосъемки?"});
   EXPECT_FALSE(Get<QCheckBox>(1010)->isChecked());
   services_.yes = true;
   Click(1010);

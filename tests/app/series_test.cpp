@@ -29,6 +29,7 @@ class SeriesTest : public ::testing::Test {
  protected:
   SeriesTest() { services_.manualTimers = true; }
   // A series whose frames give these results in turn (captured once they run out).
+  // clang-format off
   std::unique_ptr<Series> Make(SeriesParameters parameters, std::vector<FrameResult> results = {}) {
     results_ = std::move(results);
     return std::make_unique<Series>(services_, std::move(parameters), [this] {
@@ -40,6 +41,7 @@ class SeriesTest : public ::testing::Test {
       return result;
     }, view_);
   }
+  // clang-format on
   void Tick(int times = 1) {
     for (int i = 0; i < times; ++i) ASSERT_TRUE(services_.Fire(1000ms)) << "tick " << i;
   }
@@ -51,7 +53,11 @@ class SeriesTest : public ::testing::Test {
 };
 
 TEST_F(SeriesTest, TwoFramesNinetySecondsApartThenTheActionsInTheirOrder) {
-  auto series = Make({.frames = 2, .interval = 90, .openFolder = true, .exitProgram = true, .shutDown = true,
+  auto series = Make({.frames = 2,
+                      .interval = 90,
+                      .openFolder = true,
+                      .exitProgram = true,
+                      .shutDown = true,
                       .folder = "/home/u/Pictures/2024/05/07"});
   services_.powerOffAllowed = false;  // refused: the computer stays on, the rest goes on
   series->Open();
@@ -147,9 +153,9 @@ TEST_F(SeriesShootTest, ShootRunsTheSeriesIntoNumberedFilesAndOpensTheirFolder) 
     EXPECT_TRUE(std::filesystem::exists(folder_.path() / "series" / name)) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "series" / "Img#3.jpg"));
-  EXPECT_EQ(services_.actions, (std::vector<std::string>{"sleep inhibited: Timed series",
-                                                         "open " + (folder_.path() / "series").string(),
-                                                         "sleep allowed"}));
+  EXPECT_EQ(services_.actions,
+            (std::vector<std::string>{"sleep inhibited: Timed series", "open " + (folder_.path() / "series").string(),
+                                      "sleep allowed"}));
   EXPECT_TRUE(services_.messages.empty());
 }
 

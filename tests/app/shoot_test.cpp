@@ -15,8 +15,8 @@
 #include "camera/camera.h"
 #include "core/capture_controller.h"
 #include "ptp/codes.h"
-#include "ui/dlg_save.h"
 #include "ui/dlg_props.h"
+#include "ui/dlg_save.h"
 #include "ui/file_writer.h"
 #include "ui/lum_dlg.h"
 #include "ui/shot_overlay.h"
@@ -94,7 +94,8 @@ TEST_F(ShootTest, ShootWritesTheCamerasPictureUnderTheNextNameAsJpegOrBmp) {
     for (int x = 0; x < bmp.width(); ++x) {
       const QRgb a = bmp.pixel(x, y);
       const QRgb b = jpeg.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      worst = std::max(
+          {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
   }
   EXPECT_LE(worst, 2);  // the same decoder; at most rounding apart
@@ -181,7 +182,8 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
   }
   // A camera that went away while the window waited to release.
   services_.messages.clear();
-  ui::FileWriter writer(nullptr, services_, [] { return nullptr; }, (shots_ / "Img#0.jpg").string(), false);
+  ui::FileWriter writer(
+      nullptr, services_, [] { return nullptr; }, (shots_ / "Img#0.jpg").string(), false);
   writer.Begin();
   ASSERT_TRUE(services_.Fire(100ms));
   EXPECT_TRUE(writer.Controller().Ended());
@@ -231,8 +233,8 @@ TEST_F(ShootTest, EachSavedPictureIsNamedOverTheLiveViewAndOpensFromThereOrFromT
   const std::size_t actions = services_.actions.size();
   window->OnCommand(40101);
   EXPECT_EQ(services_.actions.size(), actions);
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Снимок " + second +
-                                                          " не найден: его переместили или удалили."});
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{"Снимок " + second + " не найден: его переместили или удалили."});
 }
 
 TEST_F(ShootTest, AShotThatSavesNothingShowsNoPicture) {

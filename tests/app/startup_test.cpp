@@ -44,7 +44,7 @@ TEST_F(AppTest, FirstRunWithoutCameraListsNoCamerasDisablesTheControlsAndWritesT
 
   const auto& folder = folder_.path();
   EXPECT_TRUE(std::filesystem::is_directory(folder / "Profiles"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "main.log"));  // the library's log, as configured
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "main.log"));   // the library's log, as configured
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "props.xml"));  // copied from beside the program
   Stop();
   EXPECT_EQ(folder_.Read("config.ini"),
@@ -142,9 +142,9 @@ TEST_F(AppTest, AConfigurationOver1MiBIsRefusedAtStartAndLeftAsItIs) {
   app_ = std::make_unique<ui::CLUMApp>(services_, options_);
   EXPECT_EQ(app_->Run(), ui::CLUMApp::kExitStartFailed);
   const std::string path = (folder_.path() / "config.ini").string();
-  EXPECT_EQ(services_.messages, std::vector<std::string>{ErrorText(
-                                    "Не удалось запустить приложение.",
-                                    path + " больше 1 МБ: файл настроек такого размера не читается.")});
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{ErrorText("Не удалось запустить приложение.",
+                                               path + " больше 1 МБ: файл настроек такого размера не читается.")});
   EXPECT_EQ(app_->MainWindow(), nullptr);
   app_.reset();
   EXPECT_TRUE(folder_.Read("config.ini") == huge);  // not overwritten at exit
@@ -164,7 +164,8 @@ TEST_F(AppTest, AProgramFolderThatCannotBeMadeIsReportedAndNothingRuns) {
   app_ = std::make_unique<ui::CLUMApp>(services_, options_);
   EXPECT_FALSE(app_->InitInstance());
   ASSERT_EQ(services_.messages.size(), 1u);
-  EXPECT_TRUE(services_.messages[0].starts_with("\nОшибка:\tНе удалось запустить приложение.\nПричина:\tПапка программы недоступна: "))
+  EXPECT_TRUE(services_.messages[0].starts_with(
+      "\nОшибка:\tНе удалось запустить приложение.\nПричина:\tПапка программы недоступна: "))
       << services_.messages[0];
   EXPECT_EQ(app_->MainWindow(), nullptr);
   app_->ExitInstance();
@@ -177,7 +178,8 @@ TEST_F(AppTest, AFileGivenAsTheProgramFolderEndsTheRunWithAFailureStatus) {
   app_ = std::make_unique<ui::CLUMApp>(services_, options_);
   EXPECT_NE(app_->Run(), 0);
   ASSERT_EQ(services_.messages.size(), 1u);
-  EXPECT_TRUE(services_.messages[0].starts_with("\nОшибка:\tНе удалось запустить приложение.\nПричина:\tПапка программы недоступна: "))
+  EXPECT_TRUE(services_.messages[0].starts_with(
+      "\nОшибка:\tНе удалось запустить приложение.\nПричина:\tПапка программы недоступна: "))
       << services_.messages[0];
 }
 

@@ -20,9 +20,9 @@
 #include "ui/dialog_units.h"
 #include "ui/dlg_camera.h"
 #include "ui/dlg_props.h"
+#include "ui/dlg_save.h"
 #include "ui/lum_dlg.h"
 #include "ui/qt_services.h"
-#include "ui/dlg_save.h"
 #include "ui/settings_pages.h"
 
 namespace lum::test {
@@ -115,18 +115,19 @@ TEST_F(WindowsTest, TheMainWindowFollowsTheTemplateAndItsAnchorsOnResize) {
               plus = geometry(2109), minus = geometry(2107);
   main->resize(main->width() + 100, main->height() + 60);
   QApplication::processEvents();
-  EXPECT_EQ(geometry(2108), preview.adjusted(0, 0, 100, 60));        // grows with the window
-  EXPECT_EQ(geometry(2103), slider.adjusted(0, 60, 100, 60));        // stretches along the bottom
-  EXPECT_EQ(geometry(2104), shoot.adjusted(12, 60, 48, 60));         // 12 % and 48 % of the change
-  EXPECT_EQ(geometry(2110), focus.adjusted(52, 60, 88, 60));         // 52 % and 88 %
-  EXPECT_EQ(geometry(2109), plus.translated(100, 60));               // keeps to the bottom right
-  EXPECT_EQ(geometry(2107), minus.translated(0, 60));                // keeps to the bottom left
+  EXPECT_EQ(geometry(2108), preview.adjusted(0, 0, 100, 60));  // grows with the window
+  EXPECT_EQ(geometry(2103), slider.adjusted(0, 60, 100, 60));  // stretches along the bottom
+  EXPECT_EQ(geometry(2104), shoot.adjusted(12, 60, 48, 60));   // 12 % and 48 % of the change
+  EXPECT_EQ(geometry(2110), focus.adjusted(52, 60, 88, 60));   // 52 % and 88 %
+  EXPECT_EQ(geometry(2109), plus.translated(100, 60));         // keeps to the bottom right
+  EXPECT_EQ(geometry(2107), minus.translated(0, 60));          // keeps to the bottom left
   RECT client{};
   ASSERT_TRUE(platform::GetClientRect(main->Preview()->Handle(), &client));
   EXPECT_EQ(client, (RECT{0, 0, preview.width() + 100, preview.height() + 60}));
 }
 
 TEST(AnchoredRect, EdgesMoveByTheirShareOfTheChange) {
+  // clang-format off
   struct Case {
     ui::Anchors anchors;
     QRect expected;
@@ -137,6 +138,7 @@ TEST(AnchoredRect, EdgesMoveByTheirShareOfTheChange) {
       {{12, 100, 48, 100}, QRect(22, 70, 66, 40)},
       {{50, 50, 50, 50}, QRect(60, 45, 30, 40)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(ui::AnchoredRect(QRect(10, 20, 30, 40), c.anchors, QSize(200, 100), QSize(300, 150)), c.expected);
   }
@@ -179,7 +181,8 @@ TEST(QtServices, MessageBoxesAreModalWithTheProgramNameAndTheTextAsItStands) {
   });
   ShowError(services, "Не удалось подключиться к устройству.", "Устройство не отвечает на запросы");
   EXPECT_EQ(caption, QStringLiteral("LUM"));
-  EXPECT_EQ(text, QStringLiteral("\nОшибка:\tНе удалось подключиться к устройству.\nПричина:\tУстройство не отвечает на запросы"));
+  EXPECT_EQ(text, QStringLiteral(
+                      "\nОшибка:\tНе удалось подключиться к устройству.\nПричина:\tУстройство не отвечает на запросы"));
 }
 
 }  // namespace

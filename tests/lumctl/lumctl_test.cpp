@@ -103,15 +103,16 @@ TEST_P(LumctlOnBus, SetIsWhatGetThenReads) {
   const std::string get = " " + std::string(LUMCTL_PROGRAM) + " --home '" + home().string() + "' get ";
   const std::string set = " " + std::string(LUMCTL_PROGRAM) + " --home '" + home().string() + "' set ";
   if (GetParam() == Bus::Usb) {
-    const Outcome outcome = lumctltest::Run(
-        {LUM_USB_CAMERA_PROGRAM, "-n", "1", "--", "sh", "-c",
-         set + "'" + balance + "' облачно >/dev/null &&" + get + "0xD013 && " + set + "0xD013 0x0007 >/dev/null &&" + get + "0xd013"},
-        Cameras(Bus::Usb));
+    const Outcome outcome = lumctltest::Run({LUM_USB_CAMERA_PROGRAM, "-n", "1", "--", "sh", "-c",
+                                             set + "'" + balance + "' облачно >/dev/null &&" + get + "0xD013 && " +
+                                                 set + "0xD013 0x0007 >/dev/null &&" + get + "0xd013"},
+                                            Cameras(Bus::Usb));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const auto lines = Lines(outcome.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "0xD013\t" + balance + "\tОблачно\t0x2");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "0xD013\t" + balance + "\tЛампы дневного света H\t0x7"), lines.end())
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "0xD013\t" + balance + "\tЛампы дневного света H\t0x7"),
+              lines.end())
         << outcome.out;
     return;
   }
@@ -142,7 +143,8 @@ TEST_P(LumctlOnBus, ShootWritesTheNextFreeNameAndSaysWhich) {
   ::localtime_r(&now, &local);
   char dated[32];
   std::strftime(dated, sizeof dated, "%Y/%m/%d", &local);
-  const Outcome bmp = Lumctl(GetParam(), {"shoot", "--folder", pictures().string(), "--prefix", "К", "--date", "split", "--bmp"});
+  const Outcome bmp =
+      Lumctl(GetParam(), {"shoot", "--folder", pictures().string(), "--prefix", "К", "--date", "split", "--bmp"});
   ASSERT_EQ(bmp.status, 0) << bmp.err;
   const fs::path expected = pictures() / dated / "К#0.bmp";
   if (bmp.out != expected.string() + "\n") {
@@ -153,7 +155,8 @@ TEST_P(LumctlOnBus, ShootWritesTheNextFreeNameAndSaysWhich) {
 }
 
 TEST_P(LumctlOnBus, SeriesOfThreeKeepsEachPicture) {
-  const Outcome series = Lumctl(GetParam(), {"series", "--frames", "3", "--interval", "0", "--folder", pictures().string(), "--date", "file"});
+  const Outcome series = Lumctl(
+      GetParam(), {"series", "--frames", "3", "--interval", "0", "--folder", pictures().string(), "--date", "file"});
   ASSERT_EQ(series.status, 0) << series.err;
   const auto lines = Lines(series.out);
   ASSERT_EQ(lines.size(), 3u) << series.out;

@@ -72,6 +72,7 @@ TEST(Codepage, MalformedUtf8BecomesOneReplacementPerMaximalPart) {
     std::string input;
     std::u16string expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"\x80", u"\uFFFD"},                                     // stray trail byte
       {"\xFF", u"\uFFFD"},                                     // never a lead byte
@@ -83,6 +84,7 @@ TEST(Codepage, MalformedUtf8BecomesOneReplacementPerMaximalPart) {
       {"\xE2\x82" "b", u"\uFFFD" "b"},                         // cut short before ASCII, which survives
       {"\xF0\x9F\x98" "\xD0\x96", u"\uFFFD" "Ж"},              // cut short before a valid sequence
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToUtf16(c.input), c.expected) << testing::PrintToString(c.input);
     EXPECT_EQ(Utf8ToCp1251(c.input), Utf16ToCp1251(c.expected)) << testing::PrintToString(c.input);
@@ -90,9 +92,14 @@ TEST(Codepage, MalformedUtf8BecomesOneReplacementPerMaximalPart) {
 }
 
 TEST(Codepage, MalformedUtf16AndWideUnitsAreReplaced) {
-  EXPECT_EQ(Utf16ToUtf8(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");     // lone high surrogate
+  EXPECT_EQ(Utf16ToUtf8(u"a\xD800"
+                        "b"),
+            "a\xEF\xBF\xBD"
+            "b");                                                       // lone high surrogate
   EXPECT_EQ(Utf16ToUtf8(u"\xDC00\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // reversed pair
-  EXPECT_EQ(Utf16ToCp1251(u"\xD800" "Я"), "?\xDF");
+  EXPECT_EQ(Utf16ToCp1251(u"\xD800"
+                          "Я"),
+            "?\xDF");
   const std::wstring badWide{static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000), L'ы'};
   EXPECT_EQ(WideToUtf16(badWide), u"\uFFFD\uFFFDы");
   EXPECT_EQ(WideToCp1251(badWide), "??\xFB");

@@ -29,15 +29,15 @@ inline constexpr WPARAM kMinusOne = static_cast<WPARAM>(-1);
 struct ListMessages {
   UINT add, insert, remove, reset, count, text, textLength, find, data, setData, selection, select;
 };
-inline constexpr ListMessages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
-                                             CB_GETCOUNT,     CB_GETLBTEXT,    CB_GETLBTEXTLEN, CB_FINDSTRINGEXACT,
-                                             CB_GETITEMDATA,  CB_SETITEMDATA,  CB_GETCURSEL,    CB_SETCURSEL};
+inline constexpr ListMessages kComboMessages{CB_ADDSTRING,   CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
+                                             CB_GETCOUNT,    CB_GETLBTEXT,    CB_GETLBTEXTLEN, CB_FINDSTRINGEXACT,
+                                             CB_GETITEMDATA, CB_SETITEMDATA,  CB_GETCURSEL,    CB_SETCURSEL};
 inline constexpr ListMessages kListMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
                                             LB_GETCOUNT,    LB_GETTEXT,      LB_GETTEXTLEN,   LB_FINDSTRINGEXACT,
                                             LB_GETITEMDATA, LB_SETITEMDATA,  LB_GETCURSEL,    LB_SETCURSEL};
 
-struct Null {};      // a null pointer in lParam
-struct ReadBack {    // lParam is a buffer; the text written there (nothing on failure) is checked
+struct Null {};    // a null pointer in lParam
+struct ReadBack {  // lParam is a buffer; the text written there (nothing on failure) is checked
   std::u16string text;
 };
 using Param = std::variant<LPARAM, std::u16string, Null, ReadBack>;
@@ -169,6 +169,7 @@ inline void CheckTrackbarConformance(const ControlFactory& make) {
     LRESULT expected;
   };
   // Each setter is followed by the reads that show its effect.
+  // clang-format off
   const Step steps[] = {
       {TBM_GETPOS, 0, 0},        {TBM_GETRANGEMIN, 0, 0},    {TBM_GETRANGEMAX, 0, 100},
       {TBM_GETPAGESIZE, 0, 20},  {TBM_GETLINESIZE, 0, 1},
@@ -184,6 +185,7 @@ inline void CheckTrackbarConformance(const ControlFactory& make) {
       {TBM_SETLINESIZE, 3, 1},   {TBM_GETLINESIZE, 0, 3},
       {TBM_SETPOS, (LPARAM{1} << 32) + 1, 0}, {TBM_GETPOS, 0, 1},  // positions are 32-bit
   };
+  // clang-format on
   HWND trackbar = make();
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << "trackbar message 0x" << std::hex << step.message << std::dec << " lParam "

@@ -24,9 +24,13 @@ TEST(IniFile, ReadsStringsAndNumbersAsTheProfileFunctionsDo) {
   const struct {
     const char* key;
     int expected;
-  } numbers[] = {{"Transfer buffer size", 2048}, {"Log file half size", -12}, {"Auto save name", 0},
-                 {"Empty", 0}, {"Missing", 77}};
-  for (const auto& n : numbers) EXPECT_EQ(platform::ReadProfileInt(file, "korvel lumetra", n.key, 77), n.expected) << n.key;
+  } numbers[] = {{"Transfer buffer size", 2048},
+                 {"Log file half size", -12},
+                 {"Auto save name", 0},
+                 {"Empty", 0},
+                 {"Missing", 77}};
+  for (const auto& n : numbers)
+    EXPECT_EQ(platform::ReadProfileInt(file, "korvel lumetra", n.key, 77), n.expected) << n.key;
 
   EXPECT_EQ(platform::ReadProfileString(file, "Korvel Lumetra", "Log file name", "main.log"), "my log.txt");
   EXPECT_EQ(platform::ReadProfileString(file, "Korvel Lumetra", "Auto save name", ""), "Авто");

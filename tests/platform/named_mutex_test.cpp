@@ -2,12 +2,12 @@
 // processes (a second open file description stands in for another process: flock locks conflict between
 // descriptions even within one process).
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,9 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string UniqueName(const char* what) {
-  return std::string("LUM test ") + what + " " + std::to_string(::getpid());
-}
+std::string UniqueName(const char* what) { return std::string("LUM test ") + what + " " + std::to_string(::getpid()); }
 
 // Every test gets a runtime folder of its own, so that no lock file outlives the test.
 class RuntimeFolder : public ::testing::Test {

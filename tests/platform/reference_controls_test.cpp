@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/control_conformance.h"
 #include "platform/messages.h"
 #include "platform/reference_controls.h"
 #include "platform/worker_thread.h"
-#include "platform/control_conformance.h"
 
 namespace platform {
 namespace {
@@ -132,11 +132,8 @@ TEST(ReferencePreview, KeepsACopyOfEachPaintableDib) {
     const char* what;
     BITMAPINFOHEADER header;
   } refused[] = {
-      {"32 bits", Header(5, 2, 32)},
-      {"compressed", Header(5, 2, 24, 1)},
-      {"no width", Header(0, 2)},
-      {"negative width", Header(-5, 2)},
-      {"top-down rows", Header(5, -2)},
+      {"32 bits", Header(5, 2, 32)},     {"compressed", Header(5, 2, 24, 1)}, {"no width", Header(0, 2)},
+      {"negative width", Header(-5, 2)}, {"top-down rows", Header(5, -2)},
   };
   for (const auto& bad : refused) EXPECT_FALSE(DrawDib(window, bad.header, pixels.data(), dest)) << bad.what;
   EXPECT_FALSE(DrawDib(window, Header(5, 2), nullptr, dest));

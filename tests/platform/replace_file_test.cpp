@@ -46,7 +46,7 @@ TEST_F(ReplaceFileTest, TheTargetGetsTheNewBytesWholeWithTheModeOfANewFile) {
   ASSERT_TRUE(platform::ReplaceFile(target, std::string_view("new"), &error)) << error;
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(Names(), std::vector<std::string>{"Авто.lmp"});
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }

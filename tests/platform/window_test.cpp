@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/test_windows.h"
 #include "platform/window.h"
 #include "platform/worker_thread.h"
-#include "platform/test_windows.h"
 
 namespace platform {
 namespace {
@@ -75,9 +75,8 @@ TEST(WindowTable, CrossThreadSendRunsOnOwnerAndReturnsResult) {
 }
 
 TEST(WindowTable, ManySendersGetTheirOwnResults) {
-  WindowThread owner([](UINT, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    return static_cast<LRESULT>(wParam) * 1000 + lParam;
-  });
+  WindowThread owner(
+      [](UINT, WPARAM wParam, LPARAM lParam) -> LRESULT { return static_cast<LRESULT>(wParam) * 1000 + lParam; });
   constexpr int kThreads = 4, kSends = 200;
   std::atomic<int> wrong{0};
   std::vector<std::thread> senders;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/worker_thread.h"
 #include "platform/test_windows.h"
+#include "platform/worker_thread.h"
 
 namespace platform {
 namespace {

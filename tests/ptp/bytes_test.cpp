@@ -122,8 +122,8 @@ TEST(ByteWriter, WritesLittleEndianFieldsAndArrays) {
   writer.U64(0x0F0E0D0C0B0A0908);
   const std::uint16_t codes[] = {0x9008, 0x901A};
   writer.U16Array(codes);
-  EXPECT_EQ(writer.data(), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 2, 0, 0, 0, 0x08, 0x90, 0x1A,
-                                  0x90}));
+  EXPECT_EQ(writer.data(),
+            (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 2, 0, 0, 0, 0x08, 0x90, 0x1A, 0x90}));
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(DevicePropDesc, RejectsMalformedDescriptions) {
 }
 
 TEST(DevicePropDesc, RoundTripsEveryDataTypeInBothForms) {
-  const ptp::DataType numeric[] = {ptp::DataType::Int8,  ptp::DataType::UInt8,  ptp::DataType::Int16,
+  const ptp::DataType numeric[] = {ptp::DataType::Int8,   ptp::DataType::UInt8, ptp::DataType::Int16,
                                    ptp::DataType::UInt16, ptp::DataType::Int32, ptp::DataType::UInt32,
                                    ptp::DataType::Int64,  ptp::DataType::UInt64};
   for (const auto type : numeric) {
@@ -226,10 +226,25 @@ TEST(ObjectInfo, EncodesTheFullStandardLayout) {
   info.fileName = u"IMG_0042.JPG";
   info.captureDate = u"20080314T102030";
   const Bytes expected = Raw()
-                             .U32(0x00010001).U16(0x3801).U16(0).U32(2345678)
-                             .U16(0).U32(0).U32(0).U32(0)
-                             .U32(3264).U32(2448).U32(0).U32(0).U16(0).U32(0).U32(0)
-                             .Str(u"IMG_0042.JPG").Str(u"20080314T102030").Str(u"").Str(u"")
+                             .U32(0x00010001)
+                             .U16(0x3801)
+                             .U16(0)
+                             .U32(2345678)
+                             .U16(0)
+                             .U32(0)
+                             .U32(0)
+                             .U32(0)
+                             .U32(3264)
+                             .U32(2448)
+                             .U32(0)
+                             .U32(0)
+                             .U16(0)
+                             .U32(0)
+                             .U32(0)
+                             .Str(u"IMG_0042.JPG")
+                             .Str(u"20080314T102030")
+                             .Str(u"")
+                             .Str(u"")
                              .bytes;
   EXPECT_EQ(ptp::EncodeObjectInfo(info), expected);
 

@@ -148,8 +148,8 @@ ptp::LinkStatus FakeLink::BulkIn(std::span<std::uint8_t> buffer, std::size_t& re
   largestInBuffer_ = std::max(largestInBuffer_, buffer.size());
   lastInTimeout_ = timeout;
   if (buffer.empty() || buffer.size() % packetSize_ != 0) {
-    ADD_FAILURE() << "bulk IN buffer of " << buffer.size() << " bytes is not a whole number of "
-                  << packetSize_ << "-byte packets";
+    ADD_FAILURE() << "bulk IN buffer of " << buffer.size() << " bytes is not a whole number of " << packetSize_
+                  << "-byte packets";
     return ptp::LinkStatus::IoError;
   }
   if (bulkGone_) return ptp::LinkStatus::Disconnected;

@@ -45,8 +45,7 @@ class FakeLink {
   // The Transport side.
   ptp::LinkStatus BulkOut(std::span<const std::uint8_t> data);
   ptp::LinkStatus BulkIn(std::span<std::uint8_t> buffer, std::size_t& received, std::chrono::milliseconds timeout);
-  ptp::LinkStatus InterruptIn(std::span<std::uint8_t> buffer, std::size_t& received,
-                              std::chrono::milliseconds timeout);
+  ptp::LinkStatus InterruptIn(std::span<std::uint8_t> buffer, std::size_t& received, std::chrono::milliseconds timeout);
   ptp::LinkStatus Reset();
   void Close();
 

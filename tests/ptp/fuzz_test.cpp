@@ -182,8 +182,7 @@ TEST(Fuzz, SessionSurvivesLargeDataPhasesCutOrCorruptedAnywhere) {
   for (int i = 0; i < 200; ++i) cuts.push_back(std::uniform_int_distribution<std::size_t>(0, data.size())(rng));
   for (const std::size_t cut : cuts) {
     if (cut >= data.size()) continue;
-    EXPECT_EQ(RunInAgainst({Bytes(data.begin(), data.begin() + cut), response}, kMaxIn, kPacket).kind,
-              Kind::Protocol)
+    EXPECT_EQ(RunInAgainst({Bytes(data.begin(), data.begin() + cut), response}, kMaxIn, kPacket).kind, Kind::Protocol)
         << cut;
   }
 

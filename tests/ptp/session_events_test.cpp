@@ -58,9 +58,9 @@ TEST_F(SessionEvents, JoinsAnEventSplitAcrossReads) {
 }
 
 TEST_F(SessionEvents, DropsMalformedEventsAndGoesOn) {
-  link->QueueInterrupt(Raw().U32(40).U16(4).U16(0x4006).U32(0).bytes);     // longer than any event
-  link->QueueInterrupt(ptptest::Response(ptp::rc::OK, 3));                 // not an event
-  link->QueueInterrupt(ptptest::Container(4, 0x4006, 0, Bytes(6)));        // parameters not whole words
+  link->QueueInterrupt(Raw().U32(40).U16(4).U16(0x4006).U32(0).bytes);  // longer than any event
+  link->QueueInterrupt(ptptest::Response(ptp::rc::OK, 3));              // not an event
+  link->QueueInterrupt(ptptest::Container(4, 0x4006, 0, Bytes(6)));     // parameters not whole words
   link->QueueInterrupt(Event(ptp::ev::DevicePropChanged, {ptp::prop::Iso}));
   std::optional<ptp::Operation> event;
   for (int i = 0; i < 4 && !event; ++i) event = Read();

@@ -111,8 +111,8 @@ TEST_P(DataPhaseTest, ReadsTheWholeDataPhaseAndLeavesNothingPending) {
 
 INSTANTIATE_TEST_SUITE_P(
     PacketEdges, DataPhaseTest,
-    ::testing::Values(DataPhaseCase{512, 0}, DataPhaseCase{512, 1}, DataPhaseCase{512, 500},
-                      DataPhaseCase{512, 1012}, DataPhaseCase{512, 65536 - 12}, DataPhaseCase{512, 65536 + 512 - 12},
+    ::testing::Values(DataPhaseCase{512, 0}, DataPhaseCase{512, 1}, DataPhaseCase{512, 500}, DataPhaseCase{512, 1012},
+                      DataPhaseCase{512, 65536 - 12}, DataPhaseCase{512, 65536 + 512 - 12},
                       DataPhaseCase{512, 65536 + 512}, DataPhaseCase{512, 150000}, DataPhaseCase{512, 3 * 65536 - 12},
                       DataPhaseCase{64, 52}, DataPhaseCase{64, 65536 + 64 - 12}, DataPhaseCase{64, 100000}),
     [](const auto& param) {
@@ -164,8 +164,10 @@ TEST_F(SessionTest, ADataPhaseThatClaimsMoreThanItBringsCostsAboutWhatArrived) {
     const char* name;
     std::size_t sent;  // payload bytes that arrive
     bool cut;          // the device goes away after them instead of ending the transfer
-  } cases[] = {{"header alone", 0, false}, {"a first read's worth", 65536, false},
-               {"100 KB, then the transfer ends", 100000, false}, {"3 MB, then the link is cut", 3u << 20, true}};
+  } cases[] = {{"header alone", 0, false},
+               {"a first read's worth", 65536, false},
+               {"100 KB, then the transfer ends", 100000, false},
+               {"3 MB, then the link is cut", 3u << 20, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     link = std::make_shared<FakeLink>();
@@ -181,7 +183,6 @@ TEST_F(SessionTest, ADataPhaseThatClaimsMoreThanItBringsCostsAboutWhatArrived) {
     EXPECT_TRUE(data.empty());
     EXPECT_LE(link->LargestInBuffer(), std::max(kFirstRead, std::max(claiming.size(), kStep) + 512));
   }
-
 }
 
 TEST_F(SessionTest, ALargeDataPhaseArrivesWholeInAFewGrowingReads) {
@@ -248,6 +249,7 @@ TEST_F(SessionTest, RejectsContainersThatLieAboutTheirLength) {
 
 TEST_F(SessionTest, RejectsRepliesOfAnotherTransactionOrOperation) {
   const Bytes payload = Pattern(20);
+  // clang-format off
   const struct {
     const char* name;
     std::vector<Bytes> transfers;
@@ -261,6 +263,7 @@ TEST_F(SessionTest, RejectsRepliesOfAnotherTransactionOrOperation) {
       {"a command from the camera", {Command(ptp::op::GetDeviceInfo, 1)}},
       {"two data phases", {Data(ptp::op::GetDeviceInfo, 1, payload), Data(ptp::op::GetDeviceInfo, 1, payload)}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     link = std::make_shared<FakeLink>();

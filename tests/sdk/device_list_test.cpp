@@ -1,8 +1,8 @@
 // Listing devices, camera objects and connections.
 
-#include "sdk_fixture.h"
 #include "ptp/codes.h"
 #include "ptp/datasets.h"
+#include "sdk_fixture.h"
 
 namespace sdktest {
 namespace {
@@ -67,6 +67,7 @@ TEST_F(DeviceListTest, EveryCameraFunctionRefusesAnUnknownHandle) {
   const prHandle bad = 0xBAD;
   std::uint32_t size = 16;
   std::uint8_t buffer[16] = {};
+  // clang-format off
   const std::vector<std::pair<const char*, prResponse>> results = {
       {"DestroyCameraObject", PR_DestroyCameraObject(bad)},
       {"ConnectCamera", PR_ConnectCamera(bad)},
@@ -91,6 +92,7 @@ TEST_F(DeviceListTest, EveryCameraFunctionRefusesAnUnknownHandle) {
                                                      return prResponse{0};
                                                    })},
   };
+  // clang-format on
   for (const auto& [name, result] : results) EXPECT_EQ(result, prERR_INVALID_HANDLE) << name;
 }
 

@@ -4,8 +4,8 @@
 #include <future>
 
 #include "platform/window.h"
-#include "sdk_fixture.h"
 #include "ptp/codes.h"
+#include "sdk_fixture.h"
 #include "test_window.h"
 
 namespace sdktest {
@@ -88,8 +88,7 @@ TEST_F(EventsTest, ClearingFromInsideTheCallbackDoesNotWaitForItself) {
 
 TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
   // 0xC008 as in the SDK's table, 0xC009 "request object transfer", or both for the same picture.
-  for (const std::vector<std::uint16_t>& announced :
-       {std::vector<std::uint16_t>{0xC008}, {0xC009}, {0xC009, 0xC008}}) {
+  for (const std::vector<std::uint16_t>& announced : {std::vector<std::uint16_t>{0xC008}, {0xC009}, {0xC009, 0xC008}}) {
     vcam::CameraSpec spec;
     spec.releasedEvents = announced;
     const auto camera = AttachSmall(spec);

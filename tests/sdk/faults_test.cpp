@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "sdk_fixture.h"
 #include "ptp/codes.h"
+#include "sdk_fixture.h"
 
 namespace sdktest {
 namespace {

@@ -1,8 +1,8 @@
 // Property descriptions, values and the changed release parameters, through the size-query protocol.
 
-#include "sdk_fixture.h"
 #include "ptp/codes.h"
 #include "ptp/datasets.h"
+#include "sdk_fixture.h"
 
 namespace sdktest {
 namespace {
@@ -11,8 +11,8 @@ class PropertiesTest : public ConnectedCameraTest {
  protected:
   std::optional<ptp::DevicePropDesc> Describe(std::uint16_t code, prResponse* result = nullptr) {
     std::vector<std::uint8_t> dataset;
-    const auto r = FetchBytes([&](std::uint32_t* s, void* b) { return PR_GetDevicePropDesc(handle_, code, s, b); },
-                              dataset);
+    const auto r =
+        FetchBytes([&](std::uint32_t* s, void* b) { return PR_GetDevicePropDesc(handle_, code, s, b); }, dataset);
     if (result != nullptr) *result = r;
     return r == prOK ? ptp::ParseDevicePropDesc(dataset) : std::nullopt;
   }
@@ -24,7 +24,6 @@ class PropertiesTest : public ConnectedCameraTest {
     buffer.resize(size);
     return ptp::ParseCodeList(buffer).value_or(std::vector<std::uint16_t>{});
   }
-
 };
 
 TEST_F(PropertiesTest, DescribesEnumerationsAndRanges) {
@@ -59,8 +58,7 @@ TEST_F(PropertiesTest, ReadsAndWritesValues) {
 
 TEST_F(PropertiesTest, CameraRefusalsComeBackAsTheirCodes) {
   const std::uint8_t outsideList = 0x77;
-  EXPECT_EQ(PR_SetDevicePropValue(handle_, ptp::prop::WhiteBalance, 1, &outsideList),
-            ptp::rc::InvalidDevicePropValue);
+  EXPECT_EQ(PR_SetDevicePropValue(handle_, ptp::prop::WhiteBalance, 1, &outsideList), ptp::rc::InvalidDevicePropValue);
   EXPECT_EQ(PR_SetDevicePropValue(handle_, ptp::prop::WhiteBalance, 0, &outsideList), prERR_INVALID_PARAMETER);
 
   camera_->RefuseProperty(ptp::prop::FlashComp);

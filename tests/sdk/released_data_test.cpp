@@ -3,8 +3,8 @@
 
 #include <future>
 
-#include "sdk_fixture.h"
 #include "ptp/codes.h"
+#include "sdk_fixture.h"
 #include "test_window.h"
 
 namespace sdktest {
@@ -84,7 +84,7 @@ TEST_F(ReleasedDataTest, ChunksComeInOrderWithProgress) {
   EXPECT_EQ(receiver_.file, picture);
 
   const std::vector<std::uint32_t> expected = {prPROGRESS_HEADER, prPROGRESS_DATA, prPROGRESS_DATA,
-                                               prPROGRESS_DATA, prPROGRESS_DATA, prPROGRESS_TERMINATION};
+                                               prPROGRESS_DATA,   prPROGRESS_DATA, prPROGRESS_TERMINATION};
   ASSERT_EQ(receiver_.steps.size(), expected.size());
   std::uint32_t offset = 0;
   std::uint32_t percent = 0;

@@ -3,8 +3,8 @@
 
 #include <future>
 
-#include "sdk_fixture.h"
 #include "ptp/codes.h"
+#include "sdk_fixture.h"
 #include "test_window.h"
 
 namespace sdktest {

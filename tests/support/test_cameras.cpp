@@ -1,9 +1,9 @@
 #include "support/test_cameras.h"
 
+#include <stdlib.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <stdlib.h>
 #include <thread>
 #include <vector>
 

@@ -40,7 +40,8 @@ class HotPlugTest : public AccessTest {
   // Waits for the `count`-th device-change message since the test began.
   bool DeviceChanges(std::size_t count) {
     return mainWindow_.window->WaitUntil(
-        [&](const auto&) { return mainWindow_.window->MessagesOf(platform::WM_DEVICECHANGE).size() >= count; }, kSafety);
+        [&](const auto&) { return mainWindow_.window->MessagesOf(platform::WM_DEVICECHANGE).size() >= count; },
+        kSafety);
   }
   // The listed CamCtrl of `camera`, null when it is not listed.
   CamCtrl* Find(const vcam::VirtualCamera& camera) {
@@ -113,7 +114,7 @@ TEST_F(HotPlugTest, PullingTheCableDuringACaptureTransferSavesNoPicture) {
   ASSERT_TRUE(cam->Snapshoot(platform::Utf8ToWide((dir / "tmpShot").string()).c_str(), progress.handle, 0x100000));
   ASSERT_TRUE(progress.window->WaitForEnd());
   const auto stages = progress.window->Stages();
-  EXPECT_EQ(stages.back(), 4u);  // ended as a failure
+  EXPECT_EQ(stages.back(), 4u);                                // ended as a failure
   EXPECT_EQ(std::count(stages.begin(), stages.end(), 3u), 0);  // never reported as saved
   EXPECT_TRUE(Logged("Get released data failed when tried to make snapshot Error code: 0x1000006"));
   devices_->Refresh();

@@ -58,7 +58,9 @@ class PlainClient {
   Reply Transact(std::uint16_t code, std::vector<std::uint32_t> params = {},
                  const std::vector<std::uint8_t>* out = nullptr) {
     const std::uint32_t id = code == op::OpenSession ? 0 : ++transaction_;
-    Send(Container(1, code, id, [&](ptp::ByteWriter& w) { for (auto p : params) w.U32(p); }));
+    Send(Container(1, code, id, [&](ptp::ByteWriter& w) {
+      for (auto p : params) w.U32(p);
+    }));
     if (out != nullptr) Send(Container(2, code, id, [&](ptp::ByteWriter& w) { w.Bytes(*out); }));
     Reply reply;
     for (;;) {
@@ -172,7 +174,8 @@ TEST_F(PlainClientTest, TakesAPictureFindsItOnTheCardReadsAndDeletesIt) {
   EXPECT_EQ(storage.code, rc::OK);
   EXPECT_GE(storage.data.size(), 26u);
   EXPECT_EQ(client.Transact(op::GetNumObjects, {0xFFFFFFFF, 0, 0}).params, std::vector<std::uint32_t>{1});
-  EXPECT_EQ(U32List(client.Transact(op::GetObjectHandles, {0xFFFFFFFF, 0, 0}).data), std::vector<std::uint32_t>{handle});
+  EXPECT_EQ(U32List(client.Transact(op::GetObjectHandles, {0xFFFFFFFF, 0, 0}).data),
+            std::vector<std::uint32_t>{handle});
   const auto objectInfo = ptp::ParseObjectInfo(client.Transact(op::GetObjectInfo, {handle}).data);
   ASSERT_TRUE(objectInfo);
   const auto picture = camera->LastPicture();

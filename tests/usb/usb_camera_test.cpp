@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/sdk_fixture.h"
 #include "ptp/codes.h"
 #include "ptp/datasets.h"
+#include "sdk/sdk_fixture.h"
 #include "usb/emulator/emulated_camera.h"
 
 namespace sdktest {
@@ -27,7 +27,8 @@ TEST_F(UsbCameraTest, IsListedByItsPlaceOnTheBusAndItsSerialNumber) {
   ASSERT_TRUE(camera);
   const auto tables = ListDevices();
   ASSERT_EQ(tables.size(), 1u);
-  EXPECT_EQ(std::u16string(tables[0].internalName), u"usb:1-" + std::u16string(1, u'0' + camera->Port()) + u":G9SERIAL01");
+  EXPECT_EQ(std::u16string(tables[0].internalName),
+            u"usb:1-" + std::u16string(1, u'0' + camera->Port()) + u":G9SERIAL01");
   EXPECT_EQ(std::u16string(tables[0].internalName), camera->InternalName());
   EXPECT_EQ(std::u16string(tables[0].modelName), u"Canon PowerShot G9");
   EXPECT_EQ(std::uint32_t{tables[0].modelId}, 0x315Au);
@@ -64,13 +65,15 @@ TEST_F(UsbCameraTest, ConnectsTakesPicturesAndStreamsOverUsb) {
     static prResponse OnData(prHandle, prObjectHandle, prContext context, prProgress* progress) {
       auto& self = *static_cast<Collected*>(context);
       if (progress->message == prPROGRESS_DATA) {
-        if (self.bytes.size() < progress->offset + progress->length) self.bytes.resize(progress->offset + progress->length);
+        if (self.bytes.size() < progress->offset + progress->length)
+          self.bytes.resize(progress->offset + progress->length);
         std::copy_n(progress->data, progress->length, self.bytes.begin() + progress->offset);
       }
       return 0;
     }
   } collected;
-  ASSERT_EQ(PR_RC_GetReleasedData(handle, object, prEVENT_FULL_VIEW_RELEASED, 4096, &collected, Collected::OnData), prOK);
+  ASSERT_EQ(PR_RC_GetReleasedData(handle, object, prEVENT_FULL_VIEW_RELEASED, 4096, &collected, Collected::OnData),
+            prOK);
   EXPECT_EQ(collected.bytes, camera->LastPicture());
 
   struct Frames {
@@ -108,7 +111,8 @@ TEST_F(UsbCameraTest, TransfersOfWholePacketsEndWithAZeroLengthPacket) {
     std::vector<std::uint8_t> bytes;
     static prResponse OnData(prHandle, prObjectHandle, prContext context, prProgress* progress) {
       auto& self = *static_cast<Collected*>(context);
-      if (progress->message == prPROGRESS_DATA) self.bytes.insert(self.bytes.end(), progress->data, progress->data + progress->length);
+      if (progress->message == prPROGRESS_DATA)
+        self.bytes.insert(self.bytes.end(), progress->data, progress->data + progress->length);
       return 0;
     }
   } collected;

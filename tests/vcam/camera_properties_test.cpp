@@ -48,8 +48,8 @@ TEST_F(CameraProperties, DeviceInfoDescribesAPowerShotAndGrowsWithReleaseControl
   EXPECT_TRUE(camera_->ReleaseControlActive());
   const auto after = DeviceInfo();
   ASSERT_TRUE(after);
-  for (std::uint16_t code : {prop::Quality, prop::ImageSize, prop::ExposureMode, prop::Av, prop::Tv,
-                             prop::ZoomPosition, prop::CaptureTransferMode, prop::BatteryStatus})
+  for (std::uint16_t code : {prop::Quality, prop::ImageSize, prop::ExposureMode, prop::Av, prop::Tv, prop::ZoomPosition,
+                             prop::CaptureTransferMode, prop::BatteryStatus})
     EXPECT_TRUE(Lists(after->deviceProperties, code)) << code;
 
   ASSERT_TRUE(Run(op::CanonTerminateReleaseControl).ok());
@@ -76,9 +76,9 @@ TEST_F(CameraProperties, DescribeReadAndWrite) {
     std::uint16_t expected;
   };
   const Refusal refusals[] = {
-      {prop::ZoomPosition, {10, 0}, rc::InvalidDevicePropValue},   // out of range
-      {prop::WhiteBalance, {5}, rc::InvalidDevicePropValue},       // not in the list
-      {prop::WhiteBalance, {1, 0}, rc::InvalidDevicePropValue},    // wrong size
+      {prop::ZoomPosition, {10, 0}, rc::InvalidDevicePropValue},        // out of range
+      {prop::WhiteBalance, {5}, rc::InvalidDevicePropValue},            // not in the list
+      {prop::WhiteBalance, {1, 0}, rc::InvalidDevicePropValue},         // wrong size
       {prop::BatteryStatus, {2, 0, 0, 0}, rc::InvalidDevicePropValue},  // read-only
       {0xD0EE, {0}, rc::DevicePropNotSupported},
   };

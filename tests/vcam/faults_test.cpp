@@ -90,9 +90,7 @@ TEST_F(Faults, LinkCutInsideADataPhaseIsLinkDown) {
 TEST_F(Faults, UnplugDuringACallEndsItAtOnce) {
   camera_->SetDelay(op::CanonKeepDeviceOn, std::chrono::hours(1));
   ptp::Result result;
-  std::thread caller([&] {
-    result = Run(op::CanonKeepDeviceOn);
-  });
+  std::thread caller([&] { result = Run(op::CanonKeepDeviceOn); });
   while (camera_->OperationCount(op::CanonKeepDeviceOn) == 0) std::this_thread::yield();
   camera_->Unplug();
   caller.join();

@@ -23,7 +23,9 @@ std::vector<std::uint8_t> Pattern(std::size_t size) {
 struct Fixture {
   std::shared_ptr<LoopbackLink> link = std::make_shared<LoopbackLink>();
   std::unique_ptr<ptp::Transport> host = MakeHostTransport(link);
-  void Queue(std::vector<std::uint8_t> bytes) { ASSERT_TRUE(link->DeviceWriteIn(std::move(bytes), link->Generation())); }
+  void Queue(std::vector<std::uint8_t> bytes) {
+    ASSERT_TRUE(link->DeviceWriteIn(std::move(bytes), link->Generation()));
+  }
   // Reads with `size`-byte buffers and returns what each read got (-1 for a failure).
   std::vector<long> Reads(std::initializer_list<std::size_t> sizes, std::vector<std::uint8_t>* all = nullptr) {
     std::vector<long> got;
@@ -45,6 +47,7 @@ struct ReadCase {
 };
 
 TEST(LoopbackLink, InReadsFollowPacketRules) {
+  // clang-format off
   const ReadCase cases[] = {
       {100, {512, 512}, {100, -1}},             // short packet ends the transfer
       {100, {100, 512}, {100, -1}},             // the rest fits exactly: the short packet ends it too
@@ -54,6 +57,7 @@ TEST(LoopbackLink, InReadsFollowPacketRules) {
       {1500, {1024, 1024, 512}, {1024, 476, -1}},
       {0, {512, 512}, {0, -1}},                 // an empty transfer is one zero-length packet
   };
+  // clang-format on
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.transfer);
     Fixture f;

@@ -112,13 +112,13 @@ TEST(PropertyModel, HostWritesAreCheckedAgainstTheDescription) {
   };
   const Case cases[] = {
       {prop::Quality, {5}, ptp::rc::OK},
-      {prop::Quality, {4}, ptp::rc::InvalidDevicePropValue},        // lossless: not offered
-      {prop::Quality, {5, 0}, ptp::rc::InvalidDevicePropValue},     // wrong size
+      {prop::Quality, {4}, ptp::rc::InvalidDevicePropValue},     // lossless: not offered
+      {prop::Quality, {5, 0}, ptp::rc::InvalidDevicePropValue},  // wrong size
       {prop::Quality, {}, ptp::rc::InvalidDevicePropValue},
       {prop::ZoomPosition, {9, 0}, ptp::rc::OK},
-      {prop::ZoomPosition, {10, 0}, ptp::rc::InvalidDevicePropValue},  // past the range
+      {prop::ZoomPosition, {10, 0}, ptp::rc::InvalidDevicePropValue},        // past the range
       {prop::BatteryStatus, {1, 0, 0, 0}, ptp::rc::InvalidDevicePropValue},  // read-only
-      {prop::Av, {0x28, 0}, ptp::rc::InvalidDevicePropValue},       // read-only in P
+      {prop::Av, {0x28, 0}, ptp::rc::InvalidDevicePropValue},                // read-only in P
       {prop::CaptureTransferMode, {2, 0}, ptp::rc::OK},
       {prop::CaptureTransferMode, {1, 0}, ptp::rc::InvalidDevicePropValue},
       {prop::CaptureTransferMode, {0, 0}, ptp::rc::InvalidDevicePropValue},
@@ -165,7 +165,8 @@ TEST(PropertyModel, ChangedListNamesEachChangeOnceAndEmptiesWhenTaken) {
   ASSERT_EQ(SetNumber(model, prop::ExposureMode, 4), ptp::rc::OK);
   ASSERT_EQ(SetNumber(model, prop::WhiteBalance, 1), ptp::rc::OK);
   ASSERT_NE(SetNumber(model, prop::Iso, 0x40), ptp::rc::OK);  // a refused write changes nothing
-  EXPECT_EQ(model.TakeChanged(), (std::vector<std::uint16_t>{prop::WhiteBalance, prop::ExposureMode, prop::Av, prop::Tv}));
+  EXPECT_EQ(model.TakeChanged(),
+            (std::vector<std::uint16_t>{prop::WhiteBalance, prop::ExposureMode, prop::Av, prop::Tv}));
   EXPECT_TRUE(model.TakeChanged().empty());
   // The same mode again changes no description.
   ASSERT_EQ(SetNumber(model, prop::ExposureMode, 4), ptp::rc::OK);

@@ -78,7 +78,7 @@ TEST_F(RawCameraTest, MalformedCommandsAreAnsweredOrDroppedAndTheResponderLivesO
   const std::vector<std::uint8_t> drops[] = {
       {},
       {1, 2, 3},
-      {12, 0, 0, 0, 9, 0, 1, 0x10, 0, 0, 0, 0},                          // unknown container type
+      {12, 0, 0, 0, 9, 0, 1, 0x10, 0, 0, 0, 0},                                    // unknown container type
       ptp::EncodeData(op::CanonKeepDeviceOn, 4, std::vector<std::uint8_t>{1, 2}),  // data without a command
       ptp::EncodeOperation({ptp::ContainerType::Response, rc::OK, 4, {}}),
   };
@@ -105,7 +105,8 @@ TEST_F(RawCameraTest, MissingParametersAndBadDataPhasesAreRefused) {
   auto wrongData = ptp::EncodeData(op::SetDevicePropValue, setId + 7, std::vector<std::uint8_t>{5});
   EXPECT_EQ(Answer(wrongData), rc::GeneralError);
   const std::uint32_t setId2 = id++;
-  ASSERT_EQ(transport_->BulkOut(Command(op::SetDevicePropValue, setId2, {ptp::prop::Quality}), 1s), ptp::LinkStatus::Ok);
+  ASSERT_EQ(transport_->BulkOut(Command(op::SetDevicePropValue, setId2, {ptp::prop::Quality}), 1s),
+            ptp::LinkStatus::Ok);
   auto shortData = ptp::EncodeData(op::SetDevicePropValue, setId2, std::vector<std::uint8_t>{5});
   shortData[0] = 40;
   EXPECT_EQ(Answer(shortData), rc::GeneralError);

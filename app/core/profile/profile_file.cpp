@@ -39,8 +39,8 @@ std::vector<std::uint8_t> EncodeProfile(const ProfileTimes& times, const Profile
   return out.FileBytes();
 }
 
-DecodedProfile DecodeProfile(std::span<const std::uint8_t> file, const SavePageState& currentPage,
-                             bool pageHasWindow, bool readCamera) {
+DecodedProfile DecodeProfile(std::span<const std::uint8_t> file, const SavePageState& currentPage, bool pageHasWindow,
+                             bool readCamera) {
   DecodedProfile decoded;
   decoded.savePage = currentPage;
   const std::vector<std::uint8_t> archive = FromFileBytes(file);

@@ -25,8 +25,8 @@ struct ProfileTimes {
 // What a profile carries besides its times.
 struct ProfileContent {
   SavePageState savePage;
-  bool savePageHasWindow = true;          // otherwise only the six members of the save page are written
-  std::optional<WindowRect> mainWindow;   // nothing: the main window has no window
+  bool savePageHasWindow = true;                         // otherwise only the six members of the save page are written
+  std::optional<WindowRect> mainWindow;                  // nothing: the main window has no window
   std::optional<std::vector<std::uint8_t>> cameraState;  // nothing: no camera gave its state
 };
 
@@ -36,19 +36,19 @@ std::vector<std::uint8_t> EncodeProfile(const ProfileTimes& times, const Profile
 // What a load read, as far as it got.
 struct DecodedProfile {
   std::optional<ProfileTimes> times;
-  SavePageState savePage;     // the current state with the values read so far
-  int savePageValues = 0;     // values of the save page record read
+  SavePageState savePage;  // the current state with the values read so far
+  int savePageValues = 0;  // values of the save page record read
   bool savePageComplete = false;
-  std::optional<WindowRect> mainWindow;                   // read completely and present
+  std::optional<WindowRect> mainWindow;                  // read completely and present
   std::optional<std::vector<std::uint8_t>> cameraState;  // asked for, read completely and not empty
-  std::string error;          // the archive's error text when the profile ended early or was refused
+  std::string error;  // the archive's error text when the profile ended early or was refused
 };
 
 // Reads a profile's file bytes in order. The save page record starts from `currentPage`; its control
 // values are taken only when `pageHasWindow`. The camera block is read only when `readCamera` (a camera is
 // current); otherwise reading ends after the two records. Never raises for any input.
-DecodedProfile DecodeProfile(std::span<const std::uint8_t> file, const SavePageState& currentPage,
-                             bool pageHasWindow, bool readCamera);
+DecodedProfile DecodeProfile(std::span<const std::uint8_t> file, const SavePageState& currentPage, bool pageHasWindow,
+                             bool readCamera);
 
 // The header and the two times only; nothing (and the error text in `error` when given) when they cannot
 // be read.

@@ -8,10 +8,9 @@ namespace {
 
 // The check states of the record, in record order.
 int SavePageState::*const kCheckStates[] = {
-    &SavePageState::year,         &SavePageState::month,      &SavePageState::day,
-    &SavePageState::useSaveDialog, &SavePageState::separate,  &SavePageState::autoShoot,
-    &SavePageState::dateInFile,   &SavePageState::dateInFolder, &SavePageState::shutDown,
-    &SavePageState::exitProgram,  &SavePageState::openFolder, &SavePageState::doNothing,
+    &SavePageState::year,     &SavePageState::month,       &SavePageState::day,        &SavePageState::useSaveDialog,
+    &SavePageState::separate, &SavePageState::autoShoot,   &SavePageState::dateInFile, &SavePageState::dateInFolder,
+    &SavePageState::shutDown, &SavePageState::exitProgram, &SavePageState::openFolder, &SavePageState::doNothing,
 };
 
 }  // namespace

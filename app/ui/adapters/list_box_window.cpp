@@ -17,9 +17,7 @@ class ListItems final : public ListItemsAccess {
   void Remove(int at) override { delete list_.takeItem(at); }
   void Clear() override { list_.clear(); }
   QString Text(int at) const override { return list_.item(at)->text(); }
-  LRESULT Data(int at) const override {
-    return static_cast<LRESULT>(list_.item(at)->data(Qt::UserRole).toLongLong());
-  }
+  LRESULT Data(int at) const override { return static_cast<LRESULT>(list_.item(at)->data(Qt::UserRole).toLongLong()); }
   void SetData(int at, LRESULT data) override {
     list_.item(at)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
   }

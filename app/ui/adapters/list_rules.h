@@ -20,8 +20,8 @@ class ListItemsAccess {
   virtual QString Text(int at) const = 0;
   virtual LRESULT Data(int at) const = 0;
   virtual void SetData(int at, LRESULT data) = 0;
-  virtual int Current() const = 0;       // -1 without a selection
-  virtual void SetCurrent(int at) = 0;   // -1 clears the selection
+  virtual int Current() const = 0;      // -1 without a selection
+  virtual void SetCurrent(int at) = 0;  // -1 clears the selection
 };
 
 // The message numbers of one kind of list control.

@@ -175,8 +175,9 @@ std::optional<QPoint> PreviewArea::FramePointAt(QPoint position) const {
   } else {
     const QRect& dest = shownDest_;
     if (dest.isEmpty() || !dest.contains(position)) return std::nullopt;
-    point = QPoint(static_cast<int>(static_cast<qint64>(position.x() - dest.x()) * shownSize_.width() / dest.width()),
-                   static_cast<int>(static_cast<qint64>(position.y() - dest.y()) * shownSize_.height() / dest.height()));
+    point =
+        QPoint(static_cast<int>(static_cast<qint64>(position.x() - dest.x()) * shownSize_.width() / dest.width()),
+               static_cast<int>(static_cast<qint64>(position.y() - dest.y()) * shownSize_.height() / dest.height()));
   }
   if (!QRect(QPoint(0, 0), shownSize_).contains(point)) return std::nullopt;
   return point;

@@ -116,9 +116,9 @@ class PreviewArea : public QWidget {
   std::function<void(std::uint64_t)> framePainted_;
   bool grid_ = false;
   bool magnifier_ = false;
-  bool holding_ = false;                // the left button is held on the picture
-  std::optional<QPoint> focusPoint_;    // in frame pixels; the centre when none
-  std::optional<QPoint> heldPoint_;     // in frame pixels, while holding
+  bool holding_ = false;              // the left button is held on the picture
+  std::optional<QPoint> focusPoint_;  // in frame pixels; the centre when none
+  std::optional<QPoint> heldPoint_;   // in frame pixels, while holding
   // Where the last paint put the picture: the frame's size and its fitted rectangle (not the pixels, which
   // the worker's next frame may then reuse).
   QSize shownSize_;

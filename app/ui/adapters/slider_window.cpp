@@ -32,19 +32,17 @@ HWND SliderWindow::Register(QSlider* slider, std::function<void(int code)> onUse
   const HWND handle = RegisterWidgetWindow(slider, std::make_shared<SliderWindow>(slider));
   if (!onUserChange) return handle;
   auto notify = std::make_shared<std::function<void(int)>>(std::move(onUserChange));
-  QObject::connect(slider, &QAbstractSlider::sliderReleased, slider,
-                   [notify] { (*notify)(kNotifyReleasedCapture); });
+  QObject::connect(slider, &QAbstractSlider::sliderReleased, slider, [notify] { (*notify)(kNotifyReleasedCapture); });
   // Emitted before the new value is set: the report is queued so the control already holds it when read.
   QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [slider, notify](int action) {
     if (action == QAbstractSlider::SliderNoAction || slider->isSliderDown()) return;
-    QMetaObject::invokeMethod(slider, [notify] { (*notify)(kNotifyChar); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        slider, [notify] { (*notify)(kNotifyChar); }, Qt::QueuedConnection);
   });
   return handle;
 }
 
-void SliderWindow::ApplyRange() {
-  slider_->setRange(rangeMin_, std::max(rangeMin_, rangeMax_));
-}
+void SliderWindow::ApplyRange() { slider_->setRange(rangeMin_, std::max(rangeMin_, rangeMax_)); }
 
 LRESULT SliderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!slider_) return 0;
@@ -68,12 +66,8 @@ LRESULT SliderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       rangeMax_ = Long(lParam);
       ApplyRange();
       return 0;
-    case platform::TBM_SETPAGESIZE:
-      slider_->setPageStep(Long(lParam));
-      return std::exchange(pageSize_, Long(lParam));
-    case platform::TBM_SETLINESIZE:
-      slider_->setSingleStep(Long(lParam));
-      return std::exchange(lineSize_, Long(lParam));
+    case platform::TBM_SETPAGESIZE: slider_->setPageStep(Long(lParam)); return std::exchange(pageSize_, Long(lParam));
+    case platform::TBM_SETLINESIZE: slider_->setSingleStep(Long(lParam)); return std::exchange(lineSize_, Long(lParam));
     case platform::TBM_SETVALUENAMES:
       if (auto* named = dynamic_cast<ValueSlider*>(slider_.data())) {
         const auto* names = reinterpret_cast<const std::u16string*>(lParam);

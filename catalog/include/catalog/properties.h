@@ -75,26 +75,27 @@ struct Control {
 
 // How a virtual camera offers a property.
 enum class Offer {
-  None,         // it has not got it
-  List,         // writable, an enumeration of the values marked onVirtualCamera
-  ReadOnly,     // its default only, without a form
-  Free,         // writable without a form; the virtual camera checks a value by the property's own rule
-  ZoomRange,    // writable, a range from 0 to the zoom top of the camera's model in steps of 1
+  None,       // it has not got it
+  List,       // writable, an enumeration of the values marked onVirtualCamera
+  ReadOnly,   // its default only, without a form
+  Free,       // writable without a form; the virtual camera checks a value by the property's own rule
+  ZoomRange,  // writable, a range from 0 to the zoom top of the camera's model in steps of 1
 };
 
 struct Property {
   std::uint16_t code;
-  const char* reportName = nullptr;   // the SDK's symbolic name, as the device report lists it; null: left out
+  const char* reportName = nullptr;  // the SDK's symbolic name, as the device report lists it; null: left out
   DataType type = DataType::Undefined;
-  const char* name = nullptr;         // the name in the default definitions; null: props.xml defines it not
+  const char* name = nullptr;          // the name in the default definitions; null: props.xml defines it not
   std::span<const Value> values = {};  // a named list in props.xml; a range when none of them has a name
   Control control = {};
-  Offer offer = Offer::None;          // on a virtual camera
-  std::int64_t factoryDefault = 0;    // on a virtual camera
+  Offer offer = Offer::None;        // on a virtual camera
+  std::int64_t factoryDefault = 0;  // on a virtual camera
 };
 
 namespace values {
 
+// clang-format off
 inline constexpr Value kQuality[] = {
     {5, "Наилучшее"}, {3, "Высокое"}, {2, "Обычное"}, {1, "Экономичное"}, {4, "Без потерь", false}};
 inline constexpr Value kImageSize[] = {
@@ -151,6 +152,7 @@ inline constexpr Value kPhotoEffect[] = {{0, "Выключен"}, {1, "Ярки�
 inline constexpr Value kAfLight[] = {{0, "Выключена"}, {1, "Включена"}};
 // Event routing: 3 to 5 send events on the interrupt endpoint, 7 only to the check-event queue.
 inline constexpr Value kEventRouting[] = {{3}, {4}, {5}, {7}};
+// clang-format on
 
 }  // namespace values
 
@@ -160,6 +162,7 @@ using enum DataType;
 // In ascending code: code, report name, data type, definition name, values, control (id, kind, page order),
 // the virtual camera's offer and default. The report's names are spelled exactly as the SDK spells them,
 // misspellings included.
+// clang-format off
 inline constexpr Property kProperties[] = {
     {0xD001, "prPTP_DEV_PROP_BUZZER"},
     {prop::BatteryKind, "prPTP_DEV_PROP_BATTERY_KIND", UInt16, nullptr, {}, {}, Offer::ReadOnly, 5},  // alkaline
@@ -237,6 +240,7 @@ inline constexpr Property kProperties[] = {
     {0xD048, "prPTP_DEV_PROP_IMEGE_FILE_SIZE"},
     {0xD049, "prPTP_DEV_PROP_CAMERA_MODEL_ID"},
 };
+// clang-format on
 
 // The row of `code`; null for a code the table has not.
 constexpr const Property* Find(std::uint16_t code) {
@@ -265,7 +269,7 @@ constexpr int ControlId(std::uint16_t code) {
 // How many properties have a control on the camera settings page.
 constexpr std::size_t PageControlCount() {
   return static_cast<std::size_t>(std::count_if(std::begin(kProperties), std::end(kProperties),
-                                                 [](const Property& p) { return p.control.pageOrder > 0; }));
+                                                [](const Property& p) { return p.control.pageOrder > 0; }));
 }
 
 namespace detail {
@@ -281,9 +285,8 @@ constexpr bool CheckTable() {
       return false;
   }
   for (const Property& p : kProperties) {
-    if (p.control.id != 0 && std::count_if(std::begin(kProperties), std::end(kProperties), [&p](const Property& q) {
-                               return q.control.id == p.control.id;
-                             }) != 1)
+    if (p.control.id != 0 && std::count_if(std::begin(kProperties), std::end(kProperties),
+                                           [&p](const Property& q) { return q.control.id == p.control.id; }) != 1)
       return false;
     // A virtual camera's property and a definition have a data type.
     if ((p.offer != Offer::None || p.name != nullptr) && p.type == DataType::Undefined) return false;

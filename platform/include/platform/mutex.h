@@ -101,8 +101,8 @@ class CondVar {
   }
   // False when the deadline passed (the caller checks its condition either way).
   template <typename Clock, typename Duration>
-  bool WaitUntil(Mutex& mutex, const std::chrono::time_point<Clock, Duration>& deadline) LUM_REQUIRES(mutex)
-      LUM_NO_THREAD_SAFETY_ANALYSIS {
+  bool WaitUntil(Mutex& mutex, const std::chrono::time_point<Clock, Duration>& deadline)
+      LUM_REQUIRES(mutex) LUM_NO_THREAD_SAFETY_ANALYSIS {
     std::unique_lock<std::mutex> lock(mutex.mutex_, std::adopt_lock);
     const bool woken = condition_.wait_until(lock, deadline) == std::cv_status::no_timeout;
     lock.release();

@@ -22,7 +22,8 @@ std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem:
 
 // WriteTemporaryBeside, then the rename over `target`. False (with the reason in `error`) when the target
 // was not replaced; it then keeps its old contents.
-bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                 std::string* error = nullptr);
 bool ReplaceFile(const std::filesystem::path& target, std::string_view text, std::string* error = nullptr);
 
 // The name of the target whose temporary file `name` is, when it has the shape WriteTemporaryBeside gives

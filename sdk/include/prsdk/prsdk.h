@@ -28,10 +28,10 @@ inline constexpr prResponse prERR_NOT_CONNECTED = 0x01000007;
 inline constexpr prResponse prERR_ALREADY_CONNECTED = 0x01000008;
 inline constexpr prResponse prERR_BUFFER_TOO_SMALL = 0x01000009;
 inline constexpr prResponse prERR_TIMEOUT = 0x0100000A;
-inline constexpr prResponse prERR_PROTOCOL = 0x0100000C;  // malformed data from the camera
-inline constexpr prResponse prERR_IO = 0x0100000D;        // transport failure other than a disconnect
-inline constexpr prResponse prERR_BUSY = 0x0100000E;      // the operation is already running
-inline constexpr prResponse prERR_CANCELLED = 0x01000010; // a callback asked to stop, or teardown cut it
+inline constexpr prResponse prERR_PROTOCOL = 0x0100000C;       // malformed data from the camera
+inline constexpr prResponse prERR_IO = 0x0100000D;             // transport failure other than a disconnect
+inline constexpr prResponse prERR_BUSY = 0x0100000E;           // the operation is already running
+inline constexpr prResponse prERR_CANCELLED = 0x01000010;      // a callback asked to stop, or teardown cut it
 inline constexpr prResponse prERR_NOT_SUPPORTED = 0x01000011;  // the camera lacks the operation
 inline constexpr prResponse prERR_OUT_OF_MEMORY = 0x01000012;
 // Connecting to a USB camera: no permission on its device node, or another program holds its interface.
@@ -59,11 +59,11 @@ inline constexpr std::uint16_t prPORT_TYPE_STI = 2;
 
 // Progress record of a released-data transfer.
 struct prProgress {
-  std::uint32_t message;   // prPROGRESS_*
-  std::uint32_t status;    // 0 while the transfer goes on
-  std::uint32_t percent;   // 0 to 100
-  std::uint32_t offset;    // of this chunk in the image
-  std::uint32_t length;    // bytes in this chunk
+  std::uint32_t message;  // prPROGRESS_*
+  std::uint32_t status;   // 0 while the transfer goes on
+  std::uint32_t percent;  // 0 to 100
+  std::uint32_t offset;   // of this chunk in the image
+  std::uint32_t length;   // bytes in this chunk
   std::uint32_t reserved1;
   std::uint32_t reserved2;
   const std::uint8_t* data;  // this chunk's bytes (chunk messages only)
@@ -91,10 +91,8 @@ inline constexpr std::uint32_t prAWB = 0x4;
 
 // Callbacks return 0 when handled. A data callback that returns anything else ends the transfer.
 using prEventCallback = prResponse (*)(prHandle camera, prContext context, void* eventRecord);
-using prViewFinderCallback = prResponse (*)(prHandle camera, prContext context, std::uint32_t size,
-                                            void* frame);
-using prDataCallback = prResponse (*)(prHandle camera, prObjectHandle object, prContext context,
-                                      prProgress* progress);
+using prViewFinderCallback = prResponse (*)(prHandle camera, prContext context, std::uint32_t size, void* frame);
+using prDataCallback = prResponse (*)(prHandle camera, prObjectHandle object, prContext context, prProgress* progress);
 
 // SDK lifetime. Cameras come from USB (always; LUM_USB=0 in the environment leaves USB alone, for tests)
 // and from the virtual bus when LUM_VIRTUAL_CAMERAS is set or virtual cameras are attached; with

@@ -66,7 +66,8 @@ bool CameraFunction::BulkOut(std::span<const std::uint8_t> data) {
     const bool plausible = length >= 12 && length <= kMaxJoinedContainer;
     if (plausible && outContainer_.size() < length && !shortTransfer) return true;
     const std::size_t take = plausible ? std::min<std::size_t>(length, outContainer_.size()) : outContainer_.size();
-    std::vector<std::uint8_t> container(outContainer_.begin(), outContainer_.begin() + static_cast<std::ptrdiff_t>(take));
+    std::vector<std::uint8_t> container(outContainer_.begin(),
+                                        outContainer_.begin() + static_cast<std::ptrdiff_t>(take));
     outContainer_.erase(outContainer_.begin(), outContainer_.begin() + static_cast<std::ptrdiff_t>(take));
     if (link_->HostBulkOut(container) != ptp::LinkStatus::Ok) return false;
   }
@@ -111,7 +112,7 @@ void CameraFunction::ResetTransport() {
 }
 
 std::optional<std::vector<std::uint8_t>> CameraFunction::Control(const SetupPacket& setup,
-                                                                  std::span<const std::uint8_t> data) {
+                                                                 std::span<const std::uint8_t> data) {
   const std::uint8_t recipientType = setup.requestType & 0x7F;
   const bool in = (setup.requestType & kDeviceToHost) != 0;
   if ((setup.requestType & 0x60) == 0) {  // standard
@@ -127,7 +128,8 @@ std::optional<std::vector<std::uint8_t>> CameraFunction::Control(const SetupPack
     }
     if (in && setup.request == kGetStatus) return Truncated({0, 0}, setup.length);
     if (in && setup.request == kGetConfiguration) return Truncated({1}, setup.length);
-    if (!in && (setup.request == kSetConfiguration || setup.request == kSetInterface)) return std::vector<std::uint8_t>{};
+    if (!in && (setup.request == kSetConfiguration || setup.request == kSetInterface))
+      return std::vector<std::uint8_t>{};
     return std::nullopt;
   }
   if (setup.requestType == kClassInterfaceOut && setup.index == 0) {

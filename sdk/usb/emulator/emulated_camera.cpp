@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #include "platform/mutex.h"
 #include "usb/emulator/usb_testbed.h"
 #include "usb/emulator/usbdevfs_node.h"
@@ -41,14 +40,22 @@ void EmulatedCamera::Unplug() {
 }
 
 const vcam::CameraSpec& EmulatedCamera::Spec() const { return camera_->Spec(); }
-void EmulatedCamera::InjectResponse(std::uint16_t operation, std::uint16_t code) { camera_->InjectResponse(operation, code); }
-void EmulatedCamera::SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) { camera_->SetDelay(operation, delay); }
+void EmulatedCamera::InjectResponse(std::uint16_t operation, std::uint16_t code) {
+  camera_->InjectResponse(operation, code);
+}
+void EmulatedCamera::SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) {
+  camera_->SetDelay(operation, delay);
+}
 void EmulatedCamera::CutLinkAfter(std::size_t bytes) { camera_->CutLinkAfter(bytes); }
 void EmulatedCamera::RefuseProperty(std::uint16_t code) { camera_->RefuseProperty(code); }
 void EmulatedCamera::SendShutdown() { camera_->SendShutdown(); }
 void EmulatedCamera::SendBatteryStatus(std::uint32_t level) { camera_->SendBatteryStatus(level); }
-bool EmulatedCamera::ChangeProperty(std::uint16_t code, std::int64_t value) { return camera_->ChangeProperty(code, value); }
-std::optional<std::int64_t> EmulatedCamera::PropertyValue(std::uint16_t code) const { return camera_->PropertyValue(code); }
+bool EmulatedCamera::ChangeProperty(std::uint16_t code, std::int64_t value) {
+  return camera_->ChangeProperty(code, value);
+}
+std::optional<std::int64_t> EmulatedCamera::PropertyValue(std::uint16_t code) const {
+  return camera_->PropertyValue(code);
+}
 bool EmulatedCamera::ReleaseControlActive() const { return camera_->ReleaseControlActive(); }
 bool EmulatedCamera::ViewFinderActive() const { return camera_->ViewFinderActive(); }
 bool EmulatedCamera::SessionOpen() const { return camera_->SessionOpen(); }

@@ -10,8 +10,8 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-void Endpoint(std::vector<std::uint8_t>& out, std::uint8_t address, std::uint8_t attributes,
-              std::uint16_t packetSize, std::uint8_t interval) {
+void Endpoint(std::vector<std::uint8_t>& out, std::uint8_t address, std::uint8_t attributes, std::uint16_t packetSize,
+              std::uint8_t interval) {
   out.insert(out.end(), {7, 5, address, attributes});
   Put16(out, packetSize);
   out.push_back(interval);
@@ -30,11 +30,11 @@ std::u16string Widen(std::string_view ascii) { return {ascii.begin(), ascii.end(
 
 std::vector<std::uint8_t> DeviceDescriptor(const DeviceIdentity& identity) {
   std::vector<std::uint8_t> out{18, 1};
-  Put16(out, 0x0200);            // USB 2.0
+  Put16(out, 0x0200);                    // USB 2.0
   out.insert(out.end(), {0, 0, 0, 64});  // class per interface, control packet size 64
   Put16(out, kCanonVendorId);
   Put16(out, identity.productId);
-  Put16(out, 0x0002);            // device release
+  Put16(out, 0x0002);                   // device release
   out.insert(out.end(), {1, 2, 3, 1});  // manufacturer, product, serial strings; one configuration
   return out;
 }
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> DeviceDescriptor(const DeviceIdentity& identity) {
 std::vector<std::uint8_t> ConfigurationDescriptor() {
   std::vector<std::uint8_t> out{9, 2};
   Put16(out, 9 + 9 + 3 * 7);
-  out.insert(out.end(), {1, 1, 0, 0xC0, 1});  // one interface, value 1, self powered, 2 mA
+  out.insert(out.end(), {1, 1, 0, 0xC0, 1});           // one interface, value 1, self powered, 2 mA
   out.insert(out.end(), {9, 4, 0, 0, 3, 6, 1, 1, 0});  // interface 0: still image, PTP
   Endpoint(out, kBulkIn, 2, kBulkPacketSize, 0);
   Endpoint(out, kBulkOut, 2, kBulkPacketSize, 0);

@@ -57,10 +57,9 @@ std::string Narrow(const std::u16string& text) {
 
 // A root hub: programs that follow a device's parent (its port path) find it there.
 std::vector<std::uint8_t> RootHubDescriptors() {
-  return {0x12, 0x01, 0x00, 0x02, 0x09, 0x00, 0x01, 0x40, 0x6B, 0x1D, 0x02, 0x00, 0x00, 0x06, 0x03, 0x02, 0x01, 0x01,
-          0x09, 0x02, 0x19, 0x00, 0x01, 0x01, 0x00, 0xE0, 0x00,
-          0x09, 0x04, 0x00, 0x00, 0x01, 0x09, 0x00, 0x00, 0x00,
-          0x07, 0x05, 0x81, 0x03, 0x04, 0x00, 0x0C};
+  return {0x12, 0x01, 0x00, 0x02, 0x09, 0x00, 0x01, 0x40, 0x6B, 0x1D, 0x02, 0x00, 0x00, 0x06, 0x03,
+          0x02, 0x01, 0x01, 0x09, 0x02, 0x19, 0x00, 0x01, 0x01, 0x00, 0xE0, 0x00, 0x09, 0x04, 0x00,
+          0x00, 0x01, 0x09, 0x00, 0x00, 0x00, 0x07, 0x05, 0x81, 0x03, 0x04, 0x00, 0x0C};
 }
 
 // The device's sysfs attributes and udev properties, in umockdev's record format.
@@ -149,8 +148,9 @@ bool UsbTestbed::AddRootHub(std::string& error) {
   record += "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nE: DEVNAME=/dev/bus/usb/001/001\n";
   record += "E: BUSNUM=001\nE: DEVNUM=001\nE: MAJOR=189\nE: MINOR=0\nE: PRODUCT=1d6b/2/600\nE: TYPE=9/0/1\n";
   record += "A: busnum=1\nA: devnum=1\nA: devpath=0\nA: idVendor=1d6b\nA: idProduct=0002\nA: speed=480\n";
-  record += "A: bConfigurationValue=1\nA: bNumConfigurations=1\nA: bDeviceClass=09\nA: maxchild=" +
-            std::to_string(kPorts) + "\nA: dev=189:0\nH: descriptors=" + hex + "\n\n";
+  record +=
+      "A: bConfigurationValue=1\nA: bNumConfigurations=1\nA: bDeviceClass=09\nA: maxchild=" + std::to_string(kPorts) +
+      "\nA: dev=189:0\nH: descriptors=" + hex + "\n\n";
   GError* failure = nullptr;
   if (!umockdev_testbed_add_from_string(testbed_, record.c_str(), &failure)) {
     error = failure != nullptr ? failure->message : "umockdev refused the root hub";
@@ -162,7 +162,8 @@ bool UsbTestbed::AddRootHub(std::string& error) {
 
 bool UsbTestbed::SeenByThisProcess() const {
   // The preload makes /sys the testbed's sys folder.
-  struct stat seen {}, testbed {};
+  struct stat seen {
+  }, testbed{};
   return ::stat("/sys/bus", &seen) == 0 && ::stat((root_ + "/sys/bus").c_str(), &testbed) == 0 &&
          seen.st_ino == testbed.st_ino && seen.st_dev == testbed.st_dev;
 }
@@ -171,9 +172,8 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
   platform::MutexLock lock(mutex_);
   SweepLocked();
   unsigned port = 1;
-  while (port <= kPorts && std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) {
-           return d->plugged && d->port == port;
-         })) {
+  while (port <= kPorts &&
+         std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d->plugged && d->port == port; })) {
     ++port;
   }
   if (port > kPorts) {
@@ -224,7 +224,8 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
     testbed->choresWake_.NotifyAll();
   });
 
-  const std::string record = CameraRecord(port, address, identity.productId, Narrow(spec.serial), device->node->Function().Descriptors());
+  const std::string record =
+      CameraRecord(port, address, identity.productId, Narrow(spec.serial), device->node->Function().Descriptors());
   GError* failure = nullptr;
   if (!umockdev_testbed_add_from_string(testbed_, record.c_str(), &failure)) {
     error = failure != nullptr ? failure->message : "umockdev refused the camera";
@@ -241,8 +242,8 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
   // the uevent goes out here.
   if (!umockdev_in_mock_environment()) umockdev_testbed_uevent(testbed_, device->syspath.c_str(), "add");
 
-  auto camera = std::make_shared<EmulatedCamera>(weak_from_this(), device->camera, device->node,
-                                                 static_cast<int>(port), name);
+  auto camera =
+      std::make_shared<EmulatedCamera>(weak_from_this(), device->camera, device->node, static_cast<int>(port), name);
   device->handle = camera;
   devices_.push_back(device);
   return camera;

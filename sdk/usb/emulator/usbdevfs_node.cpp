@@ -207,8 +207,8 @@ gboolean UsbdevfsNode::OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, g
   Client& state = node.clients_[client];
   const auto& descriptors = node.function_.Descriptors();
   const std::size_t offset = std::min(state.descriptorReadOffset, descriptors.size());
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(buffer->data_len, 0)),
-                                                  descriptors.size() - offset);
+  const std::size_t count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(buffer->data_len, 0)), descriptors.size() - offset);
   if (count > 0) std::memcpy(buffer->data, descriptors.data() + offset, count);
   state.descriptorReadOffset = offset + count;
   Finish(client, static_cast<long>(count));
@@ -269,38 +269,21 @@ void UsbdevfsNode::Ioctl(UMockdevIoctlClient* client) {
 
   // Answered for a device that is gone too (programs ask them while cleaning up).
   switch (request) {
-    case USBDEVFS_REAPURBNDELAY:
-      Reap(client, false);
-      return;
-    case USBDEVFS_REAPURB:
-      Reap(client, true);
-      return;
-    case USBDEVFS_DISCARDURB:
-      Discard(client, value);
-      return;
-    case USBDEVFS_RELEASEINTERFACE:
-      Release(client, arg);
-      return;
-    default:
-      break;
+    case USBDEVFS_REAPURBNDELAY: Reap(client, false); return;
+    case USBDEVFS_REAPURB: Reap(client, true); return;
+    case USBDEVFS_DISCARDURB: Discard(client, value); return;
+    case USBDEVFS_RELEASEINTERFACE: Release(client, arg); return;
+    default: break;
   }
   if (!plugged_) {
     Fail(client, ENODEV);
     return;
   }
   switch (request) {
-    case USBDEVFS_SUBMITURB:
-      Submit(client, arg);
-      return;
-    case USBDEVFS_CONTROL:
-      SyncControl(client, arg);
-      return;
-    case USBDEVFS_CLAIMINTERFACE:
-      Claim(client, arg, false);
-      return;
-    case USBDEVFS_DISCONNECT_CLAIM:
-      Claim(client, arg, true);
-      return;
+    case USBDEVFS_SUBMITURB: Submit(client, arg); return;
+    case USBDEVFS_CONTROL: SyncControl(client, arg); return;
+    case USBDEVFS_CLAIMINTERFACE: Claim(client, arg, false); return;
+    case USBDEVFS_DISCONNECT_CLAIM: Claim(client, arg, true); return;
     case USBDEVFS_GET_CAPABILITIES: {
       Mapped<std::uint32_t> caps(arg);
       if (!caps) return Fail(client, EFAULT);
@@ -328,18 +311,14 @@ void UsbdevfsNode::Ioctl(UMockdevIoctlClient* client) {
     }
     case USBDEVFS_SETINTERFACE:
     case USBDEVFS_SETCONFIGURATION:
-    case USBDEVFS_DROP_PRIVILEGES:
-      Finish(client, 0);
-      return;
+    case USBDEVFS_DROP_PRIVILEGES: Finish(client, 0); return;
     case USBDEVFS_RESET:
       // A port reset: the camera drops the transaction under way, halts are cleared.
       halted_.clear();
       function_.Control({0x21, 0x66, 0, 0, 0}, {});
       Finish(client, 0);
       return;
-    case USBDEVFS_GET_SPEED:
-      Finish(client, kUsbSpeedHigh);
-      return;
+    case USBDEVFS_GET_SPEED: Finish(client, kUsbSpeedHigh); return;
     case USBDEVFS_CONNECTINFO: {
       Mapped<usbdevfs_connectinfo> info(arg);
       if (!info) return Fail(client, EFAULT);
@@ -347,9 +326,7 @@ void UsbdevfsNode::Ioctl(UMockdevIoctlClient* client) {
       info->slow = 0;
       return Finish(client, 0);
     }
-    default:
-      Fail(client, ENOTTY);
-      return;
+    default: Fail(client, ENOTTY); return;
   }
 }
 
@@ -512,11 +489,8 @@ void UsbdevfsNode::ServeIn() {
       const auto result = bulk ? function_.BulkIn(urb.bytes, received) : function_.InterruptIn(urb.bytes, received);
       int status = 0;
       switch (result) {
-        case CameraFunction::InResult::Empty:
-          break;
-        case CameraFunction::InResult::Data:
-          status = 0;
-          break;
+        case CameraFunction::InResult::Empty: break;
+        case CameraFunction::InResult::Data: status = 0; break;
         case CameraFunction::InResult::Overflow:
           status = -EOVERFLOW;  // babble: the buffer ended inside a packet
           received = 0;
@@ -620,7 +594,8 @@ void UsbdevfsNode::Deliver(UMockdevIoctlClient* client, UrbPtr urb) {
     std::memcpy(urb->buffer->data + 8, urb->bytes.data(), std::min<std::size_t>(urb->bytes.size(), urb->length - 8));
   } else if (!control && (urb->endpoint & 0x80) != 0 && urb->actual > 0) {
     urb->buffer = Resolve(urb->data, offsetof(usbdevfs_urb, buffer), static_cast<std::size_t>(urb->actual));
-    if (urb->buffer != nullptr) std::memcpy(urb->buffer->data, urb->bytes.data(), static_cast<std::size_t>(urb->actual));
+    if (urb->buffer != nullptr)
+      std::memcpy(urb->buffer->data, urb->bytes.data(), static_cast<std::size_t>(urb->actual));
   }
   UMockdevIoctlData* slot = Resolve(umockdev_ioctl_client_get_arg(client), 0, sizeof(void*));
   if (slot == nullptr) {
@@ -633,8 +608,8 @@ void UsbdevfsNode::Deliver(UMockdevIoctlClient* client, UrbPtr urb) {
 }
 
 void UsbdevfsNode::UpdateReadiness() {
-  const bool pending = std::any_of(clients_.begin(), clients_.end(),
-                                   [](const auto& entry) { return !entry.second.reapable.empty(); });
+  const bool pending =
+      std::any_of(clients_.begin(), clients_.end(), [](const auto& entry) { return !entry.second.reapable.empty(); });
   SignalReapable(pending);
 }
 

@@ -33,8 +33,8 @@ class UsbdevfsNode {
  public:
   // `devnode` is the node's path as programs name it (/dev/bus/usb/...), `fifo` its file in the testbed.
   // `onCameraGone` runs (on the camera's thread) when the camera ends the link by itself.
-  UsbdevfsNode(std::string devnode, std::string fifo, DeviceIdentity identity,
-               std::shared_ptr<vcam::LoopbackLink> link, std::function<void()> onCameraGone);
+  UsbdevfsNode(std::string devnode, std::string fifo, DeviceIdentity identity, std::shared_ptr<vcam::LoopbackLink> link,
+               std::function<void()> onCameraGone);
   ~UsbdevfsNode();
   UsbdevfsNode(const UsbdevfsNode&) = delete;
   UsbdevfsNode& operator=(const UsbdevfsNode&) = delete;

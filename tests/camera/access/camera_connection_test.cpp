@@ -24,23 +24,25 @@ TEST_F(ConnectionTest, FailedConnectCameraThenDisconnect) {
   EXPECT_TRUE(cam_->IsValid());  // the camera object stays
 
   EXPECT_FALSE(cam_->Disconnect());
-  EXPECT_EQ(NewEntries(),
-            (Lines{"I Disconnecting camera", kStopWarning,
-                   "W Attempt to clearing events processing callback function when it already cleared. Error code: 0x23",
-                   "W Attempt to terminate camera release control when it already released. Error code: 0x25",
-                   "W Attempt to disconnect camera when it already disconnected. Error code: 0x25"}));
+  EXPECT_EQ(
+      NewEntries(),
+      (Lines{"I Disconnecting camera", kStopWarning,
+             "W Attempt to clearing events processing callback function when it already cleared. Error code: 0x23",
+             "W Attempt to terminate camera release control when it already released. Error code: 0x25",
+             "W Attempt to disconnect camera when it already disconnected. Error code: 0x25"}));
   EXPECT_FALSE(cam_->IsValid());
 }
 
 TEST_F(ConnectionTest, ConnectResumesWhereTheFailedOneStopped) {
   camera_->InjectResponse(ptp::op::CanonInitiateReleaseControl, ptp::rc::CanonOperationRefused);
   EXPECT_FALSE(cam_->Connect(window_.handle));
-  EXPECT_EQ(NewEntries(), (Lines{"I Connecting camera", "E Failed while initiate release control. Error code: 0xa005"}));
+  EXPECT_EQ(NewEntries(),
+            (Lines{"I Connecting camera", "E Failed while initiate release control. Error code: 0xa005"}));
 
   EXPECT_TRUE(cam_->Connect(window_.handle));
-  EXPECT_EQ(NewEntries(), (Lines{"I Connecting camera",
-                                 "W Attempt to create camera object when it already created Error code: 0x23",
-                                 "W Attempt to connect camera when it already connected. Error code: 0x23"}));
+  EXPECT_EQ(NewEntries(),
+            (Lines{"I Connecting camera", "W Attempt to create camera object when it already created Error code: 0x23",
+                   "W Attempt to connect camera when it already connected. Error code: 0x23"}));
   EXPECT_TRUE(camera_->ReleaseControlActive());
 
   // Fully connected: only the action is written.
@@ -56,12 +58,13 @@ TEST_F(ConnectionTest, ConnectResumesWhereTheFailedOneStopped) {
 
 TEST_F(ConnectionTest, DisconnectOfACameraNeverConnected) {
   EXPECT_FALSE(cam_->Disconnect());
-  EXPECT_EQ(NewEntries(),
-            (Lines{"I Disconnecting camera", kStopWarning,
-                   "W Attempt to clearing events processing callback function when it already cleared. Error code: 0x23",
-                   "W Attempt to terminate camera release control when it already released. Error code: 0x25",
-                   "W Attempt to disconnect camera when it already disconnected. Error code: 0x25",
-                   "W Attempt to destroy camera object when it already destroyed. Error code: 0x25"}));
+  EXPECT_EQ(
+      NewEntries(),
+      (Lines{"I Disconnecting camera", kStopWarning,
+             "W Attempt to clearing events processing callback function when it already cleared. Error code: 0x23",
+             "W Attempt to terminate camera release control when it already released. Error code: 0x25",
+             "W Attempt to disconnect camera when it already disconnected. Error code: 0x25",
+             "W Attempt to destroy camera object when it already destroyed. Error code: 0x25"}));
 }
 
 TEST_F(ConnectionTest, NamesComeFromTheDeviceTableAndAeAfAwbFromTheCaller) {
@@ -83,6 +86,7 @@ TEST_F(ConnectionTest, ConnectionChecksComeBeforeLiveViewAndProperties) {
     std::function<bool()> call;
     Lines entries;
   };
+  // clang-format off
   const Case cases[] = {
       {"bind combo box", [&] { return cam_->BindToComboBox(ptp::prop::ZoomPosition, combo.handle); },
        {"E Failed binding property to combobox. Handle == 0 Error code: 0x22"}},
@@ -92,6 +96,7 @@ TEST_F(ConnectionTest, ConnectionChecksComeBeforeLiveViewAndProperties) {
        {"E Failed correcting property from control. Handle == 0 Error code: 0x22"}},
       {"stop preview", [&] { return cam_->StopPreview(); }, {"I Terminating preview", kStopWarning}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.call());
@@ -120,7 +125,8 @@ TEST_F(DeviceTableTest, IsSetOnceAndItsNamesEndInsideTheirFields) {
   CameraConnection connection;
   EXPECT_EQ(connection.Name(), nullptr);
   EXPECT_EQ(connection.Error().Code(), 0x24u);
-  EXPECT_EQ(connection.Error().Text(), "Attempt to access pointer to device information table when it isnt initialized.");
+  EXPECT_EQ(connection.Error().Text(),
+            "Attempt to access pointer to device information table when it isnt initialized.");
   EXPECT_EQ(connection.InternalName(), nullptr);
   EXPECT_EQ(connection.SetDeviceTable(nullptr), 0x21u);
   EXPECT_EQ(connection.Error().Text(), "Empty pointer to device information table.");

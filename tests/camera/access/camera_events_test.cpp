@@ -6,8 +6,8 @@
 
 #include "access/camera_connection.h"
 #include "connection_fixture.h"
-#include "platform/messages.h"
 #include "platform/message_loop.h"
+#include "platform/messages.h"
 #include "ptp/codes.h"
 
 namespace camera::accesstest {

@@ -52,6 +52,7 @@ struct Field {
 
 // Every field differs from its default, so a field read shows.
 const std::vector<Field>& Fields() {
+  // clang-format off
   static const std::vector<Field> fields = {
       {U16(100), [](CameraInfo& i) { i.standardVersion = 100; }},
       {U32(6), [](CameraInfo& i) { i.vendorExtensionId = 6; }},
@@ -68,6 +69,7 @@ const std::vector<Field>& Fields() {
       {Str(u"1-4.2"), [](CameraInfo& i) { i.deviceVersion = u"1-4.2"; }},
       {Str(u"VC1"), [](CameraInfo& i) { i.serialNumber = u"VC1"; }},
   };
+  // clang-format on
   return fields;
 }
 

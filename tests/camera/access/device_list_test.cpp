@@ -89,9 +89,9 @@ TEST_F(DeviceListTest, ComboBoxCarriesNamesAndCameras) {
   ASSERT_TRUE(devices_->FillComboDevices(combo.handle));
   const auto data = [](CamCtrl* camera) { return reinterpret_cast<LRESULT>(camera); };
   EXPECT_EQ(combo.window->Items(), (std::vector<platform::ListItem>{{u"Canon PowerShot A640", data(first)},
-                                                                     {u"Canon PowerShot G9", data(second)},
-                                                                     {u"Canon PowerShot A640", data(first)},
-                                                                     {u"Canon PowerShot G9", data(second)}}));
+                                                                    {u"Canon PowerShot G9", data(second)},
+                                                                    {u"Canon PowerShot A640", data(first)},
+                                                                    {u"Canon PowerShot G9", data(second)}}));
 
   EXPECT_EQ(devices_->SelectedDevice(combo.handle), nullptr);
   platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 3, 0);
@@ -130,8 +130,8 @@ TEST_F(DeviceListTest, ReInitSdkRestartsTheSdkAndKeepsTheList) {
   CamCtrl* const camera = devices_->Get(0);
   NewEntries();
   devices_->ReInitSDK();
-  EXPECT_EQ(NewEntries(), (std::vector<std::string>{"I Reinitializing Canon's SDK", "I Finish Canon SDK",
-                                                    "I Start Canon SDK"}));
+  EXPECT_EQ(NewEntries(),
+            (std::vector<std::string>{"I Reinitializing Canon's SDK", "I Finish Canon SDK", "I Start Canon SDK"}));
   EXPECT_EQ(devices_->Get(0), camera);
   // The restarted SDK serves the camera again.
   EXPECT_TRUE(camera->Connect(nullptr));

@@ -127,9 +127,10 @@ TEST_F(ReportTest, ReportWithoutCameraObject) {
   // Never connected: the query fails, there is no information to print.
   EXPECT_FALSE(cam_->PrintFullInfo(WidePath("info.txt").c_str()));
   EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(Table()));
-  EXPECT_EQ(NewEntries(),
-            (Lines{"E Failed querying device info. Handle == 0 Error code: 0x22",
-                   "E Attempt to access pointer to device full information when it isnt initialized. Error code: 0x24"}));
+  EXPECT_EQ(
+      NewEntries(),
+      (Lines{"E Failed querying device info. Handle == 0 Error code: 0x22",
+             "E Attempt to access pointer to device full information when it isnt initialized. Error code: 0x24"}));
 
   // After a disconnect the information of the connect's query is still there and is printed.
   ASSERT_TRUE(cam_->Connect(window_.handle));

@@ -17,7 +17,8 @@ namespace {
 
 const std::string kStartBanner = "\r\n\r\n\r\n" + std::string(92, '/') + "\r\n" + std::string(38, '/') + "START" +
                                  std::string(49, '/') + "\r\n" + std::string(92, '/') + "\r\nStarting logging. <stamp>";
-const std::string kFinishBanner = "\r\nEnd logging. \r\n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + "<stamp>";
+const std::string kFinishBanner =
+    "\r\nEnd logging. \r\n" + std::string(38, '/') + "FINISH" + std::string(48, '/') + "<stamp>";
 const std::string kNewFileLine = "Log file has not founded. The new log-file has started. <stamp>";
 // What a device list adds to its log by itself: the start and the finish of the SDK.
 const std::string kSdkStart = "\r\nStart Canon SDK\t<stamp>";
@@ -63,7 +64,10 @@ TEST_F(LogFileTest, TrimsAtOpeningFromTwiceTheHalfSize) {
     std::size_t kept;  // 0: not trimmed
   };
   const Case cases[] = {
-      {1000, 2000, 1000}, {1000, 1999, 0}, {0, 131070, 65535}, {0, 131069, 0},
+      {1000, 2000, 1000},
+      {1000, 1999, 0},
+      {0, 131070, 65535},
+      {0, 131069, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "half size " << c.halfSize << ", length " << c.length);

@@ -6,9 +6,9 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,9 +93,7 @@ class EditorDialogTest : public ::testing::Test {
     OnModal(QString::number(DlgValues::kId), std::move(step));
     Button(command)->click();
   }
-  static std::string Status(QDialog& values) {
-    return Child<QLabel>(values, DlgValues::kStatus)->text().toStdString();
-  }
+  static std::string Status(QDialog& values) { return Child<QLabel>(values, DlgValues::kStatus)->text().toStdString(); }
   static void Fill(QDialog& values, const QString& code, const QString& name, const QString& type,
                    const QString& text) {
     Child<QLineEdit>(values, DlgValues::kCode)->setText(code);
@@ -127,8 +125,8 @@ std::vector<std::wstring> ValueNames(std::uint16_t code) {
 }
 
 TEST_F(EditorDialogTest, ListsHighestCodeFirstAndAddsADefinitionOnceItIsRight) {
-  proptest::SetDefinitions({{0xD01C, NamedList(kUInt16, {{0x64, L"100"}}, L"ISO")},
-                            {0xD01E, NamedRange(kUInt16, L"Выдержка")}});
+  proptest::SetDefinitions(
+      {{0xD01C, NamedList(kUInt16, {{0x64, L"100"}}, L"ISO")}, {0xD01E, NamedRange(kUInt16, L"Выдержка")}});
   Open();
   EXPECT_EQ(Column(0), (Strings{"0xd01e", "0xd01c"}));
   EXPECT_EQ(Column(1), (Strings{"Выдержка", "ISO"}));
@@ -140,8 +138,8 @@ TEST_F(EditorDialogTest, ListsHighestCodeFirstAndAddsADefinitionOnceItIsRight) {
     auto* types = Child<QComboBox>(values, DlgValues::kDataType);
     Strings offered;
     for (int i = 0; i < types->count(); ++i) offered.push_back(types->itemText(i).toStdString());
-    EXPECT_EQ(offered, (Strings{"prInt16", "prInt32", "prInt8", "prUInt16", "prUInt32", "prUInt64", "prUInt8",
-                                "prWString"}));
+    EXPECT_EQ(offered,
+              (Strings{"prInt16", "prInt32", "prInt8", "prUInt16", "prUInt32", "prUInt64", "prUInt8", "prWString"}));
     EXPECT_EQ(types->currentIndex(), -1);
     EXPECT_TRUE(Child<QLineEdit>(values, DlgValues::kCode)->isEnabled());
     EXPECT_FALSE(Child<QPlainTextEdit>(values, DlgValues::kValues)->isEnabled());
@@ -212,8 +210,10 @@ TEST_F(EditorDialogTest, EditingChangesTheDefinitionOnlyAtASuccessfulOk) {
 }
 
 TEST_F(EditorDialogTest, DeletesTheSelectedRowsButNeverCodeZero) {
-  proptest::SetDefinitions({{0, NamedRange(kUInt8, L"zero")}, {0xD006, NamedRange(kUInt8, L"a")},
-                            {0xD008, NamedRange(kUInt8, L"b")}, {0xD00A, NamedRange(kUInt8, L"c")}});
+  proptest::SetDefinitions({{0, NamedRange(kUInt8, L"zero")},
+                            {0xD006, NamedRange(kUInt8, L"a")},
+                            {0xD008, NamedRange(kUInt8, L"b")},
+                            {0xD00A, NamedRange(kUInt8, L"c")}});
   Open();
   ASSERT_EQ(Column(0), (Strings{"0xd00a", "0xd008", "0xd006", "0x0"}));
   Select({1, 3});
@@ -265,13 +265,17 @@ TEST_F(EditorDialogTest, FailedLoadsAndSavesAreShownAndChangeNothing) {
 
   Button(DlgProperties::kLoad)->click();
   ASSERT_EQ(services_.errors.size(), 1u);
-  EXPECT_EQ(services_.errors[0].rfind("Can not load properties definitions from file: \"" + cut.string() + "\", Reason: ", 0), 0u);
+  EXPECT_EQ(
+      services_.errors[0].rfind("Can not load properties definitions from file: \"" + cut.string() + "\", Reason: ", 0),
+      0u);
   EXPECT_EQ(Column(1), (Strings{"Quality"}));
   EXPECT_EQ(ValueNames(0xD006), (std::vector<std::wstring>{L"Low"}));
 
   Button(DlgProperties::kSave)->click();
   ASSERT_EQ(services_.errors.size(), 2u);
-  EXPECT_EQ(services_.errors[1].rfind("Can not save properties definitions to file: \"" + kept.string() + "\", Reason: ", 0), 0u);
+  EXPECT_EQ(
+      services_.errors[1].rfind("Can not save properties definitions to file: \"" + kept.string() + "\", Reason: ", 0),
+      0u);
   EXPECT_EQ(proptest::ReadFile(kept), "the user's file");
   // Both failures are in the log as well.
   EXPECT_NE(log_.Text().find("Can not load properties definitions from file"), std::string::npos);

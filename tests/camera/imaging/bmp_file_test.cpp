@@ -44,7 +44,7 @@ TEST_F(BmpFileTest, ConvertsAJpegIntoTheReferenceBmpBytes) {
   EXPECT_EQ(U32(bmp, 10), 54u);  // bfOffBits
   EXPECT_EQ(U32(bmp, 14), 40u);  // biSize
   EXPECT_EQ(U32(bmp, 18), 5u);
-  EXPECT_EQ(U32(bmp, 22), 2u);   // positive: bottom row first
+  EXPECT_EQ(U32(bmp, 22), 2u);  // positive: bottom row first
   EXPECT_EQ(U16(bmp, 26), 1);
   EXPECT_EQ(U16(bmp, 28), 24);
   for (std::size_t at = 30; at < 54; ++at) EXPECT_EQ(bmp[at], 0) << "byte " << at;
@@ -55,8 +55,8 @@ TEST_F(BmpFileTest, ConvertsAJpegIntoTheReferenceBmpBytes) {
   header.biWidth = 5;
   header.biHeight = 2;
   const std::vector<std::uint8_t> pixels(bmp.begin() + 54, bmp.end());
-  EXPECT_PRED3(Near, DibPixel(header, pixels, 0, 0), (Rgb{255, 0, 0}), 6);      // top left
-  EXPECT_PRED3(Near, DibPixel(header, pixels, 4, 1), (Rgb{255, 128, 0}), 6);    // bottom right
+  EXPECT_PRED3(Near, DibPixel(header, pixels, 0, 0), (Rgb{255, 0, 0}), 6);    // top left
+  EXPECT_PRED3(Near, DibPixel(header, pixels, 4, 1), (Rgb{255, 128, 0}), 6);  // bottom right
   EXPECT_EQ(pixels[15], 0);
   EXPECT_EQ(pixels[31], 0);
 }
@@ -86,16 +86,12 @@ TEST_F(BmpFileTest, MoveCopiesOrConvertsByTheNamesLastThreeCharacters) {
         << c.target;
     const auto written = ReadFile(dir_ / c.target);
     switch (c.expect) {
-      case Case::kCopy:
-        EXPECT_EQ(written, picture) << c.target;
-        break;
+      case Case::kCopy: EXPECT_EQ(written, picture) << c.target; break;
       case Case::kBmp:
         EXPECT_EQ(written.size(), 54u + 64 * 3 * 48) << c.target;
         EXPECT_EQ(written.at(0), 'B') << c.target;
         break;
-      case Case::kNothing:
-        EXPECT_FALSE(std::filesystem::exists(dir_ / c.target)) << c.target;
-        break;
+      case Case::kNothing: EXPECT_FALSE(std::filesystem::exists(dir_ / c.target)) << c.target; break;
     }
   }
   EXPECT_EQ(ReadFile(dir_ / "t.tmp"), picture);  // the source stays
@@ -141,8 +137,7 @@ TEST_F(BmpFileTest, FailedConversionsWriteNoBmp) {
   for (const Case& c : cases) {
     log_.Mark();
     errno = 0;
-    EXPECT_FALSE(MoveCaptureFile((dir_ / c.target).wstring().c_str(), (dir_ / c.source).wstring().c_str()))
-        << c.source;
+    EXPECT_FALSE(MoveCaptureFile((dir_ / c.target).wstring().c_str(), (dir_ / c.source).wstring().c_str())) << c.source;
     EXPECT_EQ(errno, c.error) << c.source << " -> " << c.target;
     EXPECT_FALSE(std::filesystem::exists(dir_ / c.target)) << c.source;
     EXPECT_NE(log_.SinceMark().find(c.logged), std::string::npos) << c.source << ": " << log_.SinceMark();
@@ -152,7 +147,8 @@ TEST_F(BmpFileTest, FailedConversionsWriteNoBmp) {
 TEST_F(BmpFileTest, ACopyIsNotPrivateLikeItsTemporarySourceAndNeverEmptiesItsSource) {
   const auto picture = vcam::RenderFrameJpeg(32, 24, 2);
   WriteFile(dir_ / "t.tmp", picture);
-  std::filesystem::permissions(dir_ / "t.tmp", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(dir_ / "t.tmp",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const mode_t mask = ::umask(022);
   ASSERT_TRUE(MoveCaptureFile((dir_ / "p.jpg").wstring().c_str(), (dir_ / "t.tmp").wstring().c_str()));
   ::umask(mask);

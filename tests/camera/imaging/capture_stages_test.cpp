@@ -42,7 +42,8 @@ class CaptureStagesTest : public ::testing::Test {
   }
   Stages Sent() const {
     Stages sent;
-    for (const auto& m : window_.window->MessagesOf(platform::WM_CAPTURE_PROGRESS)) sent.emplace_back(m.wParam, m.lParam);
+    for (const auto& m : window_.window->MessagesOf(platform::WM_CAPTURE_PROGRESS))
+      sent.emplace_back(m.wParam, m.lParam);
     return sent;
   }
 
@@ -58,6 +59,7 @@ TEST_F(CaptureStagesTest, WritesChunksAtTheirOffsetsAndReportsEveryStage) {
   WriteFile(file, std::vector<std::uint8_t>(100, 'z'));  // an earlier capture's longer file is emptied
   auto stages = Make(file);
   const std::string first = "ABCDEFGH", over = "xyz", last = "IJ";
+  // clang-format off
   const prProgress records[] = {
       Record(prPROGRESS_HEADER),
       Chunk(first, 0, 50),
@@ -66,6 +68,7 @@ TEST_F(CaptureStagesTest, WritesChunksAtTheirOffsetsAndReportsEveryStage) {
       Chunk(last, 8, 100),
       Record(prPROGRESS_TERMINATION, 100),
   };
+  // clang-format on
   for (const prProgress& record : records) {
     prProgress copy = record;
     EXPECT_EQ(CaptureStages::DataCallback(1, 2, &stages, &copy), prOK);
@@ -86,6 +89,7 @@ TEST_F(CaptureStagesTest, BrokenRecordsAndFileFailuresEndTheCapture) {
     Stages sent;
     std::string logged;
   };
+  // clang-format off
   const Case cases[] = {
       {"file cannot be opened", dir_ / "missing" / "c.tmp", {Record(prPROGRESS_HEADER)}, {},
        "Opening capture file error: No such file or directory Error code: 0x8"},
@@ -103,6 +107,7 @@ TEST_F(CaptureStagesTest, BrokenRecordsAndFileFailuresEndTheCapture) {
       {"termination without a file", dir_ / "f.tmp", {Record(prPROGRESS_TERMINATION)}, {},
        "Closing capture file error: the capture file is not open Error code: 0x8"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Registered<platform::RecordingWindow> window;
     CaptureStages stages(lastError_, c.file, window.handle, lock_, [] { return false; });
@@ -117,7 +122,8 @@ TEST_F(CaptureStagesTest, BrokenRecordsAndFileFailuresEndTheCapture) {
     EXPECT_EQ(stages.OnProgress(termination), camera_codes::kStageFailed) << c.name;
     EXPECT_FALSE(stages.Completed()) << c.name;
     Stages sent;
-    for (const auto& m : window.window->MessagesOf(platform::WM_CAPTURE_PROGRESS)) sent.emplace_back(m.wParam, m.lParam);
+    for (const auto& m : window.window->MessagesOf(platform::WM_CAPTURE_PROGRESS))
+      sent.emplace_back(m.wParam, m.lParam);
     EXPECT_EQ(sent, c.sent) << c.name;
     EXPECT_NE(log_.SinceMark().find(c.logged), std::string::npos) << c.name << ": " << log_.SinceMark();
     EXPECT_EQ(lastError_.Code(), camera_codes::kStageFailed) << c.name;

@@ -67,9 +67,7 @@ std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, std::u
   return jpeg;
 }
 
-std::vector<std::uint8_t> GiantClaimFrame() {
-  return WithClaimedSize(SolidJpeg(8, 8, {200, 40, 40}), 16384, 21845);
-}
+std::vector<std::uint8_t> GiantClaimFrame() { return WithClaimedSize(SolidJpeg(8, 8, {200, 40, 40}), 16384, 21845); }
 
 std::vector<std::uint8_t> GreyJpeg(std::uint32_t width, std::uint32_t height, std::uint8_t level) {
   // Known-good input: libjpeg's standard error handling is enough here.

@@ -150,7 +150,9 @@ TEST_F(CaptureTest, RefusedSnapshootsReleaseNothing) {
     std::string logged;
   };
   const std::string badParameter =
-      "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL ) Error code: 0x21";
+      "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL ) Error "
+      "code: 0x21";
+  // clang-format off
   const Case cases[] = {
       {"no file name", nullptr, camera_->handle, 4096, 0, {}, badParameter},
       {"no camera", file.c_str(), 0, 4096, 0, {}, badParameter},
@@ -160,6 +162,7 @@ TEST_F(CaptureTest, RefusedSnapshootsReleaseNothing) {
       {"release refused", file.c_str(), camera_->handle, 4096, ptp::op::CanonRelease, {0},
        "Releasing data failed when tried to make snapshot Error code: 0x2002"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Registered<ProgressWindow> window;
     if (c.refusedOperation != 0) camera_->camera->InjectResponse(c.refusedOperation, ptp::rc::GeneralError);

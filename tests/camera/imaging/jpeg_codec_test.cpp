@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "colour_bars_fixture.h"
-#include "progressive_fixture.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging_support.h"
+#include "progressive_fixture.h"
 #include "virtual/virtual_camera.h"
 
 namespace camera::imaging_test {

@@ -31,8 +31,8 @@ TEST(LumaHistogramTest, EachSampleFallsOnTheLumaOfItsColour) {
     int luma;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},       {255, 255, 255, 255}, {128, 128, 128, 128}, {0, 0, 255, 76},
-      {0, 255, 0, 150},   {255, 0, 0, 29},      {17, 17, 17, 17},
+      {0, 0, 0, 0},     {255, 255, 255, 255}, {128, 128, 128, 128}, {0, 0, 255, 76},
+      {0, 255, 0, 150}, {255, 0, 0, 29},      {17, 17, 17, 17},
   };
   const auto header = platform::DibHeader24(5, 3);  // 15 bytes a row, padded to 16
   for (const Case& c : cases) {
@@ -51,8 +51,7 @@ TEST(LumaHistogramTest, AStepSamplesEveryStepthPixelOfEveryStepthRowFromTheFirst
     std::uint32_t samples;
   };
   const Case cases[] = {
-      {8, 8, 4, 4},   {9, 9, 4, 9},  {1, 1, 4, 1}, {320, 240, 4, 80 * 60},
-      {5, 3, 1, 15},  {5, 3, 2, 6},
+      {8, 8, 4, 4}, {9, 9, 4, 9}, {1, 1, 4, 1}, {320, 240, 4, 80 * 60}, {5, 3, 1, 15}, {5, 3, 2, 6},
   };
   for (const Case& c : cases) {
     const auto header = platform::DibHeader24(c.width, c.height);

@@ -86,7 +86,8 @@ TEST_F(ViewFinderTest, AViewFinderTheSdkRefusesStartsNoWorker) {
 TEST_F(ViewFinderTest, ASecondStartWhileTheWorkerRunsFailsAndKeepsItRunning) {
   ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
   EXPECT_FALSE(viewFinder_.Start(preview_.handle, kCamera));
-  EXPECT_EQ(log_.Count("Attempt to initiate view finder callback function when it already initiated. Error code: 0x25"), 1);
+  EXPECT_EQ(log_.Count("Attempt to initiate view finder callback function when it already initiated. Error code: 0x25"),
+            1);
   EXPECT_EQ(log_.Count("Can not start view finder."), 1);
   EXPECT_EQ(sdk_.starts, 1);
   EXPECT_TRUE(viewFinder_.Running());
@@ -123,7 +124,8 @@ TEST_F(ViewFinderTest, AnSdkStopFailureStillStopsTheWorker) {
   // The callback is still registered: the next start says so and only starts a worker.
   sdk_.termAnswer = prOK;
   ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
-  EXPECT_EQ(log_.Count("Attempt to initiate view finder callback function when it already initiated. Error code: 0x25"), 1);
+  EXPECT_EQ(log_.Count("Attempt to initiate view finder callback function when it already initiated. Error code: 0x25"),
+            1);
   EXPECT_EQ(sdk_.starts, 1);
   EXPECT_TRUE(viewFinder_.Stop());
 }
@@ -238,7 +240,8 @@ TEST_F(ViewFinderTest, AnUnreadableFirstFrameEndsTheWorkerAndAStartBringsANewOne
   EXPECT_EQ(sdk_.terms, 0);
 
   ASSERT_TRUE(viewFinder_.Start(preview_.handle, kCamera));
-  EXPECT_EQ(log_.Count("Attempt to initiate view finder callback function when it already initiated. Error code: 0x25"), 1);
+  EXPECT_EQ(log_.Count("Attempt to initiate view finder callback function when it already initiated. Error code: 0x25"),
+            1);
   EXPECT_EQ(sdk_.starts, 1);
   sdk_.Deliver(SolidJpeg(320, 240, kBlue));
   ASSERT_TRUE(preview_.window->WaitForPaints(1));
@@ -278,7 +281,8 @@ TEST_F(ViewFinderTest, FramesClaimingGiantPicturesAreRefusedWithoutTheirBuffer) 
     const char* logged;
   } refused[] = {
       {GiantClaimFrame(), "16384 x 21845 pixels cannot be held by 634 bytes"},
-      {WithClaimedSize(SolidJpeg(8, 8, kRed), 4097, 16), "4097 x 16 pixels is beyond the live view limit of 4096 x 4096"},
+      {WithClaimedSize(SolidJpeg(8, 8, kRed), 4097, 16),
+       "4097 x 16 pixels is beyond the live view limit of 4096 x 4096"},
       {WithClaimedSize(SolidJpeg(8, 8, kRed), 16, 4097), "16 x 4097 pixels is beyond the live view limit"},
   };
   for (const auto& r : refused) {

@@ -93,8 +93,7 @@ bool SdkOnly() {
   prDeviceInfoTable table{};
   std::memcpy(&table, list.data() + 4, sizeof table);
   prHandle camera = 0;
-  if (PR_CreateCameraObject(&table, &camera) != prOK || PR_ConnectCamera(camera) != prOK)
-    return Fail("connect");
+  if (PR_CreateCameraObject(&table, &camera) != prOK || PR_ConnectCamera(camera) != prOK) return Fail("connect");
   if (PR_SetEventCallBack(camera, nullptr, OnEvent) != prOK || PR_InitiateReleaseControl(camera) != prOK ||
       PR_RC_StartViewFinder(camera, nullptr, OnFrame) != prOK)
     return Fail("release control and view finder");

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "platform/test_windows.h"
-#include "property_test_support.h"
 #include "properties/bound_control.h"
 #include "properties/property_description.h"
+#include "property_test_support.h"
 
 namespace camera::proptest {
 namespace {
@@ -68,12 +68,14 @@ TEST(DescriptionTest, ACutOrOverrunDescriptionGivesNothing) {
       EXPECT_FALSE(ParseDescription(std::span(whole->data(), length))) << length;
     }
   }
+  // clang-format off
   const std::vector<std::uint8_t> broken[] = {
       Description(0xD013, kUInt8).Number(1).Number(1).Byte(2).Count(5).Number(1).Number(2).bytes(),  // count 5
       Description(0xD0FF, kString).Text(u"a").Byte(9).Byte('b').Byte(0).bytes(),  // string count past the end
       Description(0xD0FF, 0x0007).Number(1).Number(1).Byte(0).bytes(),  // 64-bit signed: no layout known
       Description(0xD0FF, 0x4002).Byte(0).Byte(0).Byte(0).bytes(),      // an array type
   };
+  // clang-format on
   for (const auto& bytes : broken) EXPECT_FALSE(ParseDescription(bytes));
 }
 
@@ -106,6 +108,7 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
     std::vector<std::string> log;
     bool enabled;
   };
+  // clang-format off
   const Case cases[] = {
       {"combo, current listed", kComboBoxControl, *abc, 2, true,
        {"enable 1", "0x14b 0 0", "0x143 0 A", "0x151 0 0", "0x143 0 B", "0x151 1 1", "0x14e 1 0", "0x143 0 C",
@@ -132,6 +135,7 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
       {"slider, plain definition", kSliderControl, plain, 0, false, {}, false},
       {"other control kind", 3, *abc, 1, true, {}, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Combo combo;
@@ -173,6 +177,7 @@ TEST(ChosenValueTest, TakesOnlyChoicesInsideTheListOrRange) {
     std::map<UINT, LRESULT> answers;
     std::optional<std::vector<std::uint8_t>> bytes;  // nothing: no value to apply
   };
+  // clang-format off
   const Case cases[] = {
       {"combo item 1", kComboBoxControl, *abc, {{platform::CB_GETCURSEL, 0}, {platform::CB_GETITEMDATA, 1}},
        std::vector<std::uint8_t>{2}},
@@ -191,6 +196,7 @@ TEST(ChosenValueTest, TakesOnlyChoicesInsideTheListOrRange) {
       {"slider on a plain definition", kSliderControl, plain, {}, std::vector<std::uint8_t>{7, 0}},
       {"other control kind", 3, *abc, {}, std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScriptedControl control(c.answers);
@@ -200,7 +206,8 @@ TEST(ChosenValueTest, TakesOnlyChoicesInsideTheListOrRange) {
       EXPECT_EQ(std::vector<std::uint8_t>(chosen->Bytes().begin(), chosen->Bytes().end()), *c.bytes);
     }
   }
-  const auto chosen = ChosenValue(kComboBoxControl, ScriptedControl({{platform::CB_GETITEMDATA, 0}}).handle, *abc, current);
+  const auto chosen =
+      ChosenValue(kComboBoxControl, ScriptedControl({{platform::CB_GETITEMDATA, 0}}).handle, *abc, current);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->Name(), L"A");
   EXPECT_FALSE(ChosenValue(kSliderControl, nullptr, zeroToTen, current));

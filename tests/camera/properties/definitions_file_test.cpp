@@ -34,28 +34,39 @@ TEST(DefinitionsFileTest, WritesTheDocumentLayoutAndReadsItBack) {
 }
 
 TEST(DefinitionsFileTest, ReadsVersion4FilesWithWindowsLineEndsAndEveryDataText) {
-  const std::string document =
-      Lines({R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>)", "<!DOCTYPE boost_serialization>",
-             R"(<boost_serialization signature="serialization::archive" version="4">)",
-             R"(<defMap class_id="3" tracking_level="0" version="0">)", "\t<count>1</count>",
-             "\t<item_version>0</item_version>", R"(	<item class_id="4" tracking_level="0" version="0">)",
-             "\t\t<first>53276</first>", R"(		<second class_id="5" tracking_level="0" version="1">)",
-             R"(			<px class_id="1" tracking_level="1" version="0" object_id="_0">)",
-             R"(				<PropertyDefinition class_id="0" tracking_level="1" version="0" object_id="_1">)",
-             "\t\t\t\t\t<m_name>ISO</m_name>", "\t\t\t\t\t<m_dataType>4</m_dataType>", "\t\t\t\t</PropertyDefinition>",
-             R"(				<m_availProps class_id="6" tracking_level="0" version="0">)", "\t\t\t\t\t<count>8</count>",
-             "\t\t\t\t\t<item_version>0</item_version>",
-             R"(<item class_id="7" tracking_level="0" version="0"><name>Авто</name><size>2</size><data_type>4</data_type><data>0x0</data></item>)",
-             "<item><name>без префикса</name><size>2</size><data_type>4</data_type><data>48</data></item>",
-             "<item><name>не число</name><size>2</size><data_type>4</data_type><data>zz</data></item>",
-             "<item><name>пусто</name><size>2</size><data_type>4</data_type><data></data></item>",
-             "<item><name>строка</name><size>6</size><data_type>65535</data_type><data>abc</data></item>",
-             "<item><name>64 бита</name><size>8</size><data_type>7</data_type><data>0x3</data></item>",
-             "<item><name>минус один</name><size>4</size><data_type>1</data_type><data>0xffffffff</data></item>",
-             "<item><name>длинное</name><size>2</size><data_type>4</data_type><data>0x123456789</data></item>",
-             "\t\t\t\t</m_availProps>", "\t\t\t</px>", "\t\t</second>", "\t</item>", "</defMap>",
-             "</boost_serialization>"},
-            "\r\n");
+  const std::string document = Lines(
+      {R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>)",
+       "<!DOCTYPE boost_serialization>",
+       R"(<boost_serialization signature="serialization::archive" version="4">)",
+       R"(<defMap class_id="3" tracking_level="0" version="0">)",
+       "\t<count>1</count>",
+       "\t<item_version>0</item_version>",
+       R"(	<item class_id="4" tracking_level="0" version="0">)",
+       "\t\t<first>53276</first>",
+       R"(		<second class_id="5" tracking_level="0" version="1">)",
+       R"(			<px class_id="1" tracking_level="1" version="0" object_id="_0">)",
+       R"(				<PropertyDefinition class_id="0" tracking_level="1" version="0" object_id="_1">)",
+       "\t\t\t\t\t<m_name>ISO</m_name>",
+       "\t\t\t\t\t<m_dataType>4</m_dataType>",
+       "\t\t\t\t</PropertyDefinition>",
+       R"(				<m_availProps class_id="6" tracking_level="0" version="0">)",
+       "\t\t\t\t\t<count>8</count>",
+       "\t\t\t\t\t<item_version>0</item_version>",
+       R"(<item class_id="7" tracking_level="0" version="0"><name>Авто</name><size>2</size><data_type>4</data_type><data>0x0</data></item>)",
+       "<item><name>без префикса</name><size>2</size><data_type>4</data_type><data>48</data></item>",
+       "<item><name>не число</name><size>2</size><data_type>4</data_type><data>zz</data></item>",
+       "<item><name>пусто</name><size>2</size><data_type>4</data_type><data></data></item>",
+       "<item><name>строка</name><size>6</size><data_type>65535</data_type><data>abc</data></item>",
+       "<item><name>64 бита</name><size>8</size><data_type>7</data_type><data>0x3</data></item>",
+       "<item><name>минус один</name><size>4</size><data_type>1</data_type><data>0xffffffff</data></item>",
+       "<item><name>длинное</name><size>2</size><data_type>4</data_type><data>0x123456789</data></item>",
+       "\t\t\t\t</m_availProps>",
+       "\t\t\t</px>",
+       "\t\t</second>",
+       "\t</item>",
+       "</defMap>",
+       "</boost_serialization>"},
+      "\r\n");
   const auto map = Read(platform::Utf8ToCp1251(document));
   EXPECT_EQ(Describe(map),
             "d01c kind 1 'ISO' type 4\n"
@@ -65,7 +76,7 @@ TEST(DefinitionsFileTest, ReadsVersion4FilesWithWindowsLineEndsAndEveryDataText)
             "  'пусто' type 4 size 2 no bytes\n"
             "  'строка' type 65535 size 6 bytes 97 0 98 0 99 0\n"
             "  '64 бита' type 7 size 8 no bytes\n"
-            "  'минус один' type 1 size 1 bytes 255\n"  // the size follows the type, not the element
+            "  'минус один' type 1 size 1 bytes 255\n"     // the size follows the type, not the element
             "  'длинное' type 4 size 2 bytes 137 103\n");  // the low bits of 0x123456789
   // What cannot be stored as a number is written back so that it reads the same again.
   std::ostringstream out;

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "property_test_support.h"
 #include "properties/definitions_file.h"
+#include "property_test_support.h"
 
 namespace camera::proptest {
 
@@ -17,9 +17,11 @@ inline std::string Lines(std::initializer_list<std::string> lines, const std::st
   return text;
 }
 
+// clang-format off
 inline const std::string kHead = Lines({R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>)",
                                  "<!DOCTYPE boost_serialization>",
                                  R"(<boost_serialization signature="serialization::archive" version="4">)"});
+// clang-format on
 inline const std::string kTail = Lines({"</defMap>", "</boost_serialization>"});
 
 // One Enum, a second Enum (its class only referenced), one Range; names need code page 1251 and escaping.
@@ -28,6 +30,7 @@ inline DefinitionMap TwoListsAndARange() {
           {0xD01F, NamedList(kInt8, {{-1, L"\"-1/3\" 'EV'"}}, L"Экспокоррекция")},
           {0xD02A, NamedRange(kUInt16, L"Зум")}};
 }
+// clang-format off
 inline const std::string kTwoListsAndARange = kHead + Lines({
     R"(<defMap class_id="3" tracking_level="0" version="0">)",
     "\t<count>3</count>",
@@ -91,9 +94,13 @@ inline const std::string kTwoListsAndARange = kHead + Lines({
     "\t\t\t</px>",
     "\t\t</second>",
     "\t</item>"}) + kTail;
+// clang-format on
 
 // Ranges only: the map, pair and pointer keep ids 3, 4 and 5; the list classes 6 and 7 never appear.
-inline DefinitionMap TwoRanges() { return {{0xD02A, NamedRange(kUInt16, L"Zoom")}, {0xD040, NamedRange(kUInt16, L"Effect")}}; }
+inline DefinitionMap TwoRanges() {
+  return {{0xD02A, NamedRange(kUInt16, L"Zoom")}, {0xD040, NamedRange(kUInt16, L"Effect")}};
+}
+// clang-format off
 inline const std::string kTwoRanges = kHead + Lines({
     R"(<defMap class_id="3" tracking_level="0" version="0">)",
     "\t<count>2</count>",
@@ -123,6 +130,7 @@ inline const std::string kTwoRanges = kHead + Lines({
 
 inline const std::string kNoDefinitions = kHead + Lines({R"(<defMap class_id="3" tracking_level="0" version="0">)",
                                                   "\t<count>0</count>", "\t<item_version>0</item_version>"}) + kTail;
+// clang-format on
 
 // A readable account of a map: code, kind, name, type and every value with its type and bytes.
 inline std::string Describe(const DefinitionMap& map) {

@@ -55,6 +55,7 @@ TEST(DefinitionsReaderTest, RefusesWhatTheLayoutDoesNotHoldAndKeepsTheDefinition
     const char* reason;
     std::vector<std::uint16_t> kept;
   };
+  // clang-format off
   const Case cases[] = {
       // An untracked class marked as tracked, then an object of it referred to again: the archive reader
       // handed shared_ptr a dead or foreign object.
@@ -145,6 +146,7 @@ TEST(DefinitionsReaderTest, RefusesWhatTheLayoutDoesNotHoldAndKeepsTheDefinition
       {"an empty file", "", "the file is empty", {kBefore}},
       {"not XML", "props", "unrecognized XML syntax: syntax error", {kBefore}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DefinitionMap map{{kBefore, NamedRange(kUInt16, L"before")}};
@@ -177,6 +179,7 @@ DefinitionMap PlainAndNull() {
   string->m_dataType = kString;
   return {{0x0001, plain}, {0x0002, emptyList}, {0x0003, nullptr}, {0x0004, string}};
 }
+// clang-format off
 const std::string kPlainAndNull = kHead + Lines({
     R"(<defMap class_id="3" tracking_level="0" version="0">)",
     "\t<count>4</count>",
@@ -220,6 +223,7 @@ const std::string kPlainAndNull = kHead + Lines({
     "\t\t\t</px>",
     "\t\t</second>",
     "\t</item>"}) + kTail;
+// clang-format on
 
 TEST(DefinitionsReaderTest, ReadsPlainDefinitionsAndNullPointersAndWhatXmlAllowsAroundTheLayout) {
   const std::string expected = Describe(PlainAndNull());
@@ -228,6 +232,7 @@ TEST(DefinitionsReaderTest, ReadsPlainDefinitionsAndNullPointersAndWhatXmlAllows
     const char* what;
     std::string document;
   };
+  // clang-format off
   const Case cases[] = {
       {"as written", kPlainAndNull},
       {"without declaration and document type", kPlainAndNull.substr(kPlainAndNull.find("<boost_serialization"))},
@@ -239,6 +244,7 @@ TEST(DefinitionsReaderTest, ReadsPlainDefinitionsAndNullPointersAndWhatXmlAllows
       {"a null pointer as an empty element", Changed(kPlainAndNull, R"(<px class_id="-1"></px>)", R"(<px class_id="-1"/>)")},
       {"character references", Changed(kPlainAndNull, "<first>4</first>", "<first>&#52;</first>")},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DefinitionMap map;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "camera/camera.h"
-#include "property_test_support.h"
 #include "properties/definitions_file.h"
 #include "properties/editor_host.h"
 #include "properties/editor_rules.h"
+#include "property_test_support.h"
 
 namespace camera::proptest {
 namespace {
@@ -43,6 +43,7 @@ struct ParseCase {
 };
 
 TEST(EditorRules, ParseValuesReadsOneValuePerLine) {
+  // clang-format off
   const ParseCase cases[] = {
       {"two lines", kUInt8, L"0x1\tLow\r\n0x2\tHigh", {{L"0x1", L"Low"}, {L"0x2", L"High"}}, 0},
       {"final line break", kUInt8, L"0x1\tLow\r\n0x2\tHigh\r\n", {{L"0x1", L"Low"}, {L"0x2", L"High"}}, 0},
@@ -61,6 +62,7 @@ TEST(EditorRules, ParseValuesReadsOneValuePerLine) {
       {"99-character string names", kString, L"w " + kName99 + L"\nv\t" + kName99,
        {{L"w", L" " + kName99.substr(1)}, {L"v", L"\t" + kName99.substr(1)}}, 0},
   };
+  // clang-format on
   for (const ParseCase& c : cases) {
     const ParsedValues parsed = ParseValues(c.type, c.text);
     EXPECT_EQ(Seen(parsed.values), c.values) << c.label;
@@ -86,12 +88,14 @@ TEST(EditorRules, FormatValuesWritesWhatParseValuesReadsBack) {
 }
 
 TEST(EditorRules, ScanCodeTakesHexAfterALiteralPrefix) {
+  // clang-format off
   const std::pair<std::wstring, std::optional<std::uint32_t>> cases[] = {
       {L"0xd01c", 0xd01c},     {L"0x1D013", 0x1d013}, {L"0x0", 0},           {L"0xd01c  ", 0xd01c},
       {L"0x 12", 0x12},        {L"0x0x12", 0x12},     {L"0x123456789", 0x23456789},
       {L"d01c", std::nullopt}, {L"0X12", std::nullopt}, {L" 0x12", std::nullopt}, {L"0x", std::nullopt},
       {L"0xzz", std::nullopt}, {L"0x12z", std::nullopt}, {L"", std::nullopt},
   };
+  // clang-format on
   for (const auto& [text, code] : cases) EXPECT_EQ(ScanCode(text), code) << platform::WideToUtf8(text);
 }
 
@@ -121,14 +125,15 @@ TEST(EditorRules, ValidateAndStoreChecksInOrderAndStoresNothingOnFailure) {
     EXPECT_FALSE(outcome.stored);
     EXPECT_EQ(outcome.status, status);
     ASSERT_EQ(map.size(), 1u);
-    EXPECT_EQ(Seen(static_cast<PropertyDefinitionEnum&>(*map.at(0xD013)).m_availProps), (std::vector<Expected>{{L"0x1", L"Auto"}}));
+    EXPECT_EQ(Seen(static_cast<PropertyDefinitionEnum&>(*map.at(0xD013)).m_availProps),
+              (std::vector<Expected>{{L"0x1", L"Auto"}}));
   }
 }
 
 TEST(EditorRules, AddingStoresUnderTheLow16BitsAndReplacesAnExistingCode) {
   DefinitionMap map{{0xD013, NamedRange(kUInt16, L"old")}};
-  const StoreOutcome outcome =
-      ValidateAndStore(Form(true, false, L"0x1d013", L"Баланс белого", kUInt16, L"0x1\tАвто\r\n0x4\tЛампы"), std::nullopt, map);
+  const StoreOutcome outcome = ValidateAndStore(
+      Form(true, false, L"0x1d013", L"Баланс белого", kUInt16, L"0x1\tАвто\r\n0x4\tЛампы"), std::nullopt, map);
   EXPECT_TRUE(outcome.stored);
   ASSERT_EQ(map.size(), 1u);
   const auto* list = dynamic_cast<const PropertyDefinitionEnum*>(map.at(0xD013).get());
@@ -254,7 +259,8 @@ TEST_F(EditorHostTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
             std::string::npos);
   EXPECT_NE(log_.Text().find("Can not save properties definitions to file"), std::string::npos);
   EXPECT_EQ(ReadFile(file), "old contents");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), std::filesystem::directory_iterator()),
+            1);
 
   const auto good = folder_.path() / "props.xml";
   ASSERT_TRUE(host_.Save(good.string()).ok);
@@ -284,8 +290,7 @@ TEST(EditorLoader, WithoutADisplayTheCallReturnsWithTheReasonLogged) {
   }
   CamCtrl::CallDialogProperties();
   for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
-  EXPECT_NE(log.Text().find("Can not open properties definitions editor: no display"), std::string::npos)
-      << log.Text();
+  EXPECT_NE(log.Text().find("Can not open properties definitions editor: no display"), std::string::npos) << log.Text();
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "platform/message_loop.h"
-#include "property_test_support.h"
 #include "properties/definitions_file.h"
 #include "properties/property_description.h"
+#include "property_test_support.h"
 
 namespace camera::proptest {
 namespace {
@@ -26,7 +26,8 @@ TEST_F(ManagerTest, BindsAListIntoAComboBoxAndWritesTheChoice) {
   Combo combo;
   ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
   // The camera offers 0, 1, 2, 3, 4, 7, 6, 9: the named ones remain, in the camera's order.
-  EXPECT_EQ(ItemTexts(combo), (std::vector<std::u16string>{u"Авто", u"Дневной свет", u"Облачно", u"Цвет. температура"}));
+  EXPECT_EQ(ItemTexts(combo),
+            (std::vector<std::u16string>{u"Авто", u"Дневной свет", u"Облачно", u"Цвет. температура"}));
   std::vector<LRESULT> data;
   for (const auto& item : combo->Items()) data.push_back(item.data);
   EXPECT_EQ(data, (std::vector<LRESULT>{0, 1, 2, 3}));
@@ -49,6 +50,7 @@ TEST_F(ManagerTest, BindingOutcomes) {
     int selection;
     bool enabled;
   };
+  // clang-format off
   const Case cases[] = {
       {"code missing from the definitions", prop::WhiteBalance, {{prop::Quality, NamedList(kUInt8, {})}}, false, false,
        {}, -1, true},
@@ -63,6 +65,7 @@ TEST_F(ManagerTest, BindingOutcomes) {
       {"the camera refuses the property", prop::WhiteBalance, {{prop::WhiteBalance, kWhiteBalanceNames()}}, true, false,
        {}, -1, true},  // last: the camera goes on refusing it
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetDefinitions(c.definitions);
@@ -306,9 +309,9 @@ TEST_F(ManagerTest, NothingHappensWithoutACameraHandle) {
 TEST_F(ManagerTest, AllFifteenPropertiesBindWithTheShippedDefinitions) {
   ReadDefinitions(ShippedDefinitionsFile());
   ASSERT_TRUE(SetOnCamera(prop::ExposureMode, {4}));  // manual: aperture and shutter speed are offered too
-  const std::uint16_t comboCodes[] = {prop::Quality,   prop::ImageSize,    prop::Flash,     prop::ExposureMode,
-                                      prop::AfDistance, prop::FocusPoint,  prop::WhiteBalance, prop::Iso,
-                                      prop::Av,         prop::Tv,          prop::ExposureComp, prop::FlashComp,
+  const std::uint16_t comboCodes[] = {prop::Quality,     prop::ImageSize,  prop::Flash,        prop::ExposureMode,
+                                      prop::AfDistance,  prop::FocusPoint, prop::WhiteBalance, prop::Iso,
+                                      prop::Av,          prop::Tv,         prop::ExposureComp, prop::FlashComp,
                                       prop::PhotoEffect, prop::AfLight};
   for (const std::uint16_t code : comboCodes) {
     SCOPED_TRACE(code);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "property_test_support.h"
 #include "properties/property_value.h"
+#include "property_test_support.h"
 
 namespace camera::proptest {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "property_test_support.h"
 #include "properties/state_blob.h"
+#include "property_test_support.h"
 
 namespace camera::proptest {
 namespace {
@@ -16,8 +16,8 @@ const std::vector<std::uint8_t> kIso = {0x48, 0x00};
 const std::vector<std::uint8_t> kWhiteBalance = {0x01};
 const std::vector<std::uint8_t> kBattery = {0x01, 0x02, 0x03, 0x04};
 const std::vector<BlobEntry> kEntries = {{0xD01C, kIso}, {0xD013, kWhiteBalance}, {0xD003, kBattery}};
-const std::vector<std::uint8_t> kBlob = {0x1C, 0xD0, 2, 0, 0, 0, 0x48, 0x00,                 //
-                                         0x13, 0xD0, 1, 0, 0, 0, 0x01,                       //
+const std::vector<std::uint8_t> kBlob = {0x1C, 0xD0, 2, 0, 0, 0, 0x48, 0x00,  //
+                                         0x13, 0xD0, 1, 0, 0, 0, 0x01,        //
                                          0x03, 0xD0, 4, 0, 0, 0, 0x01, 0x02, 0x03, 0x04};
 
 TEST(StateBlobTest, WritesTheEntriesWhenTheBufferHoldsThem) {
@@ -128,8 +128,7 @@ TEST_F(StateTest, UntrustedEntriesEndCleanly) {
   };
   const Case cases[] = {
       {"an unbound code is skipped", {0x10, 0xD0, 3, 0, 0, 0, 1, 2, 3, 0x13, 0xD0, 1, 0, 0, 0, 1}, true, 0, 1},
-      {"a shorter stored value changes the first bytes",
-       {0x1C, 0xD0, 1, 0, 0, 0, 0x48}, true, 0x48, 0},
+      {"a shorter stored value changes the first bytes", {0x1C, 0xD0, 1, 0, 0, 0, 0x48}, true, 0x48, 0},
       {"a longer stored value gives the bound size", {0x13, 0xD0, 3, 0, 0, 0, 2, 9, 9}, true, 0, 2},
       {"the last entry cut short", {0x13, 0xD0, 1, 0, 0, 0, 1, 0x1C, 0xD0, 2, 0, 0, 0, 0x48}, false, 0, 1},
       {"a header cut short", {0x13, 0xD0, 1, 0, 0, 0, 2, 0x1C, 0xD0}, false, 0, 2},
