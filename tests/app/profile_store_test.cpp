@@ -57,9 +57,9 @@ class ProfileStoreTest : public ::testing::Test {
   ProfileStoreTest() : store_(services_) {
     folder_ = (temp_.path() / "Profiles").string() + "/";
     fs::create_directories(folder_);
-    SetUp(store_);
+    Prepare(store_);
   }
-  void SetUp(ProfileStore& store) {
+  void Prepare(ProfileStore& store) {
     store.SetUp(folder_, "lmp", "Авто");
     store.Attach(&windows_, &camera_);
     store.SetLog([this](const std::string& line) { log_.push_back(line); });
@@ -242,7 +242,7 @@ TEST_F(ProfileStoreTest, ASaveKilledBetweenWriteAndRenameLeavesTheOldProfileLoad
 
   // The next start lists only the profile, removes the leftover and loads the old state.
   ProfileStore next(services_);
-  SetUp(next);
+  Prepare(next);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"Авто.lmp"});
   windows_.page->prefix = "changed";
   ASSERT_TRUE(next.LoadProfile("Авто"));
