@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace lum::ui {
 
@@ -23,6 +24,9 @@ class QtMessagePump {
  private:
   int wakeFd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;
+  // Runs the messages while a modal loop nests inside a message handler (see the constructor).
+  std::unique_ptr<QTimer> fallback_;
+  int dispatchDepth_ = 0;
 };
 
 }  // namespace lum::ui
