@@ -6,18 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalog/properties.h"
+
 namespace camera {
 
+// The numbers are the catalog's (the one table of PTP data types); the library keeps its own enum for its
+// wider code type and its name of the string type.
 enum class DataType : std::int32_t {
-  Int8 = 0x0001,
-  UInt8 = 0x0002,
-  Int16 = 0x0003,
-  UInt16 = 0x0004,
-  Int32 = 0x0005,
-  UInt32 = 0x0006,
-  Int64 = 0x0007,  // no name, width 0, reads as 0
-  UInt64 = 0x0008,
-  WString = 0xFFFF,
+  Int8 = static_cast<std::int32_t>(catalog::DataType::Int8),
+  UInt8 = static_cast<std::int32_t>(catalog::DataType::UInt8),
+  Int16 = static_cast<std::int32_t>(catalog::DataType::Int16),
+  UInt16 = static_cast<std::int32_t>(catalog::DataType::UInt16),
+  Int32 = static_cast<std::int32_t>(catalog::DataType::Int32),
+  UInt32 = static_cast<std::int32_t>(catalog::DataType::UInt32),
+  Int64 = static_cast<std::int32_t>(catalog::DataType::Int64),  // no name, width 0, reads as 0
+  UInt64 = static_cast<std::int32_t>(catalog::DataType::UInt64),
+  WString = static_cast<std::int32_t>(catalog::DataType::String),
 };
 
 constexpr std::int32_t Code(DataType type) { return static_cast<std::int32_t>(type); }
