@@ -38,6 +38,8 @@ int DispatchMessages() {
   return served;
 }
 
+void ReleaseSender(std::thread::id sender) { detail::ReleaseRunningCallsFrom(sender); }
+
 void SetMessageWakeHook(std::function<void()> hook) { detail::CurrentQueue()->SetWakeHook(std::move(hook)); }
 
 bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {

@@ -78,9 +78,12 @@ bool ThreadQueue::SleepUntilChanged(std::uint64_t seen, Deadline deadline) {
   return true;
 }
 
-void ThreadQueue::MarkDone(SentCall& call) {
+void ThreadQueue::Answer(SentCall& call, LRESULT result, std::exception_ptr error) {
   {
     MutexLock lock(mutex_);
+    if (call.done) return;
+    call.result = result;
+    call.error = std::move(error);
     call.done = true;
     ++epoch_;
   }
@@ -111,7 +114,7 @@ void ThreadQueue::Close() {
     abandoned.swap(sent_);
     dropped.swap(posted_);
   }
-  for (auto& call : abandoned) call->sender->MarkDone(*call);  // result stays 0
+  for (auto& call : abandoned) call->sender->Answer(*call, 0, nullptr);
   SetWakeHook({});
 }
 
@@ -158,13 +161,49 @@ const std::shared_ptr<ThreadQueue>& CurrentQueue() {
   return currentQueue.queue;
 }
 
+namespace {
+
+// The sent calls whose handlers run on this thread, innermost first: a handler may open a nested loop
+// (a modal box) that serves further calls. Linked through the frames of RunSentCall, so that nothing here
+// needs destroying when the thread ends.
+struct RunningCall {
+  SentCall* call;
+  RunningCall* outer;
+};
+thread_local RunningCall* innermostRunningCall = nullptr;
+
+class RunningCallFrame {
+ public:
+  explicit RunningCallFrame(SentCall& call) : frame_{&call, innermostRunningCall} { innermostRunningCall = &frame_; }
+  ~RunningCallFrame() { innermostRunningCall = frame_.outer; }
+  RunningCallFrame(const RunningCallFrame&) = delete;
+  RunningCallFrame& operator=(const RunningCallFrame&) = delete;
+
+ private:
+  RunningCall frame_;
+};
+
+}  // namespace
+
 void RunSentCall(SentCall& call) {
-  try {
-    call.result = call.work();
-  } catch (...) {
-    call.error = std::current_exception();
+  LRESULT result = 0;
+  std::exception_ptr error;
+  {
+    const RunningCallFrame running(call);
+    try {
+      result = call.work();
+    } catch (...) {
+      error = std::current_exception();
+    }
   }
-  call.sender->MarkDone(call);
+  call.sender->Answer(call, result, std::move(error));
+}
+
+void ReleaseRunningCallsFrom(std::thread::id sender) {
+  if (sender == std::thread::id()) return;
+  for (RunningCall* frame = innermostRunningCall; frame != nullptr; frame = frame->outer) {
+    if (frame->call->sender->Owner() == sender) frame->call->sender->Answer(*frame->call, 0, nullptr);
+  }
 }
 
 LRESULT SendToThread(ThreadQueue& owner, std::function<LRESULT()> work) {

@@ -23,10 +23,12 @@ using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 struct SentCall {
   std::function<LRESULT()> work;
   std::shared_ptr<ThreadQueue> sender;
+  // result, error and done are written only by the sender's queue (Answer) with that queue's mutex held,
+  // and only once: an answer given early (the call released) is not overwritten when the handler returns.
+  // The sender reads them after IsDone, under the same mutex, has seen done; the analysis cannot name
+  // another object's mutex here.
   LRESULT result = 0;
   std::exception_ptr error;
-  // Read and written only by the sender's queue (MarkDone, IsDone) with that queue's mutex held; the
-  // analysis cannot name another object's mutex here.
   bool done = false;
 };
 
@@ -51,8 +53,8 @@ class ThreadQueue {
   // Sleeps until the epoch differs from `seen`; false when the deadline passed first.
   bool SleepUntilChanged(std::uint64_t seen, Deadline deadline);
 
-  // Completion of a call this thread sent.
-  void MarkDone(SentCall& call);
+  // Completion of a call this thread sent: the first answer counts, later ones are dropped.
+  void Answer(SentCall& call, LRESULT result, std::exception_ptr error);
   bool IsDone(const SentCall& call);
 
   void SetWakeHook(std::function<void()> hook);
@@ -79,8 +81,12 @@ class ThreadQueue {
 // closed queue shared by such threads, so that waits stay safe in every order of ending.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
 
-// Runs a call on the current thread and reports its outcome to the sender.
+// Runs a call on the current thread and reports its outcome to the sender (unless it was released
+// meanwhile).
 void RunSentCall(SentCall& call);
+
+// Answers 0 to every call from `sender` whose handler is running further down the current thread's stack.
+void ReleaseRunningCallsFrom(std::thread::id sender);
 
 // Queues `work` to the owner thread and waits for its result, serving the caller's sent messages.
 // An exception thrown by `work` is rethrown here. 0 when the owner thread has ended.

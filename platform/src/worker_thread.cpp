@@ -46,8 +46,12 @@ bool WorkerThread::Start(std::function<void()> body) {
 void WorkerThread::Join() {
   if (IsCurrentThread() || !thread_.joinable()) return;
   const auto completion = completion_;
-  if (mode_ == JoinMode::kServeSentMessages)
+  if (mode_ == JoinMode::kServeSentMessages) {
+    // A message of the worker that this thread is still handling beneath this join (a modal box opened by
+    // its handler, in whose loop the join began) would wait for the join, and the join for it.
+    ReleaseSender(thread_.get_id());
     completion->done.Wait([&] { return completion->finished.load(std::memory_order_acquire); });
+  }
   thread_.join();
 }
 

@@ -131,5 +131,34 @@ TEST(WorkerThread, OnlyTheServingJoinRunsMessagesSentMeanwhile) {
   }
 }
 
+// The handler of a worker's message may open a nested loop (a modal box) in which the worker's owner is
+// torn down and the worker joined. The worker, still waiting for that message, is answered 0 by the join
+// and ends; the handler's own result, when it comes, goes nowhere. A message the worker sends afterwards is
+// served by the join as before.
+TEST(WorkerThread, AJoinBeneathTheWorkersOwnMessageAnswersItAndEnds) {
+  constexpr UINT kAsk = WM_APP + 22;
+  constexpr UINT kLater = WM_APP + 23;
+  WorkerThread worker;
+  std::atomic<LRESULT> asked{-1};
+  std::atomic<LRESULT> later{-1};
+  bool joined = false;
+  HWND window = test::RegisterFunctionWindow([&](UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == kLater) return 5;
+    if (message != kAsk) return 0;
+    worker.Join();
+    joined = true;
+    return 7;
+  });
+  ASSERT_TRUE(worker.Start([&] {
+    asked = SendMessage(window, kAsk, 0, 0);
+    later = SendMessage(window, kLater, 0, 0);  // served by the join still under way
+  }));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return joined; }, test::kSafetyTimeout));
+  EXPECT_EQ(asked.load(), 0);
+  EXPECT_EQ(later.load(), 5);
+  EXPECT_TRUE(worker.Finished());
+  UnregisterWindow(window);
+}
+
 }  // namespace
 }  // namespace platform

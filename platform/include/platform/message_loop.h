@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/mutex.h"
 
@@ -18,6 +19,14 @@ namespace platform {
 int ServeSentMessages();
 // Runs the sent and then the posted messages of the calling thread that are waiting. Returns how many ran.
 int DispatchMessages();
+// For a thread about to wait for the thread `sender` (to join it, for a callback of it to return). A
+// message `sender` sent to this thread whose handler is still running further down this thread's stack
+// (the handler opened a nested loop, such as a modal box, in which the wait began) can neither return
+// before the wait ends nor let the wait end while `sender` waits for it: `sender` is answered 0 now and goes
+// on, and the handler's own result is dropped when it returns. A handler that may wait so reads what its
+// parameters point to before it waits. Messages `sender` has queued but not yet had served are untouched:
+// a serving wait runs them.
+void ReleaseSender(std::thread::id sender);
 // Called, from any thread, whenever a message is queued for the calling thread (for example to wake a
 // toolkit's event loop, which then calls DispatchMessages). Pass an empty function to remove it; once this
 // returns, the old hook is neither running nor called again. The hook must not block or set a hook itself.

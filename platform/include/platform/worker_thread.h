@@ -28,7 +28,8 @@ class WorkerThread {
   // Starts the body on a new thread; false when one is already started and not joined, the body is
   // empty, or creation fails.
   bool Start(std::function<void()> body);
-  // Waits for the body to return (serving sent messages meanwhile unless the mode is kPlain). Does nothing
+  // Waits for the body to return (serving sent messages meanwhile unless the mode is kPlain; a serving join
+  // also releases a message of the worker whose handler runs beneath it: ReleaseSender). Does nothing
   // when not started or when called on the worker itself (the thread is then detached from this object's
   // view and joined later).
   void Join();
