@@ -25,12 +25,16 @@ class CallbackSlot {
   }
 
   void Clear() {
+    std::thread::id invoker;
     {
       platform::MutexLock lock(mutex_);
       callback_ = nullptr;
       context_ = nullptr;
       if (running_ == 0 || runningThread_ == std::this_thread::get_id()) return;
+      invoker = runningThread_;
     }
+    // The callback may be waiting for a message of its own that this thread is still handling beneath.
+    platform::ReleaseSender(invoker);
     idle_.Wait([this] {
       platform::MutexLock lock(mutex_);
       return running_ == 0;

@@ -146,9 +146,19 @@ void CameraObject::Teardown() {
   // Frames first: the view finder loop runs transactions of its own.
   if (viewFinderRunning_ || viewFinderThread_.Joinable()) StopViewFinder();
 
-  // Transfers in progress end at their next chunk; wait until their callbacks have returned.
+  // Transfers in progress end at their next chunk; wait until their callbacks have returned. A callback
+  // may be waiting for its progress message, which this thread may be handling beneath this teardown.
   cancelTransfers_ = true;
-  transfersDone_.Wait([this] { return transfersInFlight_.load() == 0; });
+  std::vector<std::thread::id> transferring;
+  {
+    platform::MutexLock lock(transfersMutex_);
+    transferring = transferThreads_;
+  }
+  for (const std::thread::id thread : transferring) platform::ReleaseSender(thread);
+  transfersDone_.Wait([this] {
+    platform::MutexLock lock(transfersMutex_);
+    return transferThreads_.empty();
+  });
 
   eventStop_ = true;
   std::shared_ptr<ptp::Session> session;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "core/callback_slot.h"
@@ -123,8 +124,11 @@ class CameraObject {
   std::atomic<int> foreignCalls_{0};
   std::atomic<std::int64_t> lastForeignCallEnd_{0};  // steady clock, nanoseconds
 
-  // Released-data transfers in progress, and the flag that ends them at teardown.
-  std::atomic<int> transfersInFlight_{0};
+  // Released-data transfers in progress (the thread of each: teardown waits for them, and their data
+  // callbacks send), and the flag that ends them at teardown.
+  class TransferInFlight;
+  platform::Mutex transfersMutex_;
+  std::vector<std::thread::id> transferThreads_ LUM_GUARDED_BY(transfersMutex_);
   std::atomic<bool> cancelTransfers_{false};
   platform::Waitable transfersDone_;
 };

@@ -9,32 +9,38 @@
 namespace sdkcore {
 namespace {
 
-// Keeps the in-flight count of a transfer, so teardown can wait for it.
-class InFlight {
- public:
-  InFlight(std::atomic<int>& count, platform::Waitable& done) : count_(count), done_(done) { ++count_; }
-  ~InFlight() {
-    --count_;
-    done_.NotifyAll();
-  }
-  InFlight(const InFlight&) = delete;
-  InFlight& operator=(const InFlight&) = delete;
-
- private:
-  std::atomic<int>& count_;
-  platform::Waitable& done_;
-};
-
 std::uint32_t Percent(std::uint64_t done, std::uint64_t total) {
   return total == 0 ? 100u : static_cast<std::uint32_t>(done * 100 / total);
 }
 
 }  // namespace
 
+// Lists the calling thread among the transfers in progress for as long as it transfers.
+class CameraObject::TransferInFlight {
+ public:
+  explicit TransferInFlight(CameraObject& camera) : camera_(camera) {
+    platform::MutexLock lock(camera_.transfersMutex_);
+    camera_.transferThreads_.push_back(std::this_thread::get_id());
+  }
+  ~TransferInFlight() {
+    {
+      platform::MutexLock lock(camera_.transfersMutex_);
+      auto& threads = camera_.transferThreads_;
+      threads.erase(std::find(threads.begin(), threads.end(), std::this_thread::get_id()));
+    }
+    camera_.transfersDone_.NotifyAll();
+  }
+  TransferInFlight(const TransferInFlight&) = delete;
+  TransferInFlight& operator=(const TransferInFlight&) = delete;
+
+ private:
+  CameraObject& camera_;
+};
+
 prResponse CameraObject::GetReleasedData(prObjectHandle object, std::uint32_t transferSize, prContext context,
                                          prDataCallback callback) {
   if (callback == nullptr || transferSize == 0 || object == 0) return prERR_INVALID_PARAMETER;
-  InFlight inFlight(transfersInFlight_, transfersDone_);
+  const TransferInFlight inFlight(*this);
   if (!connected_) return prERR_NOT_CONNECTED;
   if (cancelTransfers_) return prERR_CANCELLED;
 

@@ -3,6 +3,9 @@
 
 #include <future>
 
+#include "platform/message_loop.h"
+#include "platform/test_windows.h"
+
 #include "ptp/codes.h"
 #include "sdk_fixture.h"
 #include "test_window.h"
@@ -171,6 +174,49 @@ TEST_F(ReleasedDataTest, DestroyingTheCameraWaitsForATransferOnAWorker) {
   EXPECT_TRUE(transferReturned);
   EXPECT_EQ(receiver_.steps.size(), stepsAtDestroy);
   for (const auto& step : receiver_.steps) EXPECT_NE(step.message, prPROGRESS_TERMINATION);
+}
+
+// A callback's message whose handler opens a nested loop (a modal box) in which the camera is destroyed:
+// the callback waits for its message, beneath the teardown that waits for the callback. The teardown answers
+// that message itself (0) and goes on; the events' and the transfer's callbacks each meet it.
+TEST_F(ReleasedDataTest, DestroyingTheCameraBeneathACallbacksOwnMessageDoesNotWaitForIt) {
+  constexpr UINT kAsk = 0x8003;
+  for (const bool duringTransfer : {false, true}) {
+    SCOPED_TRACE(duringTransfer ? "data callback" : "event callback");
+    if (handle_ == 0) {
+      handle_ = Connect(*camera_);
+      ASSERT_NE(handle_, 0u);
+      ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
+      ASSERT_EQ(PR_SetEventCallBack(handle_, &events_, EventRecorder::Callback), prOK);
+    }
+    std::atomic<bool> destroyed{false};
+    std::atomic<LRESULT> answer{-1};
+    HWND window = platform::test::RegisterFunctionWindow([&](UINT message, WPARAM, LPARAM) -> LRESULT {
+      if (message != kAsk) return 0;
+      EXPECT_EQ(PR_DestroyCameraObject(handle_), prOK);
+      destroyed = true;
+      return 7;
+    });
+    auto ask = [&, once = std::make_shared<std::once_flag>()] {
+      std::call_once(*once, [&] { answer = platform::SendMessage(window, kAsk, 0, 0); });
+    };
+    std::thread transfer;
+    if (duringTransfer) {
+      const prObjectHandle object = Shoot(Pattern(40000));
+      receiver_ = {};
+      receiver_.hook = ask;
+      transfer = std::thread([&, object] { Fetch(object, 4096); });
+    } else {
+      events_.SetHook(ask);
+      camera_->SendBatteryStatus(20);
+    }
+    EXPECT_TRUE(platform::PumpMessagesUntil([&] { return destroyed.load(); }, kSafety));
+    if (transfer.joinable()) transfer.join();
+    events_.SetHook({});
+    EXPECT_EQ(answer.load(), 0);  // answered by the teardown, not by the handler's 7
+    platform::UnregisterWindow(window);
+    handle_ = 0;
+  }
 }
 
 }  // namespace
