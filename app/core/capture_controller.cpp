@@ -69,6 +69,7 @@ CaptureController::CaptureController(Services& services, CameraSource camera, Ca
   startTimer_ = services_.MakeTimer([this] { Release(); });
   timeoutTimer_ = services_.MakeTimer([this] { Fail(); });
   finishTimer_ = services_.MakeTimer([this] { Finish(); });
+  failTimer_ = services_.MakeTimer([this] { Fail(); });
 }
 
 CaptureController::~CaptureController() = default;
@@ -118,7 +119,12 @@ void CaptureController::OnProgress(WPARAM stage, LPARAM value) {
       // conversion.
       finishTimer_->Start(0ms);
       break;
-    case 4: Fail(); break;
+    case 4:
+      // The failure box opens after the worker's message has returned: the worker waits for no dialog,
+      // and a camera dropped while the box is open finds its worker ended.
+      timeoutTimer_->Stop();
+      failTimer_->Start(0ms);
+      break;
     default: break;
   }
 }
@@ -177,6 +183,7 @@ void CaptureController::End(int result) {
   startTimer_->Stop();
   timeoutTimer_->Stop();
   finishTimer_->Stop();
+  failTimer_->Stop();
   DropEmptyTemporaryFile();
   view_.End(result);
 }

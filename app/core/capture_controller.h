@@ -56,7 +56,8 @@ class CaptureController {
   // Makes the temporary file and starts the 100 ms wait before the release. When no temporary file can be
   // made: the error box and End(kCaptureFailed).
   void Open(HWND window);
-  // WM_CAPTURE_PROGRESS: 0 shows the bar, 2 moves it, 3 finishes, 4 fails at once.
+  // WM_CAPTURE_PROGRESS: 0 shows the bar, 2 moves it, 3 finishes, 4 fails at once. Finishing and failing
+  // (a Save As dialog, a message box) run from a timer, after the worker's message has returned.
   void OnProgress(WPARAM stage, LPARAM value);
   // Esc: ends with kCaptureFailed.
   void Cancel();
@@ -87,6 +88,7 @@ class CaptureController {
   std::unique_ptr<Timer> startTimer_;
   std::unique_ptr<Timer> timeoutTimer_;
   std::unique_ptr<Timer> finishTimer_;
+  std::unique_ptr<Timer> failTimer_;
 };
 
 // The name the picture is saved under after the Save As dialog: with the BMP filter the last three

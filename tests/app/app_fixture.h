@@ -36,7 +36,11 @@ struct ManualTimerState {
 
 class RecordingServices : public Services {
  public:
-  void MessageBox(const std::string& text) override { messages.push_back(text); }
+  void MessageBox(const std::string& text) override {
+    messages.push_back(text);
+    // What the user's box lets happen while it is open (its own loop runs the program's events).
+    if (const auto whileOpen = onMessageBox) whileOpen();
+  }
   void CaptionedMessageBox(const std::string& caption, const std::string& text) override {
     captions.push_back(caption);
     messages.push_back(text);
@@ -73,6 +77,7 @@ class RecordingServices : public Services {
   bool TimerActive(std::chrono::milliseconds period) const;
 
   std::vector<std::string> messages;
+  std::function<void()> onMessageBox;
   std::vector<std::string> captions;  // of the boxes with a caption of their own
   int aboutBoxes = 0;
   std::vector<int> quitCodes;

@@ -175,7 +175,14 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
     writer.open();
     EXPECT_EQ(writer.Status()->text().toStdString(), "Подготовка к съемке");
     ASSERT_TRUE(services_.Fire(100ms));
-    ASSERT_TRUE(WaitFor([&] { return writer.Controller().Ended(); })) << refused;
+    // A failure the capture worker reports is acted on once its message has returned: the worker never
+    // waits for the box. A refused release fails at once.
+    ASSERT_TRUE(WaitFor([&] { return writer.Controller().Ended() || services_.TimerActive(0ms); })) << refused;
+    if (!writer.Controller().Ended()) {
+      EXPECT_TRUE(services_.messages.empty()) << refused;
+      ASSERT_TRUE(services_.Fire(0ms));
+    }
+    EXPECT_TRUE(writer.Controller().Ended()) << refused;
     EXPECT_EQ(writer.result(), kCaptureFailed);
     EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText}) << refused;
     EXPECT_FALSE(services_.TimerActive(10000ms));
@@ -189,6 +196,27 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
   EXPECT_TRUE(writer.Controller().Ended());
   EXPECT_EQ(writer.result(), kCaptureFailed);
   EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
+}
+
+// A camera pulled out while its picture transfers: the failure box opens once the capture worker's message
+// has returned, and the device change the box's loop runs drops the camera (joining its worker) without
+// freezing the program.
+TEST_F(ShootTest, ACameraPulledOutDuringTheTransferIsDroppedWhileTheFailureBoxIsOpen) {
+  StartWith();
+  camera_->InjectResponse(ptp::op::CanonGetPartialObjectEx, ptp::rc::GeneralError);
+  bool droppedWhileOpen = false;
+  services_.onMessageBox = [&] {
+    services_.onMessageBox = nullptr;
+    camera_->Unplug();
+    droppedWhileOpen = WaitFor([&] { return shell().CurrentCamera() == nullptr; });
+  };
+  Shoot();
+  EXPECT_TRUE(droppedWhileOpen);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
+  EXPECT_FALSE(std::filesystem::exists(shots_ / "Img#0.jpg"));
+  services_.messages.clear();
+  Shoot();  // the program still answers: it says there is no camera
+  EXPECT_EQ(services_.messages.size(), 1u);
 }
 
 // After each saved picture the main window names it over the live view with a small picture of it; a
