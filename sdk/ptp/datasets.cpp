@@ -80,21 +80,41 @@ std::size_t DataTypeWidth(DataType type) {
   }
 }
 
+bool IsArrayType(DataType type) {
+  const auto code = static_cast<std::uint16_t>(type);
+  return code >= static_cast<std::uint16_t>(DataType::ArrayInt8) &&
+         code <= static_cast<std::uint16_t>(DataType::ArrayUInt128);
+}
+
+DataType ElementType(DataType type) {
+  return IsArrayType(type) ? static_cast<DataType>(static_cast<std::uint16_t>(type) & 0x00FF) : type;
+}
+
+std::size_t ElementWidth(DataType type) {
+  const DataType element = ElementType(type);
+  if (element == DataType::Int128 || element == DataType::UInt128) return 16;
+  return DataTypeWidth(element);
+}
+
 bool IsKnownDataType(std::uint16_t type) {
-  return DataTypeWidth(static_cast<DataType>(type)) != 0 || type == static_cast<std::uint16_t>(DataType::String);
+  return ElementWidth(static_cast<DataType>(type)) != 0 || type == static_cast<std::uint16_t>(DataType::String);
 }
 
 bool ReadValue(ByteReader& reader, DataType type, PropValue& value) {
+  // Strings and arrays keep their bytes as sent (count and elements) once their layout is checked.
+  ByteReader start = reader;
   if (type == DataType::String) {
-    // The string read checks count and terminator; the value keeps the bytes (count and units) as sent.
-    ByteReader start = reader;
     std::optional<std::u16string> text;
     if (!reader.String(text)) return false;
     return start.Bytes(reader.offset() - start.offset(), value.bytes);
   }
-  const std::size_t width = DataTypeWidth(type);
+  const std::size_t width = ElementWidth(type);
   if (width == 0) return false;
-  return reader.Bytes(width, value.bytes);
+  if (!IsArrayType(type)) return reader.Bytes(width, value.bytes);
+  std::uint32_t count = 0;
+  // A count larger than the bytes that follow fails here, before anything is copied.
+  if (!reader.U32(count) || count > reader.remaining() / width || !reader.Skip(count * width)) return false;
+  return start.Bytes(reader.offset() - start.offset(), value.bytes);
 }
 
 PropValue MakeValue(DataType type, std::int64_t number) {
@@ -115,6 +135,32 @@ std::optional<std::int64_t> ValueAsInteger(DataType type, const PropValue& value
     if (bits & signBit) bits |= ~((signBit << 1) - 1);
   }
   return static_cast<std::int64_t>(bits);
+}
+
+PropValue MakeArrayValue(DataType type, std::span<const std::int64_t> elements) {
+  const DataType element = ElementType(type);
+  if (!IsArrayType(type) || DataTypeWidth(element) == 0) return {};
+  ByteWriter writer;
+  writer.U32(static_cast<std::uint32_t>(elements.size()));
+  for (const std::int64_t number : elements) writer.Bytes(MakeValue(element, number).bytes);
+  return PropValue{writer.Take()};
+}
+
+std::optional<std::vector<std::int64_t>> ValueAsArray(DataType type, const PropValue& value) {
+  const DataType element = ElementType(type);
+  const std::size_t width = DataTypeWidth(element);
+  if (!IsArrayType(type) || width == 0) return std::nullopt;
+  ByteReader reader(value.bytes);
+  std::uint32_t count = 0;
+  if (!reader.U32(count) || reader.remaining() != std::size_t{count} * width) return std::nullopt;
+  std::vector<std::int64_t> elements;
+  elements.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PropValue one;
+    reader.Bytes(width, one.bytes);
+    elements.push_back(*ValueAsInteger(element, one));
+  }
+  return elements;
 }
 
 PropValue MakeStringValue(const std::optional<std::u16string>& text) {

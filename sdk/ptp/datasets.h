@@ -38,16 +38,30 @@ struct PropValue {
   std::vector<std::uint8_t> bytes;
   friend bool operator==(const PropValue&, const PropValue&) = default;
 };
-// Width in bytes of the numeric data types; 0 for strings and unknown types.
+// Width in bytes of the numeric data types up to 64 bits; 0 for 128-bit types, arrays, strings and unknown
+// types.
 std::size_t DataTypeWidth(DataType type);
+// Arrays (0x4001 to 0x400A): a u32 count, then the elements of the numeric type 0x4000 below.
+bool IsArrayType(DataType type);
+// The type of an array's elements; a type that is no array itself.
+DataType ElementType(DataType type);
+// Width in bytes of one value of a numeric type or of one element of an array, 128-bit types included; 0
+// for strings and unknown types.
+std::size_t ElementWidth(DataType type);
+// The numeric types, the arrays and the string.
 bool IsKnownDataType(std::uint16_t type);
-// Reads one value of `type`; fails for unknown types or a value past the end.
+// Reads one value of `type`; fails for unknown types, a value past the end and an array whose count
+// exceeds the bytes that follow.
 bool ReadValue(class ByteReader& reader, DataType type, PropValue& value);
 // Numeric value helpers (little-endian, of the type's width; the value is truncated to that width).
 // MakeValue gives no bytes for strings and unknown types; ValueAsInteger sign-extends the signed types
 // and fails unless the value has exactly the type's width.
 PropValue MakeValue(DataType type, std::int64_t number);
 std::optional<std::int64_t> ValueAsInteger(DataType type, const PropValue& value);
+// Array value helpers for element types up to 64 bits: the count, then the elements. ValueAsArray fails
+// unless the bytes are exactly one such array.
+PropValue MakeArrayValue(DataType type, std::span<const std::int64_t> elements);
+std::optional<std::vector<std::int64_t>> ValueAsArray(DataType type, const PropValue& value);
 // String value helpers: the PTP string form (count, units, terminator); an absent string reads as empty.
 // ValueAsString fails when the bytes are not exactly one well-formed string.
 PropValue MakeStringValue(const std::optional<std::u16string>& text);

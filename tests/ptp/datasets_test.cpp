@@ -120,7 +120,10 @@ TEST(DevicePropDesc, RejectsMalformedDescriptions) {
       {"range cut after the maximum", Raw().U16(0xD02A).U16(4).U8(1).U16(0).U16(0).U8(1).U16(0).U16(9).bytes},
       {"string without terminator", Raw().U16(0xD402).U16(0xFFFF).U8(0).U8(2).U16('A').U16('B').U8(0).U8(0).bytes},
       {"string count past the data", Raw().U16(0xD402).U16(0xFFFF).U8(0).U8(9).U16('A').U16(0).bytes},
-      {"unknown data type 0x000A", Raw().U16(0xD013).U16(0x000A).U8(1).U8(0).U8(0).U8(0).bytes},
+      {"unknown data type 0x000B", Raw().U16(0xD013).U16(0x000B).U8(1).U8(0).U8(0).U8(0).bytes},
+      {"unknown array type 0x400B", Raw().U16(0xD02C).U16(0x400B).U8(0).U32(0).U32(0).U8(0).bytes},
+      {"array count past the data", Raw().U16(0xD048).U16(0x4006).U8(0).U32(0).U32(0xFFFFFFFF).U32(1).U8(0).bytes},
+      {"array cut inside an element", Raw().U16(0xD048).U16(0x4006).U8(0).U32(0).U32(1).U16(7).bytes},
       {"undefined data type", Raw().U16(0xD013).U16(0x0000).U8(1).U8(0).bytes},
       {"form flag 3", Raw().U16(0xD013).U16(2).U8(1).U8(0).U8(0).U8(3).bytes},
       {"no form flag", Raw().U16(0xD013).U16(2).U8(1).U8(0).U8(0).bytes},
@@ -131,6 +134,55 @@ TEST(DevicePropDesc, RejectsMalformedDescriptions) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(ptp::ParseDevicePropDesc(c.bytes));
   }
+}
+
+// Real PowerShots describe some properties with arrays: 0xD02C, the picture sizes offered, an enumeration of
+// arrays of UINT32 (as the S5 IS reports it, first two entries); 0xD033, the owner name, an empty array of
+// UINT8; 0xD048, an array of UINT32 without a form.
+TEST(DevicePropDesc, ParsesArraysAsRealCamerasSendThem) {
+  // clang-format off
+  const Bytes sizes = Raw()
+                          .U16(0xD02C).U16(0x4006).U8(0)
+                          .U32(6).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0)
+                          .U32(6).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0)
+                          .U8(2).U16(2)
+                          .U32(6).U32(2448).U32(3264).U32(1).U32(0).U32(0).U32(0)
+                          .U32(6).U32(2448).U32(3264).U32(6).U32(0).U32(0).U32(0)
+                          .bytes;
+  // clang-format on
+  const auto desc = ptp::ParseDevicePropDesc(sizes);
+  ASSERT_TRUE(desc);
+  EXPECT_EQ(desc->dataType, ptp::DataType::ArrayUInt32);
+  EXPECT_EQ(desc->form, ptp::PropForm::Enumeration);
+  ASSERT_EQ(desc->enumeration.size(), 2u);
+  EXPECT_EQ(ptp::ValueAsArray(desc->dataType, desc->enumeration[1]),
+            (std::vector<std::int64_t>{2448, 3264, 6, 0, 0, 0}));
+  EXPECT_EQ(ptp::ValueAsArray(desc->dataType, desc->current), (std::vector<std::int64_t>(6, 0)));
+  EXPECT_EQ(ptp::EncodeDevicePropDesc(*desc), sizes);
+
+  const Bytes owner = Raw().U16(0xD033).U16(0x4002).U8(1).U32(0).U32(0).U8(0).bytes;
+  const auto ownerDesc = ptp::ParseDevicePropDesc(owner);
+  ASSERT_TRUE(ownerDesc);
+  EXPECT_EQ(ptp::ValueAsArray(ownerDesc->dataType, ownerDesc->current), std::vector<std::int64_t>{});
+  EXPECT_EQ(ptp::EncodeDevicePropDesc(*ownerDesc), owner);
+
+  const std::int64_t fileSizes[] = {3518464, 2563072, 0, 284672};
+  ptp::DevicePropDesc made;
+  made.code = 0xD048;
+  made.dataType = ptp::DataType::ArrayUInt32;
+  made.getSet = 0;
+  made.factoryDefault = ptp::MakeArrayValue(made.dataType, {});
+  made.current = ptp::MakeArrayValue(made.dataType, fileSizes);
+  const auto back = ptp::ParseDevicePropDesc(ptp::EncodeDevicePropDesc(made));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(ptp::ValueAsArray(back->dataType, back->current), std::vector<std::int64_t>(std::begin(fileSizes),
+                                                                                         std::end(fileSizes)));
+  // Signed elements read back signed; an array's bytes that are not exactly one array read as none.
+  const std::int64_t signedOnes[] = {-1, 2};
+  const auto signedArray = ptp::MakeArrayValue(ptp::DataType::ArrayInt16, signedOnes);
+  EXPECT_EQ(ptp::ValueAsArray(ptp::DataType::ArrayInt16, signedArray), (std::vector<std::int64_t>{-1, 2}));
+  EXPECT_FALSE(ptp::ValueAsArray(ptp::DataType::ArrayUInt32, signedArray));
+  EXPECT_FALSE(ptp::ValueAsArray(ptp::DataType::UInt32, made.current));
 }
 
 TEST(DevicePropDesc, RoundTripsEveryDataTypeInBothForms) {

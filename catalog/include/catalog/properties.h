@@ -27,6 +27,19 @@ enum class DataType : std::uint16_t {
   UInt32 = 0x0006,
   Int64 = 0x0007,
   UInt64 = 0x0008,
+  Int128 = 0x0009,
+  UInt128 = 0x000A,
+  // Arrays: u32 count, then the elements of the type 0x4000 below (0x4001 of INT8 ... 0x400A of UINT128).
+  ArrayInt8 = 0x4001,
+  ArrayUInt8 = 0x4002,
+  ArrayInt16 = 0x4003,
+  ArrayUInt16 = 0x4004,
+  ArrayInt32 = 0x4005,
+  ArrayUInt32 = 0x4006,
+  ArrayInt64 = 0x4007,
+  ArrayUInt64 = 0x4008,
+  ArrayInt128 = 0x4009,
+  ArrayUInt128 = 0x400A,
   String = 0xFFFF,
 };
 
