@@ -34,8 +34,10 @@ void EmulatedCamera::SetHeldElsewhere(bool held) { node_->SetHeldElsewhere(held)
 
 void EmulatedCamera::Unplug() {
   auto testbed = testbed_.lock();
-  if (!testbed || !Plugged()) return;
-  testbed->Unplug(*this);
+  if (!testbed) return;
+  if (Plugged()) testbed->Unplug(*this);
+  // Also when the camera fell off the bus by itself (its link cut) and the test bed's chores thread is
+  // still taking it away: the caller goes on once the bus no longer lists it.
   if (testbed == ProcessTestbed()) Settle(*this, false);
 }
 
