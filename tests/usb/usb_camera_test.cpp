@@ -7,6 +7,7 @@
 #include "ptp/datasets.h"
 #include "sdk/sdk_fixture.h"
 #include "usb/emulator/emulated_camera.h"
+#include "usb/powershot_models.h"
 
 namespace sdktest {
 namespace {
@@ -32,6 +33,19 @@ TEST_F(UsbCameraTest, IsListedByItsPlaceOnTheBusAndItsSerialNumber) {
   EXPECT_EQ(std::u16string(tables[0].internalName), camera->InternalName());
   EXPECT_EQ(std::u16string(tables[0].modelName), u"Canon PowerShot G9");
   EXPECT_EQ(std::uint32_t{tables[0].modelId}, 0x315Au);
+}
+
+// Before a camera is connected the list names it by its product id: every release-control model, oldest
+// and newest, and any other Canon camera by its ids.
+TEST(PowerShotModels, NameEachReleaseControlModelByItsProductId) {
+  const struct {
+    std::uint16_t productId;
+    std::u16string name;
+  } cases[] = {
+      {0x306F, u"Canon PowerShot G3"},  {0x3139, u"Canon PowerShot A640"},     {0x3148, u"Canon PowerShot S5 IS"},
+      {0x30BB, u"Canon PowerShot A95"}, {0x3192, u"Canon PowerShot SX110 IS"}, {0x1234, u"Canon camera 04a9:1234"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(usb::ModelName(c.productId), c.name) << c.productId;
 }
 
 TEST_F(UsbCameraTest, ConnectsTakesPicturesAndStreamsOverUsb) {

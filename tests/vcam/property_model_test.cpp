@@ -23,7 +23,7 @@ const std::map<std::uint16_t, std::set<std::int64_t>> kKnownValues = {
     {prop::SelfTimer, {0, 20, 100}},
     {prop::Flash, {0, 1, 2, 3, 4, 5, 6}},
     {prop::ExposureMode, {1, 2, 3, 4}},
-    {prop::Metering, {0, 1, 2}},
+    {prop::Metering, {3, 0, 1}},
     {prop::AfDistance, {0, 1, 3, 4, 7}},
     {prop::FocusPoint, {0x1000, 0x1001, 0x3000, 0x3001, 0x3002, 0x3003, 0x3004}},
     {prop::WhiteBalance, {0, 1, 2, 3, 4, 7, 6, 9}},
@@ -36,7 +36,7 @@ const std::map<std::uint16_t, std::set<std::int64_t>> kKnownValues = {
     {prop::ZoomPosition, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     {prop::PhotoEffect, {0, 1, 2, 3, 4, 5}},
     {prop::AfLight, {0, 1}},
-    {prop::EventRouting, {3, 4, 5, 7}},
+    {prop::EventRouting, {1, 2, 3, 4, 5, 6, 7}},
 };
 
 std::int64_t Integer(DataType type, const ptp::PropValue& value) { return ptp::ValueAsInteger(type, value).value(); }
@@ -83,7 +83,7 @@ TEST(PropertyModel, DescribesTheDocumentedDefaults) {
       {prop::AfLight, DataType::UInt16, 1, ptp::PropForm::Enumeration, 1},
       {prop::BatteryStatus, DataType::UInt32, 0, ptp::PropForm::None, 1},
       {prop::BatteryKind, DataType::UInt16, 0, ptp::PropForm::None, 5},
-      {prop::EventRouting, DataType::UInt16, 1, ptp::PropForm::Enumeration, 3},
+      {prop::EventRouting, DataType::UInt16, 1, ptp::PropForm::Enumeration, 4},
   };
   PropertyModel model(9);
   for (const Expected& e : table) {

@@ -127,7 +127,9 @@ inline constexpr Value kExposureMode[] = {{0, "Авто", false},
                                           {2, "Приоритет выдержки (Tv)"},
                                           {3, "Приоритет диафрагмы (Av)"},
                                           {4, "Ручной (M)"}};
-inline constexpr Value kMetering[] = {{0}, {1}, {2}};
+// As real PowerShots list them: 3 first, their current value (evaluative, the cameras' default); the
+// meanings of 0 and 1 follow libgphoto2's labels (docs/cameras/a640.md).
+inline constexpr Value kMetering[] = {{3, "Оценочный"}, {0, "Центровзвешенный"}, {1, "Точечный"}};
 inline constexpr Value kAfDistance[] = {
     {0, "Ручная фокусировка"}, {1, "Автофокус"}, {3, "Макро"}, {4, "Супермакро"}, {7, "Бесконечность"}};
 inline constexpr Value kFocusPoint[] = {{0x1000, "Центр (вручную)"},
@@ -143,7 +145,10 @@ inline constexpr Value kWhiteBalance[] = {{0, "Авто"},
                                           {3, "Лампы накаливания"},
                                           {4, "Лампы дневного света"},
                                           {7, "Лампы дневного света H"},
+                                          {5, "Вспышка", false},
                                           {6, "Ручной"},
+                                          {15, "Ручной 1", false},
+                                          {16, "Ручной 2", false},
                                           {9, "Цветовая температура"}};
 inline constexpr Value kIso[] = {{0, "Авто"},   {0x40, "50", false}, {0x43, "64", false},
                                  {0x45, "80"},  {0x48, "100"},       {0x50, "200"},
@@ -163,8 +168,9 @@ inline constexpr Value kCompensation[] = {{0x08, "+2"},     {0x0B, "+1 2/3"}, {0
 inline constexpr Value kPhotoEffect[] = {{0, "Выключен"}, {1, "Яркий"}, {2, "Нейтральный"},
                                          {3, "Мягкий"},   {4, "Сепия"}, {5, "Чёрно-белый"}};
 inline constexpr Value kAfLight[] = {{0, "Выключена"}, {1, "Включена"}};
-// Event routing: 3 to 5 send events on the interrupt endpoint, 7 only to the check-event queue.
-inline constexpr Value kEventRouting[] = {{3}, {4}, {5}, {7}};
+// Event routing, 1 to 7 as real cameras list it (4 current): 7 puts events only in the check-event queue
+// (0x9013), the others in both that queue and the interrupt endpoint.
+inline constexpr Value kEventRouting[] = {{1}, {2}, {3}, {4}, {5}, {6}, {7}};
 // clang-format on
 
 }  // namespace values
@@ -194,7 +200,7 @@ inline constexpr Property kProperties[] = {
     {0xD00D, "prPTP_DEV_PROP_IMAGE_MODE"},
     {0xD00E, "prPTP_DEV_PROP_DRIVE_MODE"},
     {0xD00F, "prPTP_DEV_PROP_EZOOM"},
-    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, nullptr, values::kMetering, {}, Offer::List, 0},
+    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, "Замер экспозиции", values::kMetering, {}, Offer::List, 3},
     {prop::AfDistance, "prPTP_DEV_PROP_AF_DISTANCE", UInt8, "Фокусировка", values::kAfDistance, {2211, ComboBox, 13},
      Offer::List, 1},
     {prop::FocusPoint, "prPTP_DEV_PROP_FOCUS_POINT_SETTING", UInt16, "Точка фокусировки", values::kFocusPoint,
@@ -249,7 +255,7 @@ inline constexpr Property kProperties[] = {
     {0xD042, "prPTP_DEV_PROP_FLASH_QUANTITY"},
     {0xD043, "prPTP_DEV_PROP_ROTATION_ANGLE"},
     {0xD044, "prPTP_DEV_PROP_ROTATION_SENCE"},
-    {prop::EventRouting, nullptr, UInt16, nullptr, values::kEventRouting, {}, Offer::List, 3},
+    {prop::EventRouting, nullptr, UInt16, nullptr, values::kEventRouting, {}, Offer::List, 4},
     {0xD048, "prPTP_DEV_PROP_IMEGE_FILE_SIZE"},
     {0xD049, "prPTP_DEV_PROP_CAMERA_MODEL_ID"},
 };

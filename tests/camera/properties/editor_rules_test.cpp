@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "camera/camera.h"
+#include "catalog/properties.h"
 #include "properties/definitions_file.h"
 #include "properties/editor_host.h"
 #include "properties/editor_rules.h"
@@ -245,7 +248,10 @@ TEST_F(EditorHostTest, AFailedLoadLeavesTheDefinitionsAndSaysWhy) {
 
   const FileOutcome shipped2 = host_.Load(ShippedDefinitionsFile().string());
   ASSERT_TRUE(shipped2.ok) << shipped2.message;
-  EXPECT_EQ(host_.Rows().size(), 15u);
+  // One row for each property the table names.
+  const auto named = std::count_if(std::begin(catalog::kProperties), std::end(catalog::kProperties),
+                                   [](const catalog::Property& p) { return p.name != nullptr; });
+  EXPECT_EQ(host_.Rows().size(), static_cast<std::size_t>(named));
 }
 
 TEST_F(EditorHostTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {

@@ -173,7 +173,7 @@ TEST_F(ManagerTest, AChangeMadeByTheCameraMovesTheBoundControls) {
   ForwardPropertyEvents(manager_);
 
   // The events arrive on the SDK's event thread; the controls belong to this thread, which serves them.
-  ASSERT_TRUE(camera_->ChangeProperty(prop::Metering, 2));  // bound to nothing
+  ASSERT_TRUE(camera_->ChangeProperty(prop::Metering, 1));  // bound to nothing
   ASSERT_TRUE(camera_->ChangeProperty(prop::WhiteBalance, 2));
   ASSERT_TRUE(camera_->ChangeProperty(prop::ZoomPosition, 7));
   EXPECT_TRUE(platform::PumpMessagesUntil([&] { return combo->Selection() == 2 && zoom->Position() == 7; }, kSafety));
