@@ -145,9 +145,12 @@ class PropertyManagerImpl {
     return true;
   }
 
+  // A change the camera reports: the property itself, and whatever else changed with it (the exposure
+  // mode decides what Av and Tv offer).
   void OnPropertyChanged(std::uint16_t code) {
     if (Camera() == 0) return;
     if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+    RefreshChangedProperties();
   }
 
   bool SaveState(std::uint8_t* data, std::uint32_t& size) {
@@ -242,13 +245,19 @@ class PropertyManagerImpl {
            prOK;
   }
 
-  // Reloads the bound properties the camera lists as changed since the last call. Failures are silent.
+  // Reloads the bound properties the camera lists as changed since the last call; a camera that keeps no
+  // such list (A640, SX100 IS) has every bound property reloaded. Failures are silent.
   void RefreshChangedProperties() {
     const prHandle camera = Camera();
     if (camera == 0) return;
     std::vector<std::uint8_t> buffer(kChangedListCapacity);
     std::uint32_t size = kChangedListCapacity;
-    if (PR_RC_GetChangedReleaseParamesList(camera, &size, buffer.data()) != prOK) return;
+    const prResponse listed = PR_RC_GetChangedReleaseParamesList(camera, &size, buffer.data());
+    if (listed == prERR_NOT_SUPPORTED) {
+      ReloadAll();
+      return;
+    }
+    if (listed != prOK) return;
     LittleEndianReader list(std::span<const std::uint8_t>(buffer).first(std::min(size, kChangedListCapacity)));
     std::uint32_t count = 0;
     list.U32(count);
@@ -256,6 +265,18 @@ class PropertyManagerImpl {
     for (std::uint32_t i = 0; i < count && list.U16(code); ++i) {
       if (Camera() == 0) return;
       if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+    }
+  }
+
+  void ReloadAll() {
+    std::vector<Property> bound;
+    {
+      platform::MutexLock lock(mutex_);
+      bound = bindings_;
+    }
+    for (const Property& binding : bound) {
+      if (Camera() == 0) return;
+      Reload(binding, defMap.Find(binding->code));
     }
   }
 

@@ -73,6 +73,20 @@ prResponse CameraObject::Simple(std::uint16_t code, std::vector<std::uint32_t> p
   return Transact({.code = code, .params = std::move(params)});
 }
 
+prResponse CameraObject::RetryWhileBusy(const std::function<prResponse()>& attempt) {
+  using namespace std::chrono_literals;
+  const auto deadline = std::chrono::steady_clock::now() + BusyRetryBudget();
+  auto pause = 20ms;
+  for (;;) {
+    const prResponse result = attempt();
+    if (result != ptp::rc::DeviceBusy || !connected_ || std::chrono::steady_clock::now() + pause > deadline)
+      return result;
+    platform::Waitable wait;  // a pause that keeps serving sent messages
+    wait.WaitFor([] { return false; }, pause);
+    pause = std::min<std::chrono::milliseconds>(pause * 2, 500ms);
+  }
+}
+
 bool CameraObject::CameraSupports(std::uint16_t operation) {
   platform::MutexLock lock(stateMutex_);
   return deviceInfo_ && deviceInfo_->Supports(operation);
@@ -198,7 +212,9 @@ prResponse CameraObject::InitiateReleaseControl() {
   if (!listed && connected_) return prERR_NOT_SUPPORTED;
   const auto r = Simple(ptp::op::CanonInitiateReleaseControl);
   if (r == ptp::rc::OperationNotSupported || r == ptp::rc::CanonUnknownCommand) return prERR_NOT_SUPPORTED;
-  if (r != prOK) return r;
+  // Already in release-control mode (a host before this one ended without leaving it): that is the mode
+  // asked for.
+  if (r != prOK && r != ptp::rc::CanonAlreadyInReleaseControl) return r;
   // The camera now offers more properties; learn the new list (a failure here does not undo the step).
   std::vector<std::uint8_t> dataset;
   GetDeviceInfo(dataset);
@@ -216,34 +232,34 @@ prResponse CameraObject::Release() {
   platform::ServingMutexLock lock(sessionLock_);
   const bool viewFinder = viewFinderRunning_.load();
   if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOff});
-  prResponse result = prOK;
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    result = TransactLocked({.code = ptp::op::CanonRelease});
-    if (result != ptp::rc::DeviceBusy) break;
-    platform::Waitable pause;  // a short wait that keeps serving sent messages
-    pause.WaitFor([] { return false; }, std::chrono::milliseconds(100));
-  }
+  const prResponse result = RetryWhileBusy([this]() LUM_NO_THREAD_SAFETY_ANALYSIS {  // sessionLock_ is held
+    return TransactLocked({.code = ptp::op::CanonRelease});
+  });
   if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOn});
   return result;
 }
 
 prResponse CameraObject::GetDevicePropDesc(std::uint16_t code, std::vector<std::uint8_t>& dataset) {
-  if (const auto r = Transact({.code = ptp::op::GetDevicePropDesc, .params = {code}, .dataIn = &dataset}); r != prOK) {
-    return r;
-  }
+  const auto r = RetryWhileBusy(
+      [&] { return Transact({.code = ptp::op::GetDevicePropDesc, .params = {code}, .dataIn = &dataset}); });
+  if (r != prOK) return r;
   return ptp::ParseDevicePropDesc(dataset) ? prOK : prERR_PROTOCOL;
 }
 
 prResponse CameraObject::GetDevicePropValue(std::uint16_t code, std::vector<std::uint8_t>& value) {
-  return Transact({.code = ptp::op::GetDevicePropValue, .params = {code}, .dataIn = &value});
+  return RetryWhileBusy(
+      [&] { return Transact({.code = ptp::op::GetDevicePropValue, .params = {code}, .dataIn = &value}); });
 }
 
 prResponse CameraObject::SetDevicePropValue(std::uint16_t code, std::span<const std::uint8_t> value) {
   const std::vector<std::uint8_t> data(value.begin(), value.end());
-  return Transact({.code = ptp::op::SetDevicePropValue, .params = {code}, .dataOut = &data});
+  return RetryWhileBusy(
+      [&] { return Transact({.code = ptp::op::SetDevicePropValue, .params = {code}, .dataOut = &data}); });
 }
 
 prResponse CameraObject::GetChangedReleaseParams(std::vector<std::uint8_t>& list) {
+  // Some models (A640, SX100 IS) have no such list: the caller reads what it needs instead.
+  if (connected_ && !CameraSupports(ptp::op::CanonGetChangedReleaseParams)) return prERR_NOT_SUPPORTED;
   if (const auto r = Transact({.code = ptp::op::CanonGetChangedReleaseParams, .dataIn = &list}); r != prOK) {
     return r;
   }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,6 +71,9 @@ class CameraObject {
   prResponse Transact(const Transaction& transaction);
   prResponse TransactLocked(const Transaction& transaction) LUM_REQUIRES(sessionLock_);
   prResponse Simple(std::uint16_t code, std::vector<std::uint32_t> params = {});
+  // Runs `attempt` again while the camera answers "device busy" (it is still taking a picture or moving
+  // its lens), pausing a little longer each time, for a few seconds at most; the last answer.
+  prResponse RetryWhileBusy(const std::function<prResponse()>& attempt);
   bool CameraSupports(std::uint16_t operation);
   std::shared_ptr<ptp::Session> CurrentSession();
 

@@ -8,6 +8,8 @@ platform::Mutex settingsMutex;
 ptp::SessionTimeouts currentTimeouts LUM_GUARDED_BY(settingsMutex);
 // PowerShots switch themselves off after a minute or more without traffic.
 std::chrono::milliseconds keepAliveInterval LUM_GUARDED_BY(settingsMutex){15000};
+// A camera is busy for a few seconds at most after a release (storing the picture) or while its lens moves.
+std::chrono::milliseconds busyRetryBudget LUM_GUARDED_BY(settingsMutex){5000};
 }  // namespace
 
 ptp::SessionTimeouts SessionTimeouts() {
@@ -18,6 +20,16 @@ ptp::SessionTimeouts SessionTimeouts() {
 void SetSessionTimeouts(ptp::SessionTimeouts timeouts) {
   platform::MutexLock lock(settingsMutex);
   currentTimeouts = timeouts;
+}
+
+std::chrono::milliseconds BusyRetryBudget() {
+  platform::MutexLock lock(settingsMutex);
+  return busyRetryBudget;
+}
+
+void SetBusyRetryBudget(std::chrono::milliseconds budget) {
+  platform::MutexLock lock(settingsMutex);
+  busyRetryBudget = budget;
 }
 
 std::chrono::milliseconds KeepAliveInterval() {

@@ -10,6 +10,9 @@ namespace sdkcore {
 
 ptp::SessionTimeouts SessionTimeouts();
 void SetSessionTimeouts(ptp::SessionTimeouts timeouts);
+// How long a release or a property call waits for a camera that answers "device busy".
+std::chrono::milliseconds BusyRetryBudget();
+void SetBusyRetryBudget(std::chrono::milliseconds budget);
 std::chrono::milliseconds KeepAliveInterval();
 void SetKeepAliveInterval(std::chrono::milliseconds interval);
 

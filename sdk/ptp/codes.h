@@ -64,6 +64,8 @@ inline constexpr std::uint16_t SessionAlreadyOpen = 0x201E;
 inline constexpr std::uint16_t TransactionCancelled = 0x201F;
 inline constexpr std::uint16_t CanonUnknownCommand = 0xA001;
 inline constexpr std::uint16_t CanonOperationRefused = 0xA005;
+// 0x9008 answered while the camera is still in release-control mode (a host that ended without leaving it).
+inline constexpr std::uint16_t CanonAlreadyInReleaseControl = 0xA009;
 inline constexpr std::uint16_t CanonLensCoverClosed = 0xA006;
 inline constexpr std::uint16_t CanonBatteryLow = 0xA101;
 inline constexpr std::uint16_t CanonNotReady = 0xA102;

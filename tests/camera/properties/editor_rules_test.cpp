@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 #include "camera/camera.h"
-#include "catalog/properties.h"
 #include "properties/definitions_file.h"
 #include "properties/editor_host.h"
 #include "properties/editor_rules.h"
@@ -248,10 +245,7 @@ TEST_F(EditorHostTest, AFailedLoadLeavesTheDefinitionsAndSaysWhy) {
 
   const FileOutcome shipped2 = host_.Load(ShippedDefinitionsFile().string());
   ASSERT_TRUE(shipped2.ok) << shipped2.message;
-  // One row for each property the table names.
-  const auto named = std::count_if(std::begin(catalog::kProperties), std::end(catalog::kProperties),
-                                   [](const catalog::Property& p) { return p.name != nullptr; });
-  EXPECT_EQ(host_.Rows().size(), static_cast<std::size_t>(named));
+  EXPECT_EQ(host_.Rows().size(), ShippedDefinitionCount());
 }
 
 TEST_F(EditorHostTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {

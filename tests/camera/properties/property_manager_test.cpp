@@ -147,7 +147,7 @@ TEST_F(ManagerTest, AFailedApplyStillRefreshesAndAnInvalidChoiceWritesNothing) {
     std::uint16_t injected;  // response to the next write, 0 for none
     int writes;
   };
-  const Case cases[] = {{"the camera refuses the write", 1, ptp::rc::DeviceBusy, 1},
+  const Case cases[] = {{"the camera refuses the write", 1, ptp::rc::InvalidDevicePropValue, 1},
                         {"no selection", static_cast<WPARAM>(-1), 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

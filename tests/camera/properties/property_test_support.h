@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/properties.h"
 #include "common/last_error.h"
 #include "common/log_file.h"
 #include "core/sdk_settings.h"
@@ -48,6 +51,12 @@ inline constexpr std::int32_t kString = Code(DataType::WString);
 // The default definitions file as it is kept with the sources.
 inline std::filesystem::path ShippedDefinitionsFile() {
   return std::filesystem::path(LUM_SOURCE_DIR) / "camera/properties/props.xml";
+}
+
+// How many definitions it holds: one for each property the table of the camera properties names.
+inline std::size_t ShippedDefinitionCount() {
+  return static_cast<std::size_t>(std::count_if(std::begin(catalog::kProperties), std::end(catalog::kProperties),
+                                                [](const catalog::Property& p) { return p.name != nullptr; }));
 }
 
 inline std::string ReadFile(const std::filesystem::path& file) {
