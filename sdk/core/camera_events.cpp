@@ -10,11 +10,17 @@
 #include "core/sdk_settings.h"
 #include "ptp/bytes.h"
 #include "ptp/codes.h"
+#include "ptp/container.h"
 
 namespace sdkcore {
 namespace {
 
 constexpr std::chrono::milliseconds kEventPoll{200};
+// How long the event thread waits between two empty answers of the check-event queue: an event reaches the
+// library within this (plus one transaction), and an idle camera costs a few transactions a second.
+constexpr std::chrono::milliseconds kQueuePollInterval{60};
+// An event container: the header and at most three parameters.
+constexpr std::size_t kMaxEventContainer = ptp::kContainerHeaderSize + 4 * ptp::kMaxEventParameters;
 
 std::array<std::uint8_t, prEVENT_RECORD_SIZE> MakeRecord(std::uint16_t code, std::uint32_t transactionId,
                                                          std::span<const std::uint32_t> params) {
@@ -50,33 +56,70 @@ void CameraObject::EventLoop() {
     const auto session = CurrentSession();
     if (!session) return;
     bool linkDown = false;
-    const auto event = session->ReadEvent(kEventPoll, linkDown);
+    // One source at a time, so that no event comes twice: the check-event queue once the camera routes
+    // events there alone, the interrupt pipe before.
+    const bool polling = pollEvents_.load();
+    const auto event = polling ? PollEvent(linkDown) : session->ReadEvent(kEventPoll, linkDown);
     if (eventStop_) return;
     if (event) {
       DeliverEvent(*event);
-    } else if (!linkDown) {
-      KeepAlive();
-    } else {
+    } else if (linkDown) {
       if (!shutdownDelivered_) {
         shutdownDelivered_ = true;
         DeliverEvent({.type = ptp::ContainerType::Event, .code = ptp::ev::Shutdown});
       }
       return;
+    } else if (polling) {
+      if (!WaitBeforeNextPoll()) return;  // the polls themselves keep the camera awake
+    } else {
+      KeepAlive();
     }
   }
+}
+
+std::optional<ptp::Operation> CameraObject::PollEvent(bool& linkDown) {
+  std::vector<std::uint8_t> data;
+  prResponse result;
+  {
+    platform::ServingMutexLock lock(sessionLock_);
+    result = TransactLocked({.code = ptp::op::CanonCheckEvent, .dataIn = &data, .maxIn = kMaxEventContainer});
+  }
+  if (result == prERR_DEVICE_DISCONNECTED || result == prERR_NOT_CONNECTED) {
+    linkDown = true;
+    return std::nullopt;
+  }
+  if (result != prOK || data.empty()) return std::nullopt;  // nothing queued, or the camera was not ready
+  auto event = ptp::ParseOperation(data);
+  if (!event || event->type != ptp::ContainerType::Event) return std::nullopt;
+  return event;
+}
+
+bool CameraObject::WaitBeforeNextPoll() {
+  platform::MutexLock lock(eventWakeMutex_);
+  eventWake_.WaitFor(eventWakeMutex_, kQueuePollInterval, [this]() LUM_REQUIRES(eventWakeMutex_) {
+    return eventStop_.load();
+  });
+  return !eventStop_;
 }
 
 void CameraObject::KeepAlive() {
   const auto lastEnd =
       std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastTransactionEnd_.load()));
   if (eventStop_ || std::chrono::steady_clock::now() - lastEnd < KeepAliveInterval()) return;
-  if (!CameraSupports(ptp::op::CanonKeepDeviceOn)) return;
-  Simple(ptp::op::CanonKeepDeviceOn);  // also when it fails: the next one is due an interval later
+  // 0x9003 where the camera lists it; otherwise a cheap read is traffic enough (real S5 IS, G9, A640 and
+  // SX100 IS list no 0x9003). Also when it fails: the next one is due an interval later.
+  if (CameraSupports(ptp::op::CanonKeepDeviceOn)) {
+    Simple(ptp::op::CanonKeepDeviceOn);
+  } else {
+    std::vector<std::uint8_t> value;
+    Transact({.code = ptp::op::GetDevicePropValue, .params = {ptp::prop::BatteryStatus}, .dataIn = &value});
+  }
   lastTransactionEnd_ = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
 void CameraObject::DeliverEvent(const ptp::Operation& event) {
   if (event.code == ptp::ev::Shutdown) shutdownDelivered_ = true;
+  NoteCaptureEvent(event.code);
   std::uint16_t code = event.code;
   // A released picture reaches the library as 0xC008 "full view released" with the picture's handle in
   // P1. The virtual camera says so itself; PowerShots of the release-control family are reported (by the

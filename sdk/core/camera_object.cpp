@@ -133,6 +133,7 @@ prResponse CameraObject::Connect() {
   connected_ = true;
   cancelTransfers_ = false;
   eventStop_ = false;
+  pollEvents_ = false;  // until release control routes the events to the check-event queue
   shutdownDelivered_ = false;
   lastReleased_ = 0;
   if (!eventThread_.Start([this] { EventLoop(); })) {
@@ -175,6 +176,10 @@ void CameraObject::Teardown() {
   });
 
   eventStop_ = true;
+  {
+    platform::MutexLock lock(eventWakeMutex_);  // a poll's pause either sees the stop or is woken
+  }
+  eventWake_.NotifyAll();
   std::shared_ptr<ptp::Session> session;
   {
     platform::ServingMutexLock lock(sessionLock_);
@@ -201,41 +206,35 @@ prResponse CameraObject::GetDeviceInfo(std::vector<std::uint8_t>& dataset) {
   return prOK;
 }
 
-prResponse CameraObject::InitiateReleaseControl() {
-  // Later PowerShots lack the release-control extension: their DeviceInfo does not list it, and a camera
-  // that lists it anyway may still refuse it as unknown.
-  bool listed = true;
-  {
-    platform::MutexLock state(stateMutex_);
-    if (deviceInfo_) listed = deviceInfo_->Supports(ptp::op::CanonInitiateReleaseControl);
-  }
-  if (!listed && connected_) return prERR_NOT_SUPPORTED;
-  const auto r = Simple(ptp::op::CanonInitiateReleaseControl);
-  if (r == ptp::rc::OperationNotSupported || r == ptp::rc::CanonUnknownCommand) return prERR_NOT_SUPPORTED;
-  // Already in release-control mode (a host before this one ended without leaving it): that is the mode
-  // asked for.
-  if (r != prOK && r != ptp::rc::CanonAlreadyInReleaseControl) return r;
-  // The camera now offers more properties; learn the new list (a failure here does not undo the step).
-  std::vector<std::uint8_t> dataset;
-  GetDeviceInfo(dataset);
-  return prOK;
-}
-
 prResponse CameraObject::TerminateReleaseControl() { return Simple(ptp::op::CanonTerminateReleaseControl); }
 
 prResponse CameraObject::DoAeAfAwb(std::uint32_t flags) { return Simple(ptp::op::CanonDoAeAfAwb, {flags}); }
 
 prResponse CameraObject::Release() {
-  // The camera takes no picture while its view finder streams: pause it around the release, holding the
-  // session so that the view finder loop cannot ask for a frame in between.
+  // The camera takes no picture while its view finder streams: the view finder goes off for the release,
+  // holding the session so that the loop cannot ask for a frame in between, and comes on again once the
+  // camera has taken the picture (the loop turns it on: camera_viewfinder.cpp).
   ForeignCall call(*this);
   platform::ServingMutexLock lock(sessionLock_);
   const bool viewFinder = viewFinderRunning_.load();
-  if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOff});
+  if (viewFinder) {
+    TransactLocked({.code = ptp::op::CanonViewFinderOff});
+    const bool needsCompletion = ListsEvent(ptp::ev::CaptureComplete);
+    platform::MutexLock pause(viewFinderMutex_);
+    capturePause_ = CapturePause{.resumeBy = std::chrono::steady_clock::now() + kLongestCapturePause,
+                                 .needsCompletion = needsCompletion};
+  }
   const prResponse result = RetryWhileBusy([this]() LUM_NO_THREAD_SAFETY_ANALYSIS {  // sessionLock_ is held
     return TransactLocked({.code = ptp::op::CanonRelease});
   });
-  if (viewFinder) TransactLocked({.code = ptp::op::CanonViewFinderOn});
+  if (viewFinder && result != prOK) {  // no picture is coming: the view finder comes on now
+    {
+      platform::MutexLock pause(viewFinderMutex_);
+      capturePause_.reset();
+    }
+    TransactLocked({.code = ptp::op::CanonViewFinderOn});
+  }
+  viewFinderWake_.NotifyAll();
   return result;
 }
 

@@ -3,6 +3,7 @@
 // threads that deliver its events and view-finder frames (docs/threading.md).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,13 +78,28 @@ class CameraObject {
   bool CameraSupports(std::uint16_t operation);
   std::shared_ptr<ptp::Session> CurrentSession();
 
+  // The steps real PowerShots need around 0x9008 (camera_release_control.cpp).
+  void PrepareEventRouting();
+  void AwaitShootingMode();
+  void RouteEventsToQueue();
+  bool ListsProperty(std::uint16_t code);
+  bool ListsEvent(std::uint16_t code);
+
   void EventLoop();
+  // One event from the camera's check-event queue (0x9013); nullopt when it is empty or the call failed.
+  std::optional<ptp::Operation> PollEvent(bool& linkDown);
+  // Waits between two polls; false once the event thread is to stop.
+  bool WaitBeforeNextPoll();
   void DeliverEvent(const ptp::Operation& event);
-  // Keeps an idle camera from switching itself off (event thread).
+  // Keeps an idle camera from switching itself off (event thread, when events come on the interrupt pipe).
   void KeepAlive();
   void StopEventThread();
 
   void ViewFinderLoop();
+  // While a released picture is being taken the view finder stays off: true when the loop should wait.
+  bool ViewFinderPausedForCapture() LUM_REQUIRES(viewFinderMutex_);
+  // Marks the capture's announcement and completion as the events come (event thread).
+  void NoteCaptureEvent(std::uint16_t code);
   // Waits, outside the session, while other callers use it or used it a moment ago (bounded).
   void YieldToOtherCallers();
   class ForeignCall;
@@ -112,6 +128,11 @@ class CameraObject {
   CallbackSlot<prEventCallback> eventCallback_;
   platform::WorkerThread eventThread_;
   std::atomic<bool> eventStop_{false};
+  // Events are taken from the check-event queue (0x9013) rather than the interrupt pipe: set once the
+  // camera routes them only there (0xD045 = 7).
+  std::atomic<bool> pollEvents_{false};
+  platform::Mutex eventWakeMutex_;
+  platform::CondVar eventWake_;  // ends the pause between two polls at teardown
   bool shutdownDelivered_ = false;   // event thread only
   prObjectHandle lastReleased_ = 0;  // event thread only: the picture announced last
 
@@ -122,6 +143,17 @@ class CameraObject {
   platform::CondVar viewFinderWake_;
   bool viewFinderStop_ LUM_GUARDED_BY(viewFinderMutex_) = false;
   std::atomic<bool> viewFinderRunning_{false};  // started and not yet stopped
+  // A release paused the view finder: it is turned on again once the camera has announced the picture (and
+  // reported the capture complete, where it lists that event), or at this time at the latest.
+  struct CapturePause {
+    std::chrono::steady_clock::time_point resumeBy;
+    bool announced = false;
+    bool completed = false;
+    bool needsCompletion = false;
+  };
+  std::optional<CapturePause> capturePause_ LUM_GUARDED_BY(viewFinderMutex_);
+  // A camera that never announces the picture gets its view finder back after this.
+  static constexpr std::chrono::seconds kLongestCapturePause{10};
   // Callers other than the view-finder loop: how many are waiting for or holding the session, and when the
   // last one finished. A frame request can take a whole frame interval, so the loop lets bursts (binding
   // fifteen controls) go first instead of interleaving a frame between every two of their transactions.

@@ -61,6 +61,7 @@ prResponse CameraObject::StopViewFinder() {
   {
     platform::MutexLock lock(viewFinderMutex_);
     viewFinderStop_ = true;
+    capturePause_.reset();
   }
   viewFinderWake_.NotifyAll();
   frameCallback_.Clear();  // waits for a frame in delivery, unless this is that frame's callback
@@ -69,17 +70,51 @@ prResponse CameraObject::StopViewFinder() {
   return Simple(ptp::op::CanonViewFinderOff);
 }
 
+bool CameraObject::ViewFinderPausedForCapture() {
+  if (!capturePause_) return false;
+  const CapturePause& pause = *capturePause_;
+  const bool taken = pause.announced && (pause.completed || !pause.needsCompletion);
+  return !taken && std::chrono::steady_clock::now() < pause.resumeBy;
+}
+
+void CameraObject::NoteCaptureEvent(std::uint16_t code) {
+  const bool announcement = code == ptp::ev::CanonFullViewReleased || code == ptp::ev::CanonThumbnailReleased;
+  if (!announcement && code != ptp::ev::CaptureComplete) return;
+  {
+    platform::MutexLock lock(viewFinderMutex_);
+    if (!capturePause_) return;
+    (announcement ? capturePause_->announced : capturePause_->completed) = true;
+  }
+  viewFinderWake_.NotifyAll();
+}
+
 void CameraObject::ViewFinderLoop() {
   std::vector<std::uint8_t> frame;
   for (;;) {
+    bool resume = false;
     {
       platform::MutexLock lock(viewFinderMutex_);
+      if (capturePause_) {
+        // A release turned the view finder off: wait until the camera has taken the picture.
+        while (!viewFinderStop_ && ViewFinderPausedForCapture()) {
+          viewFinderWake_.WaitUntil(viewFinderMutex_, capturePause_->resumeBy);
+        }
+        capturePause_.reset();
+        resume = true;
+      }
       if (viewFinderStop_) return;
     }
     YieldToOtherCallers();
-    prResponse result;
+    prResponse result = prOK;
     {
       platform::ServingMutexLock session(sessionLock_);
+      {
+        // A release came in between: nothing until its picture is taken (the wait above turns the view
+        // finder on again then).
+        platform::MutexLock lock(viewFinderMutex_);
+        if (capturePause_) continue;
+      }
+      if (resume) TransactLocked({.code = ptp::op::CanonViewFinderOn});
       result = TransactLocked({.code = ptp::op::CanonGetViewFinderImage, .dataIn = &frame});
     }
     if (result == prOK && !frame.empty() && frame.size() <= UINT32_MAX) {
@@ -90,6 +125,7 @@ void CameraObject::ViewFinderLoop() {
     }
     if (result == prERR_DEVICE_DISCONNECTED || result == prERR_NOT_CONNECTED) return;
     platform::MutexLock lock(viewFinderMutex_);
+    if (capturePause_) continue;
     viewFinderWake_.WaitFor(viewFinderMutex_, kNotReadyBackoff,
                             [this]() LUM_REQUIRES(viewFinderMutex_) { return viewFinderStop_; });
   }

@@ -73,6 +73,8 @@ inline constexpr std::uint16_t CanonNotReady = 0xA102;
 
 namespace ev {
 inline constexpr std::uint16_t DevicePropChanged = 0x4006;
+// PowerShots send it when they have entered release-control (shooting) mode.
+inline constexpr std::uint16_t StorageInfoChanged = 0x400C;
 inline constexpr std::uint16_t CaptureComplete = 0x400D;
 inline constexpr std::uint16_t CanonFullViewReleased = 0xC008;
 inline constexpr std::uint16_t CanonThumbnailReleased = 0xC009;

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -136,9 +138,14 @@ TEST_F(ProfilesTest, SavedWithoutACameraAndLoadedWithOneTheCameraIsLeftAlone) {
   ASSERT_TRUE(app().Profiles().SaveProfile("Авто"));
   Stop();
   auto camera = vcam::Attach();
+  // Every setting a control shows stays as the camera had it (connecting sets only its event routing).
+  std::map<std::uint16_t, std::optional<std::int64_t>> settings;
+  for (const catalog::Property& row : catalog::kProperties) {
+    if (row.control.id != 0) settings[row.code] = camera->PropertyValue(row.code);
+  }
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
-  EXPECT_EQ(camera->OperationCount(ptp::op::SetDevicePropValue), 0);
+  for (const auto& [code, value] : settings) EXPECT_EQ(camera->PropertyValue(code), value) << std::hex << code;
 }
 
 TEST_F(ProfilesTest, SavedWithACameraAndLoadedWithoutOneRestoresTheWindowsOnly) {

@@ -110,12 +110,28 @@ TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
   }
 }
 
-TEST_F(ConnectedCameraTest, AnIdleCameraIsKeptOn) {
+// An idle camera switches itself off unless the host talks to it: with release control on, the polls of
+// its event queue are that traffic; before, the keep-alive operation is sent every interval.
+TEST_F(SdkTest, AnIdleCameraIsKeptOn) {
   sdkcore::SetKeepAliveInterval(std::chrono::milliseconds(100));
-  const int before = camera_->OperationCount(ptp::op::CanonKeepDeviceOn);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  for (const bool releaseControl : {true, false}) {
+    SCOPED_TRACE(releaseControl ? "release control on" : "before release control");
+    const auto camera = AttachSmall();
+    const prHandle handle = Connect(*camera);
+    ASSERT_NE(handle, 0u);
+    if (releaseControl) {
+      ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+    }
+    const std::uint16_t traffic = releaseControl ? ptp::op::CanonCheckEvent : ptp::op::CanonKeepDeviceOn;
+    const int before = camera->OperationCount(traffic);
+    const auto deadline = std::chrono::steady_clock::now() + kSafety;
+    while (camera->OperationCount(traffic) - before < 2 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(camera->OperationCount(traffic) - before, 2);
+    EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
+  }
   sdkcore::SetKeepAliveInterval(std::chrono::seconds(15));
-  EXPECT_GE(camera_->OperationCount(ptp::op::CanonKeepDeviceOn) - before, 2);
 }
 
 }  // namespace

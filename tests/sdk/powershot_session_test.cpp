@@ -1,5 +1,5 @@
 // The session as real PowerShots need it run: busy answers waited out, release control found already on
-// after a host that ended without leaving it.
+// after a host that ended without leaving it, events taken from the camera's check-event queue.
 
 #include <functional>
 
@@ -66,6 +66,38 @@ TEST_F(PowerShotSessionTest, ReleaseControlFoundAlreadyOnIsTakenOver) {
   EXPECT_GT(camera_->OperationCount(ptp::op::GetDeviceInfo), infos);
   std::uint32_t size = 0;
   EXPECT_EQ(PR_GetDevicePropDesc(handle_, ptp::prop::ZoomPosition, &size, nullptr), prSIZE_QUERY_ANSWER);
+}
+
+// Release control entered as real cameras need it: the event routing set to send events everywhere before
+// the mode change and to the check-event queue alone after it; from then on every event comes from that
+// queue, each once.
+TEST_F(PowerShotSessionTest, EventsComeFromTheCheckEventQueueOnceReleaseControlIsOn) {
+  EXPECT_EQ(camera_->PropertyValue(ptp::prop::EventRouting), 7);
+  EventRecorder events;
+  ASSERT_EQ(PR_SetEventCallBack(handle_, &events, EventRecorder::Callback), prOK);
+  const int polls = camera_->OperationCount(ptp::op::CanonCheckEvent);
+  camera_->SendBatteryStatus(15);
+  ASSERT_TRUE(camera_->ChangeProperty(ptp::prop::WhiteBalance, 2));
+  EXPECT_FALSE(events.WaitFor(prEVENT_CHANGE_BATTERY_STATUS).empty());
+  EXPECT_FALSE(events.WaitFor(prEVENT_RC_PROP_CHANGED).empty());
+  EXPECT_GT(camera_->OperationCount(ptp::op::CanonCheckEvent), polls);
+  // A few more polls later, still one of each.
+  const int seen = camera_->OperationCount(ptp::op::CanonCheckEvent);
+  const auto deadline = std::chrono::steady_clock::now() + kSafety;
+  while (camera_->OperationCount(ptp::op::CanonCheckEvent) < seen + 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(events.Count(prEVENT_CHANGE_BATTERY_STATUS), 1);
+  EXPECT_EQ(events.Count(prEVENT_RC_PROP_CHANGED), 1);
+}
+
+// A camera that goes away while its events are polled is reported gone once.
+TEST_F(PowerShotSessionTest, AnUnplugWhileEventsArePolledIsOneShutdown) {
+  EventRecorder events;
+  ASSERT_EQ(PR_SetEventCallBack(handle_, &events, EventRecorder::Callback), prOK);
+  camera_->Unplug();
+  EXPECT_FALSE(events.WaitFor(prEVENT_SHUTDOWN).empty());
+  EXPECT_EQ(PR_DestroyCameraObject(handle_), prOK);
+  EXPECT_EQ(events.Count(prEVENT_SHUTDOWN), 1);
 }
 
 }  // namespace

@@ -102,16 +102,36 @@ TEST_F(ViewFinderTest, StoppingFromInsideTheFrameCallbackThenRestarting) {
   EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
 }
 
-TEST_F(ViewFinderTest, ReleasePausesTheViewFinderAndFramesGoOn) {
+// The view finder goes off for a release and comes on again only once the camera has taken the picture
+// (announced it), as real cameras need; no frame is asked for meanwhile. Then frames go on.
+TEST_F(SdkTest, ReleasePausesTheViewFinderUntilThePictureIsTaken) {
+  vcam::CameraSpec spec;
+  for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
+  spec.releaseDelay = std::chrono::seconds(2);  // far longer than the look below
+  const auto camera = testcams::Attach(spec);
+  const prHandle handle = Connect(*camera);
+  ASSERT_NE(handle, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
   EventRecorder events;
-  ASSERT_EQ(PR_SetEventCallBack(handle_, &events, EventRecorder::Callback), prOK);
-  ASSERT_EQ(PR_RC_StartViewFinder(handle_, &sink_, FrameSink::Callback), prOK);
-  ASSERT_TRUE(sink_.WaitForFrames(1));
-  EXPECT_EQ(PR_RC_Release(handle_), prOK);
+  FrameSink sink;
+  ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+  ASSERT_EQ(PR_RC_StartViewFinder(handle, &sink, FrameSink::Callback), prOK);
+  ASSERT_TRUE(sink.WaitForFrames(1));
+  const int onBefore = camera->OperationCount(ptp::op::CanonViewFinderOn);
+  EXPECT_EQ(PR_RC_Release(handle), prOK);
+  const int framesAsked = camera->OperationCount(ptp::op::CanonGetViewFinderImage);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(camera->ViewFinderActive());
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonViewFinderOn), onBefore);
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonGetViewFinderImage), framesAsked);
+
   EXPECT_FALSE(events.WaitFor(prEVENT_FULL_VIEW_RELEASED).empty());
-  EXPECT_EQ(camera_->OperationCount(ptp::op::CanonViewFinderOff), 1);
-  EXPECT_TRUE(sink_.WaitForFrames(sink_.Frames() + 2));
-  EXPECT_EQ(PR_RC_TermViewFinder(handle_), prOK);
+  EXPECT_TRUE(sink.WaitForFrames(sink.Frames() + 2));
+  EXPECT_TRUE(camera->ViewFinderActive());
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonViewFinderOff), 1);
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonViewFinderOn), onBefore + 1);
+  EXPECT_EQ(PR_RC_TermViewFinder(handle), prOK);
+  EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
 }
 
 TEST_F(ViewFinderTest, ABurstOfOtherTransactionsGoesFirst) {
