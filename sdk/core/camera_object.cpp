@@ -130,6 +130,10 @@ prResponse CameraObject::Connect() {
     platform::MutexLock state(stateMutex_);
     deviceInfo_ = ptp::ParseDeviceInfo(dataset);
   }
+  {
+    platform::MutexLock state(stateMutex_);
+    routingFound_.reset();
+  }
   connected_ = true;
   cancelTransfers_ = false;
   eventStop_ = false;
@@ -184,7 +188,18 @@ void CameraObject::Teardown() {
   {
     platform::ServingMutexLock lock(sessionLock_);
     session = CurrentSession();
-    if (session && !session->LinkDown()) session->Close();
+    if (session && !session->LinkDown()) {
+      std::optional<ptp::PropValue> routing;
+      {
+        platform::MutexLock state(stateMutex_);
+        routing = std::exchange(routingFound_, std::nullopt);
+      }
+      if (routing) {
+        TransactLocked({.code = ptp::op::SetDevicePropValue, .params = {ptp::prop::EventRouting},
+                        .dataOut = &routing->bytes});
+      }
+      session->Close();
+    }
   }
   if (session) session->CloseLink();  // wakes the event thread's read at once
   if (!eventThread_.IsCurrentThread()) eventThread_.Join();

@@ -131,6 +131,9 @@ class CameraObject {
   // Events are taken from the check-event queue (0x9013) rather than the interrupt pipe: set once the
   // camera routes them only there (0xD045 = 7).
   std::atomic<bool> pollEvents_{false};
+  // The event routing the camera had before this session changed it: given back when the session ends, so
+  // that the next host finds the camera as this one did.
+  std::optional<ptp::PropValue> routingFound_ LUM_GUARDED_BY(stateMutex_);
   platform::Mutex eventWakeMutex_;
   platform::CondVar eventWake_;  // ends the pause between two polls at teardown
   bool shutdownDelivered_ = false;   // event thread only

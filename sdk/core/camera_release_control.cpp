@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "core/camera_object.h"
+#include "core/sdk_settings.h"
 #include "platform/message_loop.h"
 #include "ptp/codes.h"
 
@@ -45,18 +46,21 @@ prResponse CameraObject::InitiateReleaseControl() {
   // Later PowerShots lack the release-control extension: their DeviceInfo does not list it, and a camera
   // that lists it anyway may still refuse it as unknown.
   if (!CameraSupports(ptp::op::CanonInitiateReleaseControl) && connected_) return prERR_NOT_SUPPORTED;
-  PrepareEventRouting();
+  const bool asRealCamerasNeed = ReleaseControlStartMode() == ReleaseControlStart::kAsRealCamerasNeed;
   std::vector<std::uint8_t> dataset;
-  GetDeviceInfo(dataset);
+  if (asRealCamerasNeed) {
+    PrepareEventRouting();
+    GetDeviceInfo(dataset);
+  }
   const auto r = Simple(ptp::op::CanonInitiateReleaseControl);
   if (r == ptp::rc::OperationNotSupported || r == ptp::rc::CanonUnknownCommand) return prERR_NOT_SUPPORTED;
   // Already in release-control mode (a host before this one ended without leaving it): that is the mode
   // asked for.
   if (r != prOK && r != ptp::rc::CanonAlreadyInReleaseControl) return r;
-  if (r == prOK) AwaitShootingMode();
+  if (r == prOK && asRealCamerasNeed) AwaitShootingMode();
   // The camera now offers more properties; learn the new list (a failure here does not undo the step).
   GetDeviceInfo(dataset);
-  RouteEventsToQueue();
+  if (asRealCamerasNeed) RouteEventsToQueue();
   return prOK;
 }
 
@@ -64,7 +68,10 @@ void CameraObject::PrepareEventRouting() {
   // Each step is what real cameras are given before the mode change; one a camera refuses is left out.
   std::vector<std::uint8_t> value;
   if (ListsProperty(ptp::prop::EventRouting)) {
-    GetDevicePropValue(ptp::prop::EventRouting, value);
+    if (GetDevicePropValue(ptp::prop::EventRouting, value) == prOK && value.size() == 2) {
+      platform::MutexLock state(stateMutex_);
+      if (!routingFound_) routingFound_ = ptp::PropValue{value};  // a second start keeps the first one's
+    }
     SetDevicePropValue(ptp::prop::EventRouting, ptp::MakeValue(ptp::DataType::UInt16, kRouteEverywhere).bytes);
   }
   for (const std::uint16_t code : kBufferSizeProperties) {

@@ -10,6 +10,7 @@ ptp::SessionTimeouts currentTimeouts LUM_GUARDED_BY(settingsMutex);
 std::chrono::milliseconds keepAliveInterval LUM_GUARDED_BY(settingsMutex){15000};
 // A camera is busy for a few seconds at most after a release (storing the picture) or while its lens moves.
 std::chrono::milliseconds busyRetryBudget LUM_GUARDED_BY(settingsMutex){5000};
+ReleaseControlStart releaseControlStart LUM_GUARDED_BY(settingsMutex) = ReleaseControlStart::kAsRealCamerasNeed;
 }  // namespace
 
 ptp::SessionTimeouts SessionTimeouts() {
@@ -20,6 +21,16 @@ ptp::SessionTimeouts SessionTimeouts() {
 void SetSessionTimeouts(ptp::SessionTimeouts timeouts) {
   platform::MutexLock lock(settingsMutex);
   currentTimeouts = timeouts;
+}
+
+ReleaseControlStart ReleaseControlStartMode() {
+  platform::MutexLock lock(settingsMutex);
+  return releaseControlStart;
+}
+
+void SetReleaseControlStartMode(ReleaseControlStart mode) {
+  platform::MutexLock lock(settingsMutex);
+  releaseControlStart = mode;
 }
 
 std::chrono::milliseconds BusyRetryBudget() {

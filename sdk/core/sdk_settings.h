@@ -10,6 +10,12 @@ namespace sdkcore {
 
 ptp::SessionTimeouts SessionTimeouts();
 void SetSessionTimeouts(ptp::SessionTimeouts timeouts);
+// How release control is entered: as real PowerShots need it (event routing, buffer sizes, the mode change
+// awaited, events then polled from the check-event queue), or directly (0x9008 and DeviceInfo only, events
+// from the interrupt pipe), which benchmarks measure the first against.
+enum class ReleaseControlStart { kAsRealCamerasNeed, kDirect };
+ReleaseControlStart ReleaseControlStartMode();
+void SetReleaseControlStartMode(ReleaseControlStart mode);
 // How long a release or a property call waits for a camera that answers "device busy".
 std::chrono::milliseconds BusyRetryBudget();
 void SetBusyRetryBudget(std::chrono::milliseconds budget);

@@ -90,6 +90,19 @@ TEST_F(PowerShotSessionTest, EventsComeFromTheCheckEventQueueOnceReleaseControlI
   EXPECT_EQ(events.Count(prEVENT_RC_PROP_CHANGED), 1);
 }
 
+// The routing this session set is given back when it ends: the next host finds the camera as this one did.
+TEST_F(SdkTest, TheEventRoutingFoundIsGivenBackAtTheEnd) {
+  const auto camera = AttachSmall();
+  const auto found = camera->PropertyValue(ptp::prop::EventRouting);
+  ASSERT_TRUE(found);
+  const prHandle handle = Connect(*camera);
+  ASSERT_NE(handle, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+  EXPECT_EQ(camera->PropertyValue(ptp::prop::EventRouting), 7);
+  EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
+  EXPECT_EQ(camera->PropertyValue(ptp::prop::EventRouting), found);
+}
+
 // A camera that goes away while its events are polled is reported gone once.
 TEST_F(PowerShotSessionTest, AnUnplugWhileEventsArePolledIsOneShutdown) {
   EventRecorder events;
