@@ -63,6 +63,7 @@ inline constexpr std::uint16_t ExposureComp = 0xD01F;
 inline constexpr std::uint16_t FlashComp = 0xD020;
 inline constexpr std::uint16_t CaptureTransferMode = 0xD029;
 inline constexpr std::uint16_t ZoomPosition = 0xD02A;
+inline constexpr std::uint16_t SupportedSizes = 0xD02C;
 inline constexpr std::uint16_t PhotoEffect = 0xD040;
 inline constexpr std::uint16_t AfLight = 0xD041;
 inline constexpr std::uint16_t EventRouting = 0xD045;
