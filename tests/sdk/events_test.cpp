@@ -1,7 +1,9 @@
 // Camera events: delivered on the camera's event thread as 24-byte records; clearing waits for a callback
 // in progress; a lost link is reported once as a shutdown.
 
+#include <algorithm>
 #include <future>
+#include <thread>
 
 #include "platform/window.h"
 #include "ptp/codes.h"
@@ -97,9 +99,14 @@ TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
     ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
     EventRecorder events;
     ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+    // The camera also announces its mode change and each CaptureComplete: wait for the pictures themselves.
     for (int picture = 0; picture < 2; ++picture) {
       ASSERT_EQ(PR_RC_Release(handle), prOK);
-      ASSERT_TRUE(events.WaitUntil([&](const auto& records) { return records.size() >= std::size_t(picture) + 1; }));
+      ASSERT_TRUE(events.WaitUntil([&](const auto& records) {
+        return std::count_if(records.begin(), records.end(), [](const auto& r) {
+                 return U16At(r.data() + 6) == prEVENT_FULL_VIEW_RELEASED;
+               }) >= picture + 1;
+      }));
     }
     camera->SendBatteryStatus(1);  // events arrive in order: after this one, nothing of the pictures is pending
     events.WaitFor(prEVENT_CHANGE_BATTERY_STATUS);
@@ -110,12 +117,27 @@ TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
   }
 }
 
-TEST_F(ConnectedCameraTest, AnIdleCameraIsKeptOn) {
+// Keep-alive (0x9003) goes to the cameras that list it (the S60), never to one that does not (the SX100 IS).
+TEST_F(SdkTest, AnIdleCameraIsKeptOnWhereItListsKeepAlive) {
   sdkcore::SetKeepAliveInterval(std::chrono::milliseconds(100));
-  const int before = camera_->OperationCount(ptp::op::CanonKeepDeviceOn);
+  const auto models = vcam::ModelSpecs();
+  const auto listing = AttachSmall(models[5]);
+  const auto notListing = AttachSmall(models[0]);
+  ASSERT_TRUE(listing->Spec().modelData->Lists(ptp::op::CanonKeepDeviceOn));
+  ASSERT_FALSE(notListing->Spec().modelData->Lists(ptp::op::CanonKeepDeviceOn));
+  const prHandle handles[] = {Connect(*listing), Connect(*notListing)};
+  for (const prHandle handle : handles) {
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
+  }
+  EventRecorder events;
+  for (const prHandle handle : handles) ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+  const int before = listing->OperationCount(ptp::op::CanonKeepDeviceOn);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   sdkcore::SetKeepAliveInterval(std::chrono::seconds(15));
-  EXPECT_GE(camera_->OperationCount(ptp::op::CanonKeepDeviceOn) - before, 2);
+  EXPECT_GE(listing->OperationCount(ptp::op::CanonKeepDeviceOn) - before, 2);
+  EXPECT_EQ(notListing->OperationCount(ptp::op::CanonKeepDeviceOn), 0);
+  for (const prHandle handle : handles) EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
 }
 
 }  // namespace
