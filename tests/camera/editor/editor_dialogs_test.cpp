@@ -243,7 +243,7 @@ TEST_F(EditorDialogTest, TheShippedFileLoadsAndSavesByteForByte) {
   Open();
   ASSERT_EQ(List()->rowCount(), 0);
   Button(DlgProperties::kLoad)->click();
-  EXPECT_EQ(List()->rowCount(), 15);
+  EXPECT_EQ(List()->rowCount(), 16);  // the fifteen of the camera page and the metering
   EXPECT_EQ(Column(0).front(), "0xd041");
   Button(DlgProperties::kSave)->click();
   EXPECT_EQ(proptest::ReadFile(copy), proptest::ReadFile(shipped));
