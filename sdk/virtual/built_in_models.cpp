@@ -29,9 +29,9 @@ ModelMap ReadAll() {
 }  // namespace
 
 std::shared_ptr<const CameraModel> BuiltInModel(std::string_view name) {
-  static const ModelMap models = ReadAll();  // read once, by whichever thread comes first
-  const auto found = models.find(name);
-  if (found == models.end()) {
+  static const ModelMap kModels = ReadAll();  // read once, by whichever thread comes first
+  const auto found = kModels.find(name);
+  if (found == kModels.end()) {
     std::fprintf(stderr, "no virtual camera model %.*s\n", static_cast<int>(name.size()), name.data());
     std::abort();
   }

@@ -95,8 +95,8 @@ std::optional<T> Unsigned(std::string_view word) {
 bool Fits(DataType type, std::int64_t value) {
   const std::size_t width = ptp::DataTypeWidth(type);
   if (width == 0) return false;
-  const bool isSigned = type == DataType::Int8 || type == DataType::Int16 || type == DataType::Int32 ||
-                        type == DataType::Int64;
+  const bool isSigned =
+      type == DataType::Int8 || type == DataType::Int16 || type == DataType::Int32 || type == DataType::Int64;
   if (width == 8) return isSigned || value >= 0;
   const std::int64_t bits = static_cast<std::int64_t>(width) * 8;
   if (isSigned) return value >= -(std::int64_t{1} << (bits - 1)) && value < (std::int64_t{1} << (bits - 1));

@@ -23,11 +23,11 @@ struct CameraSpec {
   explicit CameraSpec(std::shared_ptr<const CameraModel> model);
 
   std::shared_ptr<const CameraModel> modelData;
-  std::u16string model;          // DeviceInfo's model string and the device list's name
-  std::uint32_t modelId = 0;     // the USB product id
+  std::u16string model;       // DeviceInfo's model string and the device list's name
+  std::uint32_t modelId = 0;  // the USB product id
   std::u16string deviceVersion;
-  std::u16string serial;         // empty: a unique one is made at attach
-  std::uint16_t zoomMax = 0;     // zoom position range 0..zoomMax
+  std::u16string serial;           // empty: a unique one is made at attach
+  std::uint16_t zoomMax = 0;       // zoom position range 0..zoomMax
   std::uint32_t frameWidth = 320;  // live view frame size
   std::uint32_t frameHeight = 240;
   int framesPerSecond = 15;

@@ -118,10 +118,10 @@ TEST(CameraModelFile, PictureSizesComeFromTheSupportedSizesInTheImageSizeOrder) 
     return out;
   };
   using Sizes = std::map<std::uint8_t, std::pair<std::uint32_t, std::uint32_t>>;
-  EXPECT_EQ(sizes("sx100is"), (Sizes{{0, {3264, 2448}}, {1, {2592, 1944}}, {3, {2048, 1536}}, {7, {1600, 1200}},
-                                     {2, {640, 480}}}));
-  EXPECT_EQ(sizes("a640"), (Sizes{{0, {3648, 2736}}, {1, {2816, 2112}}, {3, {2272, 1704}}, {7, {1600, 1200}},
-                                  {2, {640, 480}}}));
+  EXPECT_EQ(sizes("sx100is"),
+            (Sizes{{0, {3264, 2448}}, {1, {2592, 1944}}, {3, {2048, 1536}}, {7, {1600, 1200}}, {2, {640, 480}}}));
+  EXPECT_EQ(sizes("a640"),
+            (Sizes{{0, {3648, 2736}}, {1, {2816, 2112}}, {3, {2272, 1704}}, {7, {1600, 1200}}, {2, {640, 480}}}));
   // The S60 lists one size more than its image size property offers: left out.
   EXPECT_EQ(sizes("s60"), (Sizes{{0, {2592, 1944}}, {1, {2048, 1536}}, {3, {1600, 1200}}, {2, {640, 480}}}));
 }

@@ -70,25 +70,25 @@ TEST_F(CameraProperties, DescribeReadAndWrite) {
   const auto os = ptp::MakeStringValue(u"Linux");
   struct Write {
     std::uint16_t code;
-    std::vector<std::uint8_t> bytes;
     std::uint16_t expected;
+    std::vector<std::uint8_t> bytes;
   };
   // clang-format off
   const Write writes[] = {
-      {prop::ZoomPosition, {29, 0}, rc::InvalidDevicePropValue},        // out of range
-      {prop::WhiteBalance, {5}, rc::InvalidDevicePropValue},            // not in the list
-      {prop::WhiteBalance, {1, 0}, rc::InvalidDevicePropValue},         // wrong size
-      {prop::WhiteBalance, {7}, rc::OK},
-      {prop::BatteryStatus, {2, 0, 0, 0}, rc::InvalidDevicePropValue},  // read-only
-      {prop::Flash, {1}, rc::InvalidDevicePropValue},                   // read-only with the flash down
-      {prop::CaptureTransferMode, {13, 0}, rc::OK},                     // beyond the list, as cameras take it
-      {prop::CaptureTransferMode, {16, 0}, rc::InvalidDevicePropValue},
-      {prop::CaptureTransferMode, {0, 0}, rc::InvalidDevicePropValue},
-      {0xD033, owner.bytes, rc::OK},
-      {0xD033, {4, 0, 0, 0, 'L'}, rc::InvalidDevicePropValue},          // the count says more than follows
-      {0xD406, os.bytes, rc::OK},
-      {0xD406, {3, 'L', 0, 0}, rc::InvalidDevicePropValue},             // a string cut short
-      {0xD0EE, {0}, rc::ParameterNotSupported},                         // not listed
+      {prop::ZoomPosition, rc::InvalidDevicePropValue, {29, 0}},        // out of range
+      {prop::WhiteBalance, rc::InvalidDevicePropValue, {5}},            // not in the list
+      {prop::WhiteBalance, rc::InvalidDevicePropValue, {1, 0}},         // wrong size
+      {prop::WhiteBalance, rc::OK, {7}},
+      {prop::BatteryStatus, rc::InvalidDevicePropValue, {2, 0, 0, 0}},  // read-only
+      {prop::Flash, rc::InvalidDevicePropValue, {1}},                   // read-only with the flash down
+      {prop::CaptureTransferMode, rc::OK, {13, 0}},                     // beyond the list, as cameras take it
+      {prop::CaptureTransferMode, rc::InvalidDevicePropValue, {16, 0}},
+      {prop::CaptureTransferMode, rc::InvalidDevicePropValue, {0, 0}},
+      {0xD033, rc::OK, owner.bytes},
+      {0xD033, rc::InvalidDevicePropValue, {4, 0, 0, 0, 'L'}},          // the count says more than follows
+      {0xD406, rc::OK, os.bytes},
+      {0xD406, rc::InvalidDevicePropValue, {3, 'L', 0, 0}},             // a string cut short
+      {0xD0EE, rc::ParameterNotSupported, {0}},                         // not listed
   };
   // clang-format on
   for (const Write& w : writes) {
@@ -122,9 +122,9 @@ TEST_F(CameraProperties, ExposureModeChangesTheDescriptionsAndTheChangedList) {
   EXPECT_EQ(Describe(prop::Av)->getSet, 0);
   EXPECT_TRUE(Describe(prop::Av)->enumeration.empty());
   EXPECT_EQ(SetProperty(prop::Av, DataType::UInt16, 0x28).code, rc::InvalidDevicePropValue);
-  ASSERT_TRUE(SetProperty(prop::Iso, DataType::UInt16, 80).ok());            // ISO 200, offered in M too
-  ASSERT_TRUE(SetProperty(prop::ExposureComp, DataType::UInt8, 27).ok());    // -1/3, none in M
-  ASSERT_TRUE(SetProperty(prop::ExposureMode, DataType::UInt8, 3).ok());     // Av
+  ASSERT_TRUE(SetProperty(prop::Iso, DataType::UInt16, 80).ok());          // ISO 200, offered in M too
+  ASSERT_TRUE(SetProperty(prop::ExposureComp, DataType::UInt8, 27).ok());  // -1/3, none in M
+  ASSERT_TRUE(SetProperty(prop::ExposureMode, DataType::UInt8, 3).ok());   // Av
   const auto av = Describe(prop::Av);
   EXPECT_EQ(av->getSet, 1);
   EXPECT_EQ(av->enumeration.size(), 10u);
@@ -158,7 +158,8 @@ TEST_F(CameraProperties, ChangedListNamesEachChangeOnceWhereTheModelListsIt) {
   ASSERT_TRUE(SetProperty(prop::WhiteBalance, DataType::UInt8, 1).ok());
   ASSERT_NE(SetProperty(prop::Iso, DataType::UInt16, 0x40).code, rc::OK);  // a refused write changes nothing
   // Av priority changes the flash list and makes the aperture the host's (g9.model, inferred modes).
-  EXPECT_EQ(ChangedParams(), (std::vector<std::uint16_t>{prop::WhiteBalance, prop::ExposureMode, prop::Flash, prop::Av}));
+  EXPECT_EQ(ChangedParams(),
+            (std::vector<std::uint16_t>{prop::WhiteBalance, prop::ExposureMode, prop::Flash, prop::Av}));
   EXPECT_TRUE(ChangedParams().empty());
   ASSERT_TRUE(SetProperty(prop::ExposureMode, DataType::UInt8, 3).ok());  // the same mode again
   EXPECT_EQ(ChangedParams(), (std::vector<std::uint16_t>{prop::ExposureMode}));
@@ -175,7 +176,7 @@ TEST_F(CameraProperties, CameraSideChangeIsReportedByEventAndInTheChangedList) {
   ChangedParams();
   EXPECT_FALSE(camera_->ChangeProperty(prop::ZoomPosition, 99));
   EXPECT_FALSE(camera_->ChangeProperty(prop::BatteryStatus, 7));
-  EXPECT_FALSE(camera_->ChangeProperty(0xD032, 1));  // the model name is no number
+  EXPECT_FALSE(camera_->ChangeProperty(0xD032, 1));      // the model name is no number
   EXPECT_TRUE(camera_->ChangeProperty(prop::Av, 0x30));  // offered in Av and M, the camera's own in P
   ASSERT_TRUE(camera_->ChangeProperty(prop::ZoomPosition, 7));
   for (const std::uint16_t code : {prop::Av, prop::ZoomPosition}) {

@@ -117,7 +117,8 @@ TEST_F(Capture, PictureHasTheSelectedSizeAndQuality) {
   }
   // The same scene at the same size: superfine takes more bytes than normal.
   ASSERT_TRUE(SetProperty(prop::ImageSize, DataType::UInt8, 1).ok());
-  for (auto [quality, bytes] : {std::pair{std::uint8_t{2}, &normalBytes}, std::pair{std::uint8_t{5}, &superfineBytes}}) {
+  for (auto [quality, bytes] :
+       {std::pair{std::uint8_t{2}, &normalBytes}, std::pair{std::uint8_t{5}, &superfineBytes}}) {
     ASSERT_TRUE(SetProperty(prop::Quality, DataType::UInt8, quality).ok());
     Release();
     *bytes = camera_->LastPicture().size();
@@ -247,7 +248,7 @@ TEST_F(Capture, EventRoutingFillsTheCheckEventQueueAndTheInterruptEndpoint) {
     std::vector<std::uint8_t> data;
     EXPECT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
     if (data.empty()) return std::nullopt;  // an empty data phase: nothing queued
-    const auto event = ptp::ParseOperation(data);
+    auto event = ptp::ParseOperation(data);
     EXPECT_TRUE(event && event->type == ptp::ContainerType::Event);
     return event;
   };

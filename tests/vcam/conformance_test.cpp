@@ -22,13 +22,13 @@ using ptp::DataType;
 
 // Where each model's facts are: its fact file, and the headings (their start) of its sections.
 struct ModelFacts {
-  std::size_t model;              // index into ModelSpecs()
-  const char* file;               // docs/cameras/<file>.md
-  const char* deviceInfoBefore;   // DeviceInfo before release control; "" when not published
-  const char* deviceInfoOn;       // with release control on
+  std::size_t model;             // index into ModelSpecs()
+  const char* file;              // docs/cameras/<file>.md
+  const char* deviceInfoBefore;  // DeviceInfo before release control; "" when not published
+  const char* deviceInfoOn;      // with release control on
   const char* descriptionsBefore;
-  const char* descriptionsOn;     // mode P
-  const char* otherModes;         // the rows that differ in Tv, Av and M
+  const char* descriptionsOn;  // mode P
+  const char* otherModes;      // the rows that differ in Tv, Av and M
 };
 
 // clang-format off
@@ -153,9 +153,9 @@ class Conformance : public CameraTest {
     const auto text = [](const std::optional<std::u16string>& value) {
       return value ? std::string(value->begin(), value->end()) : std::string();
     };
-    const std::pair<const char*, std::string> strings[] = {
-        {"manufacturer", text(info->manufacturer)}, {"model", text(info->model)},
-        {"deviceVersion", text(info->deviceVersion)}};
+    const std::pair<const char*, std::string> strings[] = {{"manufacturer", text(info->manufacturer)},
+                                                           {"model", text(info->model)},
+                                                           {"deviceVersion", text(info->deviceVersion)}};
     for (const auto& [key, sent] : strings) {
       if (const auto fact = Entry(*section, key)) Compare(0, key, *fact == sent, *fact, sent);
     }
@@ -170,8 +170,10 @@ class Conformance : public CameraTest {
               std::to_string(info->vendorExtensionId));
     }
     const std::pair<const char*, const std::vector<std::uint16_t>*> lists[] = {
-        {"operations", &info->operations},         {"events", &info->events},
-        {"properties", &info->deviceProperties},   {"captureFormats", &info->captureFormats},
+        {"operations", &info->operations},
+        {"events", &info->events},
+        {"properties", &info->deviceProperties},
+        {"captureFormats", &info->captureFormats},
         {"imageFormats", &info->imageFormats}};
     for (const auto& [key, sent] : lists) {
       const auto fact = Entry(*section, key);
@@ -285,8 +287,9 @@ class Conformance : public CameraTest {
       }
       fact.push_back(*value);
     }
-    const std::vector<ptp::PropValue> sent =
-        desc.form == ptp::PropForm::Range ? std::vector{desc.rangeMin, desc.rangeMax, desc.rangeStep} : desc.enumeration;
+    const std::vector<ptp::PropValue> sent = desc.form == ptp::PropForm::Range
+                                                 ? std::vector{desc.rangeMin, desc.rangeMax, desc.rangeStep}
+                                                 : desc.enumeration;
     Compare(code, "values", fact == sent, cell, "(the camera's)");
   }
 
@@ -324,9 +327,9 @@ TEST_F(Conformance, EveryModelSendsWhatThePublishedFactsSay) {
     Check(facts);
   }
   for (const Difference& difference : kDifferences)
-    EXPECT_EQ(used_.count(&difference), 1u) << "a listed difference never compared: " << difference.model << " "
-                                             << difference.state << " " << Hex(difference.code) << " "
-                                             << difference.field;
+    EXPECT_EQ(used_.count(&difference), 1u)
+        << "a listed difference never compared: " << difference.model << " " << difference.state << " "
+        << Hex(difference.code) << " " << difference.field;
 }
 
 }  // namespace

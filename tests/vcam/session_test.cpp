@@ -78,7 +78,7 @@ TEST_F(RawCameraTest, MalformedCommandsAreAnsweredOrDroppedAndTheResponderLivesO
   const std::vector<std::uint8_t> drops[] = {
       {},
       {1, 2, 3},
-      {12, 0, 0, 0, 9, 0, 1, 0x10, 0, 0, 0, 0},                                    // unknown container type
+      {12, 0, 0, 0, 9, 0, 1, 0x10, 0, 0, 0, 0},                               // unknown container type
       ptp::EncodeData(kSimpleOperation, 4, std::vector<std::uint8_t>{1, 2}),  // data without a command
       ptp::EncodeOperation({ptp::ContainerType::Response, rc::OK, 4, {}}),
   };

@@ -1,6 +1,7 @@
 // The device report through CamCtrl::PrintFullInfo, byte for byte against a fixture written from the report's
-// format and the virtual SX100 IS's model (the codes the report's name table knows, in the camera's order); the report without a camera object; a file that
-// cannot be created; the name tables' rules on a hand-made DeviceInfo.
+// format and the virtual SX100 IS's model (the codes the report's name table knows, in the camera's order);
+// the report without a camera object; a file that cannot be created; the name tables' rules on a hand-made
+// DeviceInfo.
 
 #include <system_error>
 

@@ -9,10 +9,10 @@
 
 #include "catalog/properties.h"
 #include "platform/message_loop.h"
-#include "ptp/datasets.h"
 #include "properties/definitions_file.h"
 #include "properties/property_description.h"
 #include "property_test_support.h"
+#include "ptp/datasets.h"
 
 namespace camera::proptest {
 namespace {
@@ -135,7 +135,6 @@ TEST_F(RefreshingManagerTest, ApplyingRefreshesWhatTheCameraChangedWithIt) {
   EXPECT_FALSE(av->Enabled());
   EXPECT_TRUE(ItemTexts(av).empty());
   quality->ClearLog();
-
 
   platform::SendMessage(mode.handle, platform::CB_SETCURSEL, 3, 0);  // "Ручной (M)"
   EXPECT_TRUE(manager_.CorrectProperty(mode.handle));
