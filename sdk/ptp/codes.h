@@ -24,6 +24,7 @@ inline constexpr std::uint16_t GetNumObjects = 0x1006;
 inline constexpr std::uint16_t GetObjectHandles = 0x1007;
 inline constexpr std::uint16_t GetObjectInfo = 0x1008;
 inline constexpr std::uint16_t GetObject = 0x1009;
+inline constexpr std::uint16_t GetThumb = 0x100A;
 inline constexpr std::uint16_t DeleteObject = 0x100B;
 inline constexpr std::uint16_t GetDevicePropDesc = 0x1014;
 inline constexpr std::uint16_t GetDevicePropValue = 0x1015;
@@ -50,6 +51,7 @@ inline constexpr std::uint16_t GeneralError = 0x2002;
 inline constexpr std::uint16_t SessionNotOpen = 0x2003;
 inline constexpr std::uint16_t InvalidTransactionId = 0x2004;
 inline constexpr std::uint16_t OperationNotSupported = 0x2005;
+inline constexpr std::uint16_t ParameterNotSupported = 0x2006;
 inline constexpr std::uint16_t IncompleteTransfer = 0x2007;
 inline constexpr std::uint16_t InvalidStorageId = 0x2008;
 inline constexpr std::uint16_t InvalidObjectHandle = 0x2009;
@@ -78,6 +80,9 @@ inline constexpr std::uint16_t StorageInfoChanged = 0x400C;
 inline constexpr std::uint16_t CaptureComplete = 0x400D;
 inline constexpr std::uint16_t CanonFullViewReleased = 0xC008;
 inline constexpr std::uint16_t CanonThumbnailReleased = 0xC009;
+// The same code as PowerShots send it: a picture is stored and waits for the host, its handle in P1 (the
+// SDK delivers it as the full-view-released event).
+inline constexpr std::uint16_t CanonRequestObjectTransfer = 0xC009;
 inline constexpr std::uint16_t CanonBatteryStatus = 0xC00A;
 inline constexpr std::uint16_t CanonRcPropChanged = 0xC00C;
 inline constexpr std::uint16_t Shutdown = 0xD001;  // delivered by the SDK when a connection ends

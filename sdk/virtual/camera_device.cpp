@@ -44,7 +44,7 @@ CameraDevice::CameraDevice(CameraSpec spec, std::u16string internalName)
     : spec_(std::move(spec)),
       internalName_(std::move(internalName)),
       attachedAt_(std::chrono::steady_clock::now()),
-      state_(spec_.zoomMax) {
+      state_(spec_.modelData, spec_.zoomMax) {
   if (!captureWorker_.Start([this] { CaptureLoop(); })) throw std::runtime_error("no capture worker thread");
 }
 
@@ -106,6 +106,8 @@ std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) 
     state_.releaseControl = false;
     state_.viewFinder = false;
     state_.lastFrameAt.reset();
+    state_.checkEventQueue.clear();
+    state_.timedEvents.clear();
   }
   if (!responder_.Start([this, link] { Responder(*this, link).Run(); })) {
     link->Cut();
@@ -219,13 +221,27 @@ void CameraDevice::EmitEventLocked(std::uint16_t code, const std::vector<std::ui
   event.transactionId = 0;
   event.params = params;
   std::vector<std::uint8_t> bytes = ptp::EncodeOperation(event);
-  const std::int64_t routing = state_.properties.Number(ptp::prop::EventRouting).value_or(3);
-  if (routing == 7) {
-    if (state_.checkEventQueue.size() >= kCheckEventQueueLimit) state_.checkEventQueue.pop_front();
-    state_.checkEventQueue.push_back(std::move(bytes));
-  } else if (link_) {
-    link_->DeviceWriteEvent(std::move(bytes));
-  }
+  // Event routing (0xD045): 7 keeps events for the check-event operation only; every other value sends
+  // them on the interrupt endpoint as well.
+  constexpr std::int64_t kCheckEventOnly = 7;
+  if (link_ && state_.properties.Number(ptp::prop::EventRouting) != kCheckEventOnly) link_->DeviceWriteEvent(bytes);
+  if (state_.checkEventQueue.size() >= kCheckEventQueueLimit) state_.checkEventQueue.pop_front();
+  state_.checkEventQueue.push_back(std::move(bytes));
+}
+
+void CameraDevice::EmitEventLater(std::uint16_t code, std::vector<std::uint32_t> params,
+                                  std::chrono::milliseconds delay) {
+  platform::MutexLock lock(mutex_);
+  TimedEvent event{std::chrono::steady_clock::now() + delay, code, std::move(params)};
+  const auto later = std::upper_bound(state_.timedEvents.begin(), state_.timedEvents.end(), event.dueAt,
+                                      [](auto dueAt, const TimedEvent& queued) { return dueAt < queued.dueAt; });
+  state_.timedEvents.insert(later, std::move(event));
+  captureWake_.NotifyAll();
+}
+
+bool CameraDevice::TakingPicture() const {
+  platform::MutexLock lock(mutex_);
+  return !state_.pendingReleases.empty();
 }
 
 std::uint64_t CameraDevice::FrameIndexNow() const {
@@ -238,7 +254,7 @@ std::uint64_t CameraDevice::FrameIndexNow() const {
 CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
   const std::uint64_t frameIndex = FrameIndexNow();
   platform::MutexLock lock(mutex_);
-  if (state_.pendingRelease) return ReleaseAnswer::Busy;
+  if (spec_.busyWhileCapturing && !state_.pendingReleases.empty()) return ReleaseAnswer::Busy;
   constexpr std::int64_t kKeepOnCamera = 0x0008;
   const bool keepOnCard =
       (state_.properties.Number(ptp::prop::CaptureTransferMode).value_or(kKeepOnCamera) & kKeepOnCamera) != 0;
@@ -259,33 +275,51 @@ CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
   release.scene = state_.Scene(spec_.zoomMax);
   release.frameIndex = frameIndex;
   release.scriptedBytes = std::exchange(state_.nextPicture, std::nullopt);
-  state_.pendingRelease = std::move(release);
+  state_.pendingReleases.push_back(std::move(release));
   captureWake_.NotifyAll();
   return ReleaseAnswer::Accepted;
 }
 
+// Sends the delayed events that are due and makes the pictures of the releases, oldest first, each when
+// its time comes.
 void CameraDevice::CaptureLoop() {
   platform::MutexLock lock(mutex_);
   while (!stopping_) {
-    if (!state_.pendingRelease) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!state_.timedEvents.empty() && state_.timedEvents.front().dueAt <= now) {
+      const TimedEvent event = std::move(state_.timedEvents.front());
+      state_.timedEvents.pop_front();
+      EmitEventLocked(event.code, event.params);
+      continue;
+    }
+    std::optional<std::chrono::steady_clock::time_point> wakeAt;
+    if (!state_.timedEvents.empty()) wakeAt = state_.timedEvents.front().dueAt;
+    if (!state_.pendingReleases.empty()) {
+      const auto dueAt = state_.pendingReleases.front().dueAt;
+      if (dueAt <= now) {
+        TakePicture();
+        continue;
+      }
+      wakeAt = wakeAt ? std::min(*wakeAt, dueAt) : dueAt;
+    }
+    if (wakeAt)
+      captureWake_.WaitUntil(mutex_, *wakeAt);
+    else
       captureWake_.Wait(mutex_);
-      continue;
-    }
-    if (std::chrono::steady_clock::now() < state_.pendingRelease->dueAt) {
-      captureWake_.WaitUntil(mutex_, state_.pendingRelease->dueAt);
-      continue;
-    }
-    PendingRelease release = std::move(*state_.pendingRelease);
-    lock.Unlock();
-    std::optional<std::vector<std::uint8_t>> bytes = std::move(release.scriptedBytes);
-    if (!bytes)
-      bytes =
-          EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene), release.quality);
-    lock.Lock();
-    // The release stays pending (the camera is busy) until the picture is stored.
-    state_.pendingRelease.reset();
-    if (bytes && !stopping_) StorePicture(release, std::move(*bytes));
   }
+}
+
+// Encodes the oldest release's picture outside the lock and stores it. The release stays pending (the
+// camera is busy) until the picture is stored.
+void CameraDevice::TakePicture() {
+  PendingRelease release = state_.pendingReleases.front();
+  mutex_.Unlock();
+  std::optional<std::vector<std::uint8_t>> bytes = std::move(release.scriptedBytes);
+  if (!bytes)
+    bytes = EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene), release.quality);
+  mutex_.Lock();
+  if (!state_.pendingReleases.empty()) state_.pendingReleases.pop_front();
+  if (bytes && !stopping_) StorePicture(release, std::move(*bytes));
 }
 
 void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::uint8_t> bytes) {
@@ -315,6 +349,7 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
     }
   }
   for (const std::uint16_t event : spec_.releasedEvents) EmitEventLocked(event, {handle});
+  EmitEventLocked(ptp::ev::CaptureComplete, {});
 }
 
 }  // namespace vcam

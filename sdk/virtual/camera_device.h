@@ -1,6 +1,7 @@
 #pragma once
 // One virtual camera: its state, the test API of VirtualCamera, the link a host opens to it with the
-// responder thread that serves that link, and the capture worker that turns releases into pictures.
+// responder thread that serves that link, and the capture worker that turns releases into pictures and
+// sends the events the camera sends a while later.
 // Both threads are in docs/threading.md.
 
 #include <chrono>
@@ -66,19 +67,24 @@ class CameraDevice final : public VirtualCamera {
     platform::MutexLock lock(mutex_);
     return f(state_);
   }
-  // Sends an event the way the event routing property says: to the interrupt endpoint or to the
-  // check-event queue.
+  // Sends an event the way the event routing property says: into the check-event queue, and unless the
+  // routing keeps them there, on the interrupt endpoint.
   void EmitEvent(std::uint16_t code, std::vector<std::uint32_t> params);
-  // Accepts a release (not while the previous one is still being made, nor with a full card) and wakes
-  // the capture worker.
+  // The same, `delay` from now (by the capture worker).
+  void EmitEventLater(std::uint16_t code, std::vector<std::uint32_t> params, std::chrono::milliseconds delay);
+  // Accepts a release (not with a full card, nor while a picture is being taken when the spec says the
+  // camera is busy then) and wakes the capture worker.
   enum class ReleaseAnswer { Accepted, Busy, CardFull };
   ReleaseAnswer StartRelease();
+  // Whether a release is still being turned into a picture.
+  bool TakingPicture() const;
   // The frame clock: frames of the live view since the camera was attached.
   std::uint64_t FrameIndexNow() const;
 
  private:
   void EmitEventLocked(std::uint16_t code, const std::vector<std::uint32_t>& params) LUM_REQUIRES(mutex_);
   void CaptureLoop();
+  void TakePicture() LUM_REQUIRES(mutex_);
   void StorePicture(const PendingRelease& release, std::vector<std::uint8_t> bytes) LUM_REQUIRES(mutex_);
 
   const CameraSpec spec_;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "virtual/property_model.h"
@@ -41,8 +42,16 @@ struct PendingRelease {
   bool keepOnCard = false;
 };
 
+// An event the camera sends a while after what caused it.
+struct TimedEvent {
+  std::chrono::steady_clock::time_point dueAt;
+  std::uint16_t code = 0;
+  std::vector<std::uint32_t> params;
+};
+
 struct CameraState {
-  explicit CameraState(std::uint16_t zoomMax) : properties(zoomMax) {}
+  CameraState(std::shared_ptr<const CameraModel> model, std::uint16_t zoomMax)
+      : properties(std::move(model), zoomMax) {}
 
   PropertyModel properties;
 
@@ -60,7 +69,7 @@ struct CameraState {
   std::set<std::uint16_t> refusedProperties;
 
   std::map<std::uint16_t, int> operationCounts;
-  // Events kept for the check-event operation while the routing sends them there.
+  // Events kept for the check-event operation (0x9013), oldest first; the oldest go when it is full.
   std::deque<std::vector<std::uint8_t>> checkEventQueue;
 
   // Pictures, newest last.
@@ -68,7 +77,9 @@ struct CameraState {
   std::uint32_t nextHandle = 1;
   std::uint32_t nextFileNumber = 1;
   std::optional<std::vector<std::uint8_t>> nextPicture;
-  std::optional<PendingRelease> pendingRelease;
+  // Releases accepted and not yet stored, oldest first.
+  std::deque<PendingRelease> pendingReleases;
+  std::deque<TimedEvent> timedEvents;  // in order of their time
 
   // Live view pacing.
   std::optional<std::chrono::steady_clock::time_point> lastFrameAt;

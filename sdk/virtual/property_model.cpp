@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ptp/bytes.h"
 #include "ptp/codes.h"
 
 namespace vcam {
@@ -10,142 +11,149 @@ namespace vcam {
 namespace {
 
 using ptp::PropForm;
-namespace prop = ptp::prop;
 
-// Exposure modes: 1 program, 2 shutter priority, 3 aperture priority, 4 manual.
-constexpr std::int64_t kModeTv = 2;
-constexpr std::int64_t kModeAv = 3;
-constexpr std::int64_t kModeManual = 4;
+// The bytes of one value of `type`, checked: exactly one value, nothing after it.
+std::optional<ptp::PropValue> ReadOne(ptp::DataType type, std::span<const std::uint8_t> bytes) {
+  ptp::ByteReader reader(bytes);
+  ptp::PropValue value;
+  if (!ptp::ReadValue(reader, type, value) || reader.remaining() != 0) return std::nullopt;
+  return value;
+}
 
-// Capture transfer mode bits: 2 image to the PC, 4 thumbnail kept, 8 image kept on the camera.
-constexpr std::int64_t kTransferModeBits = 0x000E;
+bool InRange(ptp::DataType type, const ptp::PropValue& value, const ptp::PropValue& min, const ptp::PropValue& max,
+             const ptp::PropValue& step) {
+  const auto v = ptp::ValueAsInteger(type, value), lo = ptp::ValueAsInteger(type, min);
+  const auto hi = ptp::ValueAsInteger(type, max), by = ptp::ValueAsInteger(type, step);
+  return v && lo && hi && by && *by > 0 && *v >= *lo && *v <= *hi && (*v - *lo) % *by == 0;
+}
 
 }  // namespace
 
-PropertyModel::PropertyModel(std::uint16_t zoomMax) {
-  for (const catalog::Property& row : catalog::kProperties) {
-    Property p;
-    p.type = row.type;
-    p.factoryDefault = p.current = row.factoryDefault;
-    switch (row.offer) {
-      case catalog::Offer::None: continue;
-      case catalog::Offer::List:
-        for (const catalog::Value& value : row.values) {
-          if (value.onVirtualCamera) p.values.push_back(value.number);
-        }
-        break;
-      case catalog::Offer::ReadOnly:
-        p.writable = false;
-        p.form = PropForm::None;
-        p.values = {row.factoryDefault};
-        break;
-      case catalog::Offer::Free: p.form = PropForm::None; break;
-      case catalog::Offer::ZoomRange:
-        p.form = PropForm::Range;
-        p.min = 0;
-        p.max = zoomMax;
-        p.step = 1;
-        break;
+PropertyModel::PropertyModel(std::shared_ptr<const CameraModel> model, std::uint16_t zoomMax)
+    : model_(std::move(model)), zoomMax_(zoomMax) {
+  for (const auto& [code, row] : model_->descriptions) current_[code] = row.current;
+  // The camera starts in the exposure mode of its data; a mode's own description of a property may hold
+  // another current value.
+  EnterMode(std::nullopt, Number(ptp::prop::ExposureMode));
+  changed_.clear();
+}
+
+bool PropertyModel::Has(std::uint16_t code) const { return current_.count(code) != 0; }
+
+const ModelProperty* PropertyModel::RowInMode(std::uint16_t code, std::optional<std::int64_t> mode) const {
+  if (mode) {
+    if (const auto inMode = model_->modeDescriptions.find(*mode); inMode != model_->modeDescriptions.end()) {
+      if (const auto row = inMode->second.find(code); row != inMode->second.end()) return &row->second;
     }
-    Add(row.code, std::move(p));
   }
+  const auto plain = model_->descriptions.find(code);
+  return plain == model_->descriptions.end() ? nullptr : &plain->second;
 }
 
-void PropertyModel::Add(std::uint16_t code, Property property) { properties_[code] = std::move(property); }
-
-std::vector<std::uint16_t> PropertyModel::Codes() const {
-  std::vector<std::uint16_t> codes;
-  for (const auto& entry : properties_) codes.push_back(entry.first);
-  return codes;
+const ModelProperty* PropertyModel::Row(std::uint16_t code) const {
+  return RowInMode(code, Number(ptp::prop::ExposureMode));
 }
 
-std::vector<std::uint16_t> PropertyModel::BasicCodes() {
-  return {prop::BatteryKind, prop::BatteryStatus, prop::EventRouting};
+ptp::PropValue PropertyModel::RangeMax(const ModelProperty& row) const {
+  return row.code == ptp::prop::ZoomPosition ? ptp::MakeValue(row.type, zoomMax_) : row.rangeMax;
 }
 
-bool PropertyModel::Has(std::uint16_t code) const { return properties_.count(code) != 0; }
-
-bool PropertyModel::WritableNow(std::uint16_t code, const Property& property) const {
-  if (!property.writable) return false;
-  const std::int64_t mode = properties_.at(prop::ExposureMode).current;
-  if (code == prop::Av) return mode == kModeAv || mode == kModeManual;
-  if (code == prop::Tv) return mode == kModeTv || mode == kModeManual;
-  return true;
+bool PropertyModel::Offers(const ModelProperty& row, const ptp::PropValue& value) const {
+  switch (row.form) {
+    case PropForm::Range: return InRange(row.type, value, row.rangeMin, RangeMax(row), row.rangeStep);
+    case PropForm::Enumeration: return std::find(row.values.begin(), row.values.end(), value) != row.values.end();
+    case PropForm::None: return true;  // any value of its type
+  }
+  return false;
 }
 
-std::vector<std::int64_t> PropertyModel::OfferedNow(std::uint16_t code, const Property& property) const {
-  // In the modes where the camera chooses the aperture or the shutter speed it offers no choice.
-  if ((code == prop::Av || code == prop::Tv) && !WritableNow(code, property)) return {};
-  return property.values;
-}
-
-bool PropertyModel::Holds(std::uint16_t code, const Property& property, std::int64_t value) {
-  if (code == prop::CaptureTransferMode) return value != 0 && (value & ~kTransferModeBits) == 0;
-  if (property.form == PropForm::Range)
-    return value >= property.min && value <= property.max && (value - property.min) % property.step == 0;
-  return std::find(property.values.begin(), property.values.end(), value) != property.values.end();
+bool PropertyModel::Accepts(std::uint16_t code, const ptp::PropValue& value) const {
+  const auto accepted = model_->accepted.find(code);
+  const ModelProperty* row = Row(code);
+  if (accepted == model_->accepted.end() || row == nullptr) return false;
+  const auto number = ptp::ValueAsInteger(row->type, value);
+  return number && *number >= accepted->second.min && *number <= accepted->second.max;
 }
 
 std::optional<ptp::DevicePropDesc> PropertyModel::Describe(std::uint16_t code) const {
-  const auto found = properties_.find(code);
-  if (found == properties_.end()) return std::nullopt;
-  const Property& p = found->second;
+  const ModelProperty* row = Row(code);
+  if (row == nullptr) return std::nullopt;
   ptp::DevicePropDesc desc;
   desc.code = code;
-  desc.dataType = p.type;
-  desc.getSet = WritableNow(code, p) ? 1 : 0;
-  desc.factoryDefault = ptp::MakeValue(p.type, p.factoryDefault);
-  desc.current = ptp::MakeValue(p.type, p.current);
-  desc.form = p.form;
-  if (p.form == PropForm::Range) {
-    desc.rangeMin = ptp::MakeValue(p.type, p.min);
-    desc.rangeMax = ptp::MakeValue(p.type, p.max);
-    desc.rangeStep = ptp::MakeValue(p.type, p.step);
-  } else if (p.form == PropForm::Enumeration) {
-    for (std::int64_t value : OfferedNow(code, p)) desc.enumeration.push_back(ptp::MakeValue(p.type, value));
+  desc.dataType = row->type;
+  desc.getSet = row->writable ? 1 : 0;
+  desc.factoryDefault = row->factoryDefault;
+  desc.current = current_.at(code);
+  desc.form = row->form;
+  if (row->form == PropForm::Range) {
+    desc.rangeMin = row->rangeMin;
+    desc.rangeMax = RangeMax(*row);
+    desc.rangeStep = row->rangeStep;
+  } else if (row->form == PropForm::Enumeration) {
+    desc.enumeration = row->values;
   }
   return desc;
 }
 
 std::optional<ptp::PropValue> PropertyModel::Value(std::uint16_t code) const {
-  const auto found = properties_.find(code);
-  if (found == properties_.end()) return std::nullopt;
-  return ptp::MakeValue(found->second.type, found->second.current);
+  const auto found = current_.find(code);
+  if (found == current_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::int64_t> PropertyModel::Number(std::uint16_t code) const {
-  const auto found = properties_.find(code);
-  if (found == properties_.end()) return std::nullopt;
-  return found->second.current;
+  const auto found = current_.find(code);
+  const auto row = model_->descriptions.find(code);
+  if (found == current_.end() || row == model_->descriptions.end()) return std::nullopt;
+  return ptp::ValueAsInteger(row->second.type, found->second);
 }
 
 std::uint16_t PropertyModel::Set(std::uint16_t code, std::span<const std::uint8_t> bytes) {
-  const auto found = properties_.find(code);
-  if (found == properties_.end()) return ptp::rc::DevicePropNotSupported;
-  const Property& p = found->second;
-  if (bytes.size() != ptp::DataTypeWidth(p.type)) return ptp::rc::InvalidDevicePropValue;
-  if (!WritableNow(code, p)) return ptp::rc::InvalidDevicePropValue;
-  const auto value = ptp::ValueAsInteger(p.type, ptp::PropValue{{bytes.begin(), bytes.end()}});
-  if (!value || !Holds(code, p, *value)) return ptp::rc::InvalidDevicePropValue;
-  Assign(code, *value);
+  const ModelProperty* row = Row(code);
+  if (row == nullptr) return ptp::rc::DevicePropNotSupported;
+  auto value = ReadOne(row->type, bytes);
+  if (!value || !row->writable) return ptp::rc::InvalidDevicePropValue;
+  if (!Offers(*row, *value) && !Accepts(code, *value)) return ptp::rc::InvalidDevicePropValue;
+  Assign(code, std::move(*value));
   return ptp::rc::OK;
 }
 
-bool PropertyModel::ChangeByCamera(std::uint16_t code, std::int64_t value) {
-  const auto found = properties_.find(code);
-  if (found == properties_.end() || !Holds(code, found->second, value)) return false;
-  Assign(code, value);
+bool PropertyModel::ChangeByCamera(std::uint16_t code, std::int64_t number) {
+  const ModelProperty* plain = RowInMode(code, std::nullopt);
+  if (plain == nullptr || ptp::IsArrayType(plain->type) || ptp::DataTypeWidth(plain->type) == 0) return false;
+  ptp::PropValue value = ptp::MakeValue(plain->type, number);
+  if (ptp::ValueAsInteger(plain->type, value) != number) return false;  // does not fit the type
+  bool held = Offers(*plain, value) || Accepts(code, value);
+  for (const auto& [mode, rows] : model_->modeDescriptions) {
+    if (const auto row = rows.find(code); row != rows.end()) held = held || Offers(row->second, value);
+  }
+  // A read-only property without a form holds the values it has, nothing else.
+  if (plain->form == PropForm::None && !plain->writable) held = value == current_.at(code);
+  if (!held) return false;
+  Assign(code, std::move(value));
   return true;
 }
 
-void PropertyModel::Assign(std::uint16_t code, std::int64_t value) {
-  Property& p = properties_.at(code);
-  const bool modeChanged = code == prop::ExposureMode && p.current != value;
-  p.current = value;
+void PropertyModel::Assign(std::uint16_t code, ptp::PropValue value) {
+  const std::optional<std::int64_t> mode = Number(ptp::prop::ExposureMode);
+  current_[code] = std::move(value);
   MarkChanged(code);
-  if (modeChanged) {  // the descriptions of Av and Tv follow the exposure mode
-    MarkChanged(prop::Av);
-    MarkChanged(prop::Tv);
+  if (code == ptp::prop::ExposureMode) {
+    const std::optional<std::int64_t> now = Number(ptp::prop::ExposureMode);
+    if (now != mode) EnterMode(mode, now);
+  }
+}
+
+// A property whose description differs between the two modes is changed. The camera keeps the value the
+// host chose where the new mode offers it too; a value the camera chose itself (read-only before or now)
+// or one the new mode does not offer gives way to the value the mode's description holds.
+void PropertyModel::EnterMode(std::optional<std::int64_t> from, std::optional<std::int64_t> to) {
+  for (const auto& [code, row] : model_->descriptions) {
+    const ModelProperty* before = RowInMode(code, from);
+    const ModelProperty* after = RowInMode(code, to);
+    if (before == after) continue;
+    MarkChanged(code);
+    if (!before->writable || !after->writable || !Offers(*after, current_.at(code))) current_[code] = after->current;
   }
 }
 

@@ -19,22 +19,7 @@ namespace rc = ptp::rc;
 
 constexpr int kLiveViewQuality = 75;
 
-// The operations a PowerShot of this family lists. 0x9001 and 0x9002 are real vendor operations the
-// virtual camera lists but does not implement, as a host meets them on a real camera.
 // clang-format off
-const std::vector<std::uint16_t> kOperations = {
-    op::GetDeviceInfo, op::OpenSession, op::CloseSession, op::GetStorageIds, op::GetStorageInfo,
-    op::GetNumObjects, op::GetObjectHandles, op::GetObjectInfo, op::GetObject, op::DeleteObject,
-    op::GetDevicePropDesc, op::GetDevicePropValue, op::SetDevicePropValue, op::GetPartialObject,
-    0x9001, 0x9002, op::CanonKeepDeviceOn, op::CanonInitiateReleaseControl, op::CanonTerminateReleaseControl,
-    op::CanonViewFinderOn, op::CanonViewFinderOff, op::CanonDoAeAfAwb, op::CanonCheckEvent, op::CanonFocusLock,
-    op::CanonFocusUnlock, op::CanonRelease, op::CanonGetPartialObjectEx, op::CanonGetViewFinderImage,
-    op::CanonGetChangedReleaseParams};
-
-const std::vector<std::uint16_t> kEvents = {ptp::ev::DevicePropChanged, ptp::ev::CanonFullViewReleased,
-                                            ptp::ev::CanonThumbnailReleased, ptp::ev::CanonBatteryStatus,
-                                            ptp::ev::CanonRcPropChanged, 0xC00E};
-
 // Canon's vendor operations, the release-control extension among them: what later models lack.
 bool IsVendorOperation(std::uint16_t code) { return (code & 0xF000) == 0x9000; }
 
@@ -56,12 +41,28 @@ bool NeedsReleaseControl(std::uint16_t code) {
 }
 // clang-format on
 
-// A property the host may reach now: known, listed in the current DeviceInfo and not refused.
-bool Reachable(const CameraState& s, std::uint16_t code) {
-  if (s.refusedProperties.count(code) != 0 || !s.properties.Has(code)) return false;
-  if (s.releaseControl) return true;
-  const auto basic = PropertyModel::BasicCodes();
-  return std::find(basic.begin(), basic.end(), code) != basic.end();
+// The operations the camera's DeviceInfo lists: its model's, without the vendor ones on a camera that
+// lacks the extension.
+bool Lists(const CameraSpec& spec, std::uint16_t code) {
+  return spec.modelData->Lists(code) && (spec.releaseControl || !IsVendorOperation(code));
+}
+
+// The properties the current DeviceInfo lists.
+const std::vector<std::uint16_t>& ListedProperties(const CameraModel& model, const CameraState& s) {
+  return s.releaseControl ? model.properties : model.propertiesBefore;
+}
+
+// The response to a property request the camera cannot serve now; nullopt when it can. A property the
+// current DeviceInfo does not list gets the model's answer; a refused one (a scripted fault) "property not
+// supported".
+std::optional<std::uint16_t> PropertyRefusal(const CameraModel& model, const CameraState& s, std::uint32_t code) {
+  if (code > 0xFFFF) return model.unlistedPropertyAnswer;
+  const auto property = static_cast<std::uint16_t>(code);
+  if (s.refusedProperties.count(property) != 0) return rc::DevicePropNotSupported;
+  const auto& listed = ListedProperties(model, s);
+  if (std::find(listed.begin(), listed.end(), property) == listed.end() || !s.properties.Has(property))
+    return model.unlistedPropertyAnswer;
+  return std::nullopt;
 }
 
 const StoredPicture* FindPicture(const CameraState& s, std::uint32_t handle) {
@@ -75,7 +76,9 @@ const StoredPicture* FindPicture(const CameraState& s, std::uint32_t handle) {
 std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operation,
                                                    std::span<const std::uint8_t> payload) {
   const std::uint16_t code = operation.code;
-  if (!camera_.Spec().releaseControl && IsVendorOperation(code)) return Answer(rc::OperationNotSupported);
+  // What the camera does not list it does not know: Canon's own answer for a vendor code.
+  if (!Lists(camera_.Spec(), code))
+    return Answer(IsVendorOperation(code) ? rc::CanonUnknownCommand : rc::OperationNotSupported);
   if (NeedsReleaseControl(code) && !camera_.WithState([](CameraState& s) { return s.releaseControl; }))
     return Answer(rc::CanonOperationRefused);
 
@@ -108,26 +111,26 @@ std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operati
     case op::CanonGetViewFinderImage: return ViewFinderImage();
     case op::CanonGetChangedReleaseParams: return ChangedReleaseParams();
     default:
-      // Vendor operations this camera does not know get Canon's own answer.
-      return Answer((code & 0xF000) == 0x9000 ? rc::CanonUnknownCommand : rc::OperationNotSupported);
+      // Listed, but not made by the virtual camera: answered as a code the camera does not know.
+      return Answer(IsVendorOperation(code) ? rc::CanonUnknownCommand : rc::OperationNotSupported);
   }
 }
 
 Responder::Reply Responder::GetDeviceInfo() {
-  ptp::DeviceInfo info;
-  info.standardVersion = 100;
-  info.vendorExtensionId = 6;
-  info.vendorExtensionVersion = 100;
-  info.functionalMode = 0;
-  info.operations = kOperations;
-  if (!camera_.Spec().releaseControl) std::erase_if(info.operations, IsVendorOperation);
-  info.events = kEvents;
-  info.deviceProperties = camera_.WithState(
-      [](CameraState& s) { return s.releaseControl ? s.properties.Codes() : PropertyModel::BasicCodes(); });
-  info.captureFormats = {ptp::kFormatExifJpeg};
-  info.imageFormats = {ptp::kFormatExifJpeg, ptp::kFormatCanonCrw};
   const CameraSpec& spec = camera_.Spec();
-  info.manufacturer = u"Canon Inc.";
+  const CameraModel& model = *spec.modelData;
+  ptp::DeviceInfo info;
+  info.standardVersion = model.standardVersion;
+  info.vendorExtensionId = model.vendorExtensionId;
+  info.vendorExtensionVersion = model.vendorExtensionVersion;
+  info.functionalMode = model.functionalMode;
+  info.operations = model.operations;
+  if (!spec.releaseControl) std::erase_if(info.operations, IsVendorOperation);
+  info.events = model.events;
+  info.deviceProperties = camera_.WithState([&](CameraState& s) { return ListedProperties(model, s); });
+  info.captureFormats = model.captureFormats;
+  info.imageFormats = model.imageFormats;
+  info.manufacturer = model.manufacturer;
   info.model = spec.model;
   info.deviceVersion = spec.deviceVersion;
   info.serialNumber = spec.serial;
@@ -268,39 +271,53 @@ Responder::Reply Responder::GetPartialObject(const ptp::Operation& operation, st
 
 Responder::Reply Responder::GetDevicePropDesc(const ptp::Operation& operation) {
   if (operation.params.empty()) return Answer(rc::InvalidParameter);
-  const auto code = static_cast<std::uint16_t>(operation.params[0]);
+  const CameraModel& model = *camera_.Spec().modelData;
+  std::uint16_t refusal = rc::OK;
   const auto desc = camera_.WithState([&](CameraState& s) -> std::optional<ptp::DevicePropDesc> {
-    if (operation.params[0] > 0xFFFF || !Reachable(s, code)) return std::nullopt;
-    return s.properties.Describe(code);
+    if (const auto refused = PropertyRefusal(model, s, operation.params[0])) {
+      refusal = *refused;
+      return std::nullopt;
+    }
+    return s.properties.Describe(static_cast<std::uint16_t>(operation.params[0]));
   });
-  if (!desc) return Answer(rc::DevicePropNotSupported);
+  if (!desc) return Answer(refusal == rc::OK ? rc::DevicePropNotSupported : refusal);
   return Data(ptp::EncodeDevicePropDesc(*desc));
 }
 
 Responder::Reply Responder::GetDevicePropValue(const ptp::Operation& operation) {
   if (operation.params.empty()) return Answer(rc::InvalidParameter);
-  const auto code = static_cast<std::uint16_t>(operation.params[0]);
+  const CameraModel& model = *camera_.Spec().modelData;
+  std::uint16_t refusal = rc::OK;
   const auto value = camera_.WithState([&](CameraState& s) -> std::optional<ptp::PropValue> {
-    if (operation.params[0] > 0xFFFF || !Reachable(s, code)) return std::nullopt;
-    return s.properties.Value(code);
+    if (const auto refused = PropertyRefusal(model, s, operation.params[0])) {
+      refusal = *refused;
+      return std::nullopt;
+    }
+    return s.properties.Value(static_cast<std::uint16_t>(operation.params[0]));
   });
-  if (!value) return Answer(rc::DevicePropNotSupported);
+  if (!value) return Answer(refusal == rc::OK ? rc::DevicePropNotSupported : refusal);
   return Data(value->bytes);
 }
 
 Responder::Reply Responder::SetDevicePropValue(const ptp::Operation& operation, std::span<const std::uint8_t> payload) {
   if (operation.params.empty()) return Answer(rc::InvalidParameter);
-  const auto code = static_cast<std::uint16_t>(operation.params[0]);
+  const CameraSpec& spec = camera_.Spec();
   return Answer(camera_.WithState([&](CameraState& s) -> std::uint16_t {
-    if (operation.params[0] > 0xFFFF || !Reachable(s, code)) return rc::DevicePropNotSupported;
-    return s.properties.Set(code, payload);
+    if (const auto refused = PropertyRefusal(*spec.modelData, s, operation.params[0])) return *refused;
+    if (spec.busyWhileCapturing && !s.pendingReleases.empty()) return rc::DeviceBusy;
+    return s.properties.Set(static_cast<std::uint16_t>(operation.params[0]), payload);
   }));
 }
 
+// Release control on (0x9008: refused while it is on already; the camera announces its new mode a moment
+// later with StorageInfoChanged for its card) and off, the view finder on and off.
 Responder::Reply Responder::ReleaseControl(std::uint16_t code) {
-  camera_.WithState([&](CameraState& s) {
+  const bool started = camera_.WithState([&](CameraState& s) {
     switch (code) {
-      case op::CanonInitiateReleaseControl: s.releaseControl = true; break;
+      case op::CanonInitiateReleaseControl:
+        if (s.releaseControl) return false;
+        s.releaseControl = true;
+        return true;
       case op::CanonTerminateReleaseControl:
         s.releaseControl = false;
         s.viewFinder = false;
@@ -308,7 +325,11 @@ Responder::Reply Responder::ReleaseControl(std::uint16_t code) {
       case op::CanonViewFinderOn: s.viewFinder = true; break;
       default: s.viewFinder = false; break;
     }
+    return true;
   });
+  if (!started) return Answer(rc::CanonAlreadyInReleaseControl);
+  if (code == op::CanonInitiateReleaseControl)
+    camera_.EmitEventLater(ptp::ev::StorageInfoChanged, {ptp::kCardStorageId}, camera_.Spec().modeChangeDelay);
   return Answer(rc::OK);
 }
 

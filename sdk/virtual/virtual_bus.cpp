@@ -109,39 +109,6 @@ void UnplugAll() {
 
 sdkcore::DeviceBus& Bus() { return TheBus(); }
 
-std::vector<CameraSpec> ModelSpecs() {
-  // Product ids as the cameras report them on USB; zoom steps within the range real models offer.
-  const struct {
-    const char16_t* model;
-    std::uint32_t productId;
-    std::uint16_t zoomMax;
-  } kModels[] = {
-      {u"Canon PowerShot SX100 IS", 0x315E, 9},
-      {u"Canon PowerShot G9", 0x315A, 13},
-      {u"Canon PowerShot S5 IS", 0x3148, 134},
-      {u"Canon PowerShot A640", 0x3139, 9},
-  };
-  std::vector<CameraSpec> specs;
-  for (const auto& model : kModels) {
-    CameraSpec spec;
-    spec.model = model.model;
-    spec.modelId = model.productId;
-    spec.zoomMax = model.zoomMax;
-    specs.push_back(spec);
-  }
-  return specs;
-}
-
-CameraSpec ModelWithoutRemoteControl() {
-  CameraSpec spec;
-  spec.model = u"Canon PowerShot SX200 IS";
-  spec.modelId = 0x31C0;
-  spec.deviceVersion = u"1-1.0.2.0";
-  spec.zoomMax = 12;
-  spec.releaseControl = false;
-  return spec;
-}
-
 std::vector<std::uint8_t> RenderFrameJpeg(std::uint32_t width, std::uint32_t height, std::uint64_t frameIndex,
                                           int quality) {
   return EncodeJpeg(RenderScene(width, height, frameIndex, SceneSettings{}), quality)

@@ -12,44 +12,50 @@
 #include <vector>
 
 #include "core/device_bus.h"
+#include "virtual/camera_model.h"
 
 namespace vcam {
 
-struct PictureSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
+// What a virtual camera is: a model's data (what the real camera reports over PTP, sdk/virtual/models/),
+// and the knobs tests turn. The knobs start from the model; a test may change any of them.
 struct CameraSpec {
-  std::u16string model = u"Canon PowerShot SX100 IS";
-  std::uint32_t modelId = 0x315E;
-  std::u16string deviceVersion = u"1-4.2.1.0";
+  CameraSpec();  // the SX100 IS
+  explicit CameraSpec(std::shared_ptr<const CameraModel> model);
+
+  std::shared_ptr<const CameraModel> modelData;
+  std::u16string model;       // DeviceInfo's model string and the device list's name
+  std::uint32_t modelId = 0;  // the USB product id
+  std::u16string deviceVersion;
   std::u16string serial;           // empty: a unique one is made at attach
-  std::uint16_t zoomMax = 9;       // zoom position range 0..zoomMax
+  std::uint16_t zoomMax = 0;       // zoom position range 0..zoomMax
   std::uint32_t frameWidth = 320;  // live view frame size
   std::uint32_t frameHeight = 240;
   int framesPerSecond = 15;
   // Picture size for each value of the image size property (0xD008).
-  std::map<std::uint8_t, PictureSize> pictureSizes = {
-      {0, {3264, 2448}}, {1, {2592, 1944}}, {3, {2048, 1536}}, {7, {1600, 1200}}, {2, {640, 480}}};
-  std::chrono::milliseconds releaseDelay{30};  // from release to the full-view-released event
-  // The events that announce a stored picture (with its handle in P1), in order: the full-view-released
-  // event of the SDK's table; PowerShots are reported to send 0xC009 "request object transfer" instead,
-  // some both.
-  std::vector<std::uint16_t> releasedEvents = {0xC008};
+  std::map<std::uint8_t, PictureSize> pictureSizes;
+  std::chrono::milliseconds releaseDelay{30};  // from release to the stored picture
+  // After release control starts, the camera announces its new mode (0x400C) this much later.
+  std::chrono::milliseconds modeChangeDelay{100};
+  // The events that announce a stored picture (with its handle in P1), in order, before CaptureComplete
+  // (0x400D): PowerShots send 0xC009, which the SDK delivers as the full-view-released event.
+  std::vector<std::uint16_t> releasedEvents = {0xC009};
   // Later PowerShots lack the release-control extension: their DeviceInfo lists none of its operations
-  // (0x9008 and the rest), which they answer with "operation not supported".
+  // (0x9008 and the rest), which they answer as unknown.
   bool releaseControl = true;
-  // The memory card: pictures taken while the capture transfer mode keeps them on the camera (its default)
-  // stay there until deleted; a full card refuses the release with "store full".
+  // While a picture is being taken, a release or a property write answers "device busy" (0x2019); off, the
+  // camera takes them in turn.
+  bool busyWhileCapturing = false;
+  // The memory card: pictures taken while the capture transfer mode keeps them on the camera stay there
+  // until deleted; a full card refuses the release with "store full".
   std::uint64_t cardCapacity = 256u << 20;
 };
 
-// The remote-controllable models a virtual or emulated camera can be, the SX100 IS first (the default);
-// LUM_VIRTUAL_CAMERAS and lum-usb-camera give their camera i model i (modulo the count), so that cameras
-// side by side can be told apart in the camera list.
+// The remote-controllable models a virtual or emulated camera can be, the SX100 IS first (the default),
+// then the G9, S5 IS, A640, A95 and S60; LUM_VIRTUAL_CAMERAS and lum-usb-camera give their camera i model i
+// (modulo the count), so that cameras side by side can be told apart in the camera list.
 std::vector<CameraSpec> ModelSpecs();
-// A later model, without the release-control extension.
+// A later model (SX200 IS, 0x31C0), without the release-control extension; no dump of it is published, so
+// it reports the SX100 IS's data without the vendor operations.
 CameraSpec ModelWithoutRemoteControl();
 
 class VirtualCamera {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QSlider>
 
@@ -32,6 +34,12 @@ const std::string kNoPreviewError = ErrorText("Невозможно начать
 
 std::string Utf8(const char16_t* text) { return text == nullptr ? "" : QString::fromUtf16(text).toStdString(); }
 
+// Whether the camera lists the property with release control on.
+bool Lists(const vcam::VirtualCamera& camera, std::uint16_t code) {
+  const auto& listed = camera.Spec().modelData->properties;
+  return std::find(listed.begin(), listed.end(), code) != listed.end();
+}
+
 class CameraTest : public AppTest {
  protected:
   QComboBox* DeviceCombo() const { return Control<QComboBox>(CameraPage(), id::kDeviceCombo); }
@@ -54,8 +62,9 @@ TEST_F(CameraTest, ACameraAttachedWhileRunningIsConnectedBoundAndShownLive) {
   EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{Utf8(camera->Spec().model.c_str())});
   EXPECT_TRUE(camera->SessionOpen());
   EXPECT_TRUE(camera->ReleaseControlActive());
+  // Every control whose property the camera lists (the SX100 IS has no photo effect).
   for (const PropertyControl& control : kCameraPageControls) {
-    EXPECT_TRUE(PageControlEnabled(control.controlId)) << control.controlId;
+    EXPECT_EQ(PageControlEnabled(control.controlId), Lists(*camera, control.propertyCode)) << control.controlId;
   }
   auto* zoom = app().MainWindow()->ZoomSlider();
   EXPECT_TRUE(zoom->isEnabled());
@@ -207,7 +216,9 @@ TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisable
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);
   for (const PropertyControl& control : kCameraPageControls) {
-    EXPECT_EQ(PageControlEnabled(control.controlId), control.controlId != id::kFlashCompSlider) << control.controlId;
+    EXPECT_EQ(PageControlEnabled(control.controlId),
+              control.controlId != id::kFlashCompSlider && Lists(*camera, control.propertyCode))
+        << control.controlId;
   }
 }
 

@@ -26,8 +26,9 @@ class ReadabilityTest : public AppTest {
   static std::string Name(const ui::ValueSlider* slider) { return slider->ValueName().toStdString(); }
 };
 
+// The G9: it lists the changed release parameters, so the page follows its descriptions into manual mode.
 TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCameraChangesIt) {
-  auto camera = vcam::Attach();
+  auto camera = vcam::Attach(vcam::ModelSpecs()[1]);
   ASSERT_TRUE(Start());
   ui::ValueSlider* exposure = Slider(id::kExposureCompSlider);
   ui::ValueSlider* flash = Slider(id::kFlashCompSlider);
@@ -73,13 +74,14 @@ TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCamera
   }
 }
 
+// The G9's flash modes (sdk/virtual/models/g9.model) hold the longest name a camera offers.
 TEST_F(ReadabilityTest, ALongItemOpensAListWideEnoughAndIsReadWholeInTheTooltip) {
-  auto camera = vcam::Attach();
+  auto camera = vcam::Attach(vcam::ModelSpecs()[1]);
   ASSERT_TRUE(Start());
   app().ShowSettingsPage(app().CameraPage());
-  auto* focus = Control<ui::WideComboBox>(CameraPage(), id::kFocusPointCombo);
+  auto* focus = Control<ui::WideComboBox>(CameraPage(), id::kFlashModeCombo);
   ASSERT_NE(focus, nullptr);
-  const QString longest = QStringLiteral("Несколько точек (вручную)");
+  const QString longest = QStringLiteral("Включена с уменьшением красных глаз");
   const int item = focus->findText(longest);
   ASSERT_GE(item, 0);
   focus->setCurrentIndex(item);

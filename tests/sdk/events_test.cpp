@@ -1,7 +1,9 @@
 // Camera events: delivered on the camera's event thread as 24-byte records; clearing waits for a callback
 // in progress; a lost link is reported once as a shutdown.
 
+#include <algorithm>
 #include <future>
+#include <thread>
 
 #include "platform/window.h"
 #include "ptp/codes.h"
@@ -97,9 +99,14 @@ TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
     ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
     EventRecorder events;
     ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+    // The camera also announces its mode change and each CaptureComplete: wait for the pictures themselves.
     for (int picture = 0; picture < 2; ++picture) {
       ASSERT_EQ(PR_RC_Release(handle), prOK);
-      ASSERT_TRUE(events.WaitUntil([&](const auto& records) { return records.size() >= std::size_t(picture) + 1; }));
+      ASSERT_TRUE(events.WaitUntil([&](const auto& records) {
+        return std::count_if(records.begin(), records.end(), [](const auto& r) {
+                 return U16At(r.data() + 6) == prEVENT_FULL_VIEW_RELEASED;
+               }) >= picture + 1;
+      }));
     }
     camera->SendBatteryStatus(1);  // events arrive in order: after this one, nothing of the pictures is pending
     events.WaitFor(prEVENT_CHANGE_BATTERY_STATUS);
@@ -110,25 +117,39 @@ TEST_F(SdkTest, AReleasedPictureIsAnnouncedOnceHoweverTheCameraSaysIt) {
   }
 }
 
-// An idle camera switches itself off unless the host talks to it: with release control on, the polls of
-// its event queue are that traffic; before, the keep-alive operation is sent every interval.
+// An idle camera switches itself off unless the host talks to it. With release control on, the polls of its
+// event queue are that traffic; before, the keep-alive operation goes to a camera that lists it (the S60),
+// and one that does not (the SX100 IS) gets a cheap read instead, never the operation it lacks.
 TEST_F(SdkTest, AnIdleCameraIsKeptOn) {
   sdkcore::SetKeepAliveInterval(std::chrono::milliseconds(100));
-  for (const bool releaseControl : {true, false}) {
-    SCOPED_TRACE(releaseControl ? "release control on" : "before release control");
-    const auto camera = AttachSmall();
+  const auto models = vcam::ModelSpecs();
+  const struct {
+    const char* name;
+    vcam::CameraSpec model;
+    bool releaseControl;
+    std::uint16_t traffic;
+  } cases[] = {
+      {"SX100 IS, release control on", models[0], true, ptp::op::CanonCheckEvent},
+      {"S60, before release control", models[5], false, ptp::op::CanonKeepDeviceOn},
+      {"SX100 IS, before release control", models[0], false, ptp::op::GetDevicePropValue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto camera = AttachSmall(c.model);
     const prHandle handle = Connect(*camera);
     ASSERT_NE(handle, 0u);
-    if (releaseControl) {
+    if (c.releaseControl) {
       ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);
     }
-    const std::uint16_t traffic = releaseControl ? ptp::op::CanonCheckEvent : ptp::op::CanonKeepDeviceOn;
-    const int before = camera->OperationCount(traffic);
+    const int before = camera->OperationCount(c.traffic);
     const auto deadline = std::chrono::steady_clock::now() + kSafety;
-    while (camera->OperationCount(traffic) - before < 2 && std::chrono::steady_clock::now() < deadline) {
+    while (camera->OperationCount(c.traffic) - before < 2 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_GE(camera->OperationCount(traffic) - before, 2);
+    EXPECT_GE(camera->OperationCount(c.traffic) - before, 2);
+    if (!camera->Spec().modelData->Lists(ptp::op::CanonKeepDeviceOn)) {
+      EXPECT_EQ(camera->OperationCount(ptp::op::CanonKeepDeviceOn), 0);
+    }
     EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
   }
   sdkcore::SetKeepAliveInterval(std::chrono::seconds(15));

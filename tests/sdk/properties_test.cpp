@@ -68,6 +68,12 @@ TEST_F(PropertiesTest, CameraRefusalsComeBackAsTheirCodes) {
 }
 
 TEST_F(PropertiesTest, ExposureModeChangesAreListedOnce) {
+  // The G9 lists the changed release parameters (0x9020); the default SX100 IS does not.
+  camera_ = AttachSmall(vcam::ModelSpecs()[1]);
+  ASSERT_EQ(PR_DestroyCameraObject(handle_), prOK);
+  handle_ = Connect(*camera_);
+  ASSERT_NE(handle_, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle_), prOK);
   Changed();  // start from an empty list
   const std::uint8_t manual = 4;
   ASSERT_EQ(PR_SetDevicePropValue(handle_, ptp::prop::ExposureMode, 1, &manual), prOK);

@@ -162,10 +162,13 @@ TEST_F(PlainClientTest, TakesAPictureFindsItOnTheCardReadsAndDeletesIt) {
   const std::vector<std::uint8_t> keep{0x0A, 0x00};
   ASSERT_EQ(client.Transact(op::SetDevicePropValue, {ptp::prop::CaptureTransferMode}, &keep).code, rc::OK);
   ASSERT_EQ(client.Transact(op::CanonRelease).code, rc::OK);
-  const auto event = client.Event(std::chrono::seconds(10));
+  // The camera's mode change (0x400C) may come first; the picture is named by 0xC009.
+  auto event = client.Event(std::chrono::seconds(10));
+  while (event && event->size() >= 8 && (event->at(6) | event->at(7) << 8) == ptp::ev::StorageInfoChanged)
+    event = client.Event(std::chrono::seconds(10));
   ASSERT_TRUE(event);
   ASSERT_EQ(event->size(), 16u);
-  EXPECT_EQ(event->at(6) | event->at(7) << 8, ptp::ev::CanonFullViewReleased);
+  EXPECT_EQ(event->at(6) | event->at(7) << 8, ptp::ev::CanonRequestObjectTransfer);
   std::uint32_t handle = 0;
   std::memcpy(&handle, event->data() + 12, 4);
 

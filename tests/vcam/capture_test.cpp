@@ -6,6 +6,7 @@
 
 #include "ptp/bytes.h"
 #include "vcam/vcam_support.h"
+#include "virtual/camera_state.h"
 
 namespace vcam::test {
 namespace {
@@ -28,14 +29,16 @@ class Capture : public CameraTest {
     ASSERT_TRUE(SetProperty(prop::CaptureTransferMode, DataType::UInt16, 0x0002).ok());
   }
 
-  // Releases and waits for the event naming the new picture.
+  // Releases and waits for the events of the stored picture: the one that names it, then CaptureComplete.
   std::uint32_t Release() {
     EXPECT_TRUE(Run(op::CanonRelease).ok());
     const auto event = NextEvent();
     EXPECT_TRUE(event);
     if (!event) return 0;
-    EXPECT_EQ(event->code, ptp::ev::CanonFullViewReleased);
+    EXPECT_EQ(event->code, ptp::ev::CanonRequestObjectTransfer);
     EXPECT_EQ(event->params.size(), 1u);
+    const auto complete = NextEvent();
+    EXPECT_TRUE(complete && complete->code == ptp::ev::CaptureComplete && complete->params.empty());
     return event->params.empty() ? 0 : event->params[0];
   }
 
@@ -90,8 +93,8 @@ TEST_F(Capture, PictureHasTheSelectedSizeAndQuality) {
     std::uint8_t quality;
     std::uint32_t width, height;
   };
-  const Case cases[] = {{0, 3, 640, 480}, {3, 5, 200, 150}, {2, 1, 64, 48}};
-  std::size_t fineBytes = 0, superfineBytes = 0;
+  const Case cases[] = {{0, 3, 640, 480}, {3, 5, 200, 150}, {2, 2, 64, 48}};  // the SX100 IS: 5 3 2
+  std::size_t normalBytes = 0, superfineBytes = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.imageSize);
     ASSERT_TRUE(SetProperty(prop::ImageSize, DataType::UInt8, c.imageSize).ok());
@@ -112,25 +115,49 @@ TEST_F(Capture, PictureHasTheSelectedSizeAndQuality) {
     EXPECT_EQ(decoded->width, c.width);
     EXPECT_EQ(decoded->height, c.height);
   }
-  // The same scene at the same size: superfine takes more bytes than economy.
+  // The same scene at the same size: superfine takes more bytes than normal.
   ASSERT_TRUE(SetProperty(prop::ImageSize, DataType::UInt8, 1).ok());
-  for (auto [quality, bytes] : {std::pair{std::uint8_t{1}, &fineBytes}, std::pair{std::uint8_t{5}, &superfineBytes}}) {
+  for (auto [quality, bytes] :
+       {std::pair{std::uint8_t{2}, &normalBytes}, std::pair{std::uint8_t{5}, &superfineBytes}}) {
     ASSERT_TRUE(SetProperty(prop::Quality, DataType::UInt8, quality).ok());
     Release();
     *bytes = camera_->LastPicture().size();
   }
-  EXPECT_LT(fineBytes, superfineBytes);
+  EXPECT_LT(normalBytes, superfineBytes);
 }
 
 using SlowCapture = CameraTest;
 
-TEST_F(SlowCapture, ReleaseWhileThePictureIsStillBeingMadeAnswersBusy) {
-  CameraSpec spec;
+TEST_F(SlowCapture, ReleasesWhileAPictureIsBeingMadeAreTakenInTurnOrAnswerBusy) {
+  CameraSpec spec = SmallPictures();
+  spec.releaseDelay = std::chrono::milliseconds(30);
+  OpenCamera(spec);
+  StartReleaseControl();
+  camera_->SetNextPicture({1});
+  ASSERT_TRUE(Run(op::CanonRelease).ok());
+  camera_->SetNextPicture({2});
+  ASSERT_TRUE(Run(op::CanonRelease).ok());
+  EXPECT_TRUE(SetProperty(prop::Quality, DataType::UInt8, 5).ok());
+  std::vector<std::uint32_t> handles;
+  while (handles.size() < 2) {
+    const auto event = NextEvent();
+    ASSERT_TRUE(event);
+    if (event->code == ptp::ev::CanonRequestObjectTransfer) handles.push_back(event->params.at(0));
+  }
+  std::vector<std::uint8_t> data;
+  for (std::uint8_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(RunIn(op::GetObject, {handles[i]}, data).ok());
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(i + 1)}));
+  }
+
   spec.releaseDelay = std::chrono::hours(1);  // never made during the test; unplugging ends the wait
+  spec.busyWhileCapturing = true;
   OpenCamera(spec);
   StartReleaseControl();
   EXPECT_TRUE(Run(op::CanonRelease).ok());
   EXPECT_EQ(Run(op::CanonRelease).code, rc::DeviceBusy);
+  EXPECT_EQ(SetProperty(prop::Quality, DataType::UInt8, 5).code, rc::DeviceBusy);
+  EXPECT_EQ(camera_->PropertyValue(prop::Quality), 3);
   EXPECT_TRUE(camera_->LastPicture().empty());
 }
 
@@ -205,6 +232,7 @@ TEST_F(SlowCapture, AFullCardRefusesTheRelease) {
   spec.releaseDelay = std::chrono::milliseconds(1);
   OpenCamera(spec);
   StartReleaseControl();
+  ASSERT_TRUE(SetProperty(prop::CaptureTransferMode, DataType::UInt16, 0x0008).ok());  // kept on the card
   camera_->SetNextPicture(std::vector<std::uint8_t>(20, 0xAB));
   ASSERT_TRUE(Run(op::CanonRelease).ok());
   ASSERT_TRUE(NextEvent());
@@ -213,22 +241,39 @@ TEST_F(SlowCapture, AFullCardRefusesTheRelease) {
   EXPECT_TRUE(Run(op::CanonRelease).ok());
 }
 
-TEST_F(Capture, EventsGoToTheCheckEventQueueWhenRoutedThere) {
-  ASSERT_TRUE(SetProperty(prop::EventRouting, DataType::UInt16, 7).ok());
-  std::vector<std::uint8_t> data;
-  ASSERT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
-  EXPECT_TRUE(data.empty());
-
+// Event routing (0xD045): 7 keeps events in the check-event queue (0x9013) only, every other value puts
+// them there and on the interrupt endpoint; the queue keeps the newest.
+TEST_F(Capture, EventRoutingFillsTheCheckEventQueueAndTheInterruptEndpoint) {
+  const auto checkEvent = [&]() -> std::optional<ptp::Operation> {
+    std::vector<std::uint8_t> data;
+    EXPECT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
+    if (data.empty()) return std::nullopt;  // an empty data phase: nothing queued
+    auto event = ptp::ParseOperation(data);
+    EXPECT_TRUE(event && event->type == ptp::ContainerType::Event);
+    return event;
+  };
+  // The SX100 IS starts with routing 2; release control's mode change went both ways (the fixture read it
+  // from the interrupt endpoint).
+  EXPECT_EQ(camera_->PropertyValue(prop::EventRouting), 2);
+  EXPECT_EQ(checkEvent()->code, ptp::ev::StorageInfoChanged);
+  EXPECT_FALSE(checkEvent());
   camera_->SendBatteryStatus(2);
-  ASSERT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
-  const auto event = ptp::ParseOperation(data);
-  ASSERT_TRUE(event);
-  EXPECT_EQ(event->type, ptp::ContainerType::Event);
-  EXPECT_EQ(event->code, ptp::ev::CanonBatteryStatus);
-  EXPECT_EQ(event->params, (std::vector<std::uint32_t>{0, 0, 2}));
-  ASSERT_TRUE(RunIn(op::CanonCheckEvent, {}, data).ok());
-  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(NextEvent()->code, ptp::ev::CanonBatteryStatus);
+  const auto queued = checkEvent();
+  ASSERT_TRUE(queued);
+  EXPECT_EQ(queued->code, ptp::ev::CanonBatteryStatus);
+  EXPECT_EQ(queued->params, (std::vector<std::uint32_t>{0, 0, 2}));
+
+  ASSERT_TRUE(SetProperty(prop::EventRouting, DataType::UInt16, 7).ok());
+  const std::uint32_t sent = kCheckEventQueueLimit + 3;
+  for (std::uint32_t level = 1; level <= sent; ++level) camera_->SendBatteryStatus(level);
   EXPECT_FALSE(NextEvent(20ms));  // nothing went to the interrupt endpoint
+  for (std::uint32_t level = sent - kCheckEventQueueLimit + 1; level <= sent; ++level) {
+    const auto event = checkEvent();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->params, (std::vector<std::uint32_t>{0, 0, level}));
+  }
+  EXPECT_FALSE(checkEvent());
 }
 
 }  // namespace

@@ -45,20 +45,20 @@ TEST_F(Faults, InjectedResponseToAnInOperationSendsNoData) {
 }
 
 TEST_F(Faults, DelayHoldsEveryCallUntilRemoved) {
-  camera_->SetDelay(op::CanonKeepDeviceOn, std::chrono::milliseconds(60));
+  camera_->SetDelay(kSimpleOperation, std::chrono::milliseconds(60));
   for (int i = 0; i < 2; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(Run(op::CanonKeepDeviceOn).ok());
+    EXPECT_TRUE(Run(kSimpleOperation).ok());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
   }
-  camera_->SetDelay(op::CanonKeepDeviceOn, std::chrono::milliseconds(0));
-  EXPECT_TRUE(Run(op::CanonKeepDeviceOn).ok());
+  camera_->SetDelay(kSimpleOperation, std::chrono::milliseconds(0));
+  EXPECT_TRUE(Run(kSimpleOperation).ok());
 }
 
 TEST_F(Faults, DelayLongerThanTheHostWaitsIsATimeout) {
   session_->SetTimeouts({std::chrono::milliseconds(30), std::chrono::milliseconds(30)});
-  camera_->SetDelay(op::CanonKeepDeviceOn, std::chrono::hours(1));
-  EXPECT_EQ(Run(op::CanonKeepDeviceOn).kind, ptp::Result::Kind::Timeout);
+  camera_->SetDelay(kSimpleOperation, std::chrono::hours(1));
+  EXPECT_EQ(Run(kSimpleOperation).kind, ptp::Result::Kind::Timeout);
 }
 
 TEST_F(Faults, LinkCutInsideADataPhaseIsLinkDown) {
@@ -76,7 +76,7 @@ TEST_F(Faults, LinkCutInsideADataPhaseIsLinkDown) {
     EXPECT_EQ(RunIn(op::GetObject, {released->params.at(0)}, data).kind, ptp::Result::Kind::LinkDown);
     EXPECT_TRUE(data.empty());
     EXPECT_TRUE(session_->LinkDown());
-    EXPECT_EQ(Run(op::CanonKeepDeviceOn).kind, ptp::Result::Kind::LinkDown);
+    EXPECT_EQ(Run(kSimpleOperation).kind, ptp::Result::Kind::LinkDown);
     // The camera stays on the bus and can be opened again.
     EXPECT_TRUE(camera_->Attached());
     session_.reset();
@@ -88,10 +88,10 @@ TEST_F(Faults, LinkCutInsideADataPhaseIsLinkDown) {
 }
 
 TEST_F(Faults, UnplugDuringACallEndsItAtOnce) {
-  camera_->SetDelay(op::CanonKeepDeviceOn, std::chrono::hours(1));
+  camera_->SetDelay(kSimpleOperation, std::chrono::hours(1));
   ptp::Result result;
-  std::thread caller([&] { result = Run(op::CanonKeepDeviceOn); });
-  while (camera_->OperationCount(op::CanonKeepDeviceOn) == 0) std::this_thread::yield();
+  std::thread caller([&] { result = Run(kSimpleOperation); });
+  while (camera_->OperationCount(kSimpleOperation) == 0) std::this_thread::yield();
   camera_->Unplug();
   caller.join();
   EXPECT_EQ(result.kind, ptp::Result::Kind::LinkDown);

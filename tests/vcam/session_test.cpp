@@ -50,23 +50,23 @@ TEST_F(RawCameraTest, SessionOpensOnceWithTransactionZeroAndANonZeroId) {
 
 TEST_F(RawCameraTest, TransactionIdsMustCountUp) {
   ASSERT_EQ(Answer(Command(op::OpenSession, 0, {1})), rc::OK);
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 1)), rc::OK);
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 1)), rc::InvalidTransactionId);  // repeated
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 0)), rc::InvalidTransactionId);
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 0xFFFFFFFF)), rc::InvalidTransactionId);  // reserved
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 2)), rc::OK);
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 1)), rc::OK);
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 1)), rc::InvalidTransactionId);  // repeated
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 0)), rc::InvalidTransactionId);
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 0xFFFFFFFF)), rc::InvalidTransactionId);  // reserved
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 2)), rc::OK);
 }
 
 TEST_F(RawCameraTest, MalformedCommandsAreAnsweredOrDroppedAndTheResponderLivesOn) {
   ASSERT_EQ(Answer(Command(op::OpenSession, 0, {1})), rc::OK);
   // A command whose length field lies, or with a parameter area that is not whole u32 values, or with
   // six parameters: answered with a general error for its transaction.
-  auto lying = Command(op::CanonKeepDeviceOn, 1, {7});
+  auto lying = Command(kSimpleOperation, 1, {7});
   lying[0] = 200;
-  auto ragged = Command(op::CanonKeepDeviceOn, 2, {7});
+  auto ragged = Command(kSimpleOperation, 2, {7});
   ragged.push_back(0);
   ragged[0] = static_cast<std::uint8_t>(ragged.size());
-  const auto six = Command(op::CanonKeepDeviceOn, 3, {1, 2, 3, 4, 5, 6});
+  const auto six = Command(kSimpleOperation, 3, {1, 2, 3, 4, 5, 6});
   for (const auto& command : {lying, ragged, six}) {
     const RawReply reply = RawTransaction(*transport_, command);
     ASSERT_TRUE(reply.response);
@@ -78,8 +78,8 @@ TEST_F(RawCameraTest, MalformedCommandsAreAnsweredOrDroppedAndTheResponderLivesO
   const std::vector<std::uint8_t> drops[] = {
       {},
       {1, 2, 3},
-      {12, 0, 0, 0, 9, 0, 1, 0x10, 0, 0, 0, 0},                                    // unknown container type
-      ptp::EncodeData(op::CanonKeepDeviceOn, 4, std::vector<std::uint8_t>{1, 2}),  // data without a command
+      {12, 0, 0, 0, 9, 0, 1, 0x10, 0, 0, 0, 0},                               // unknown container type
+      ptp::EncodeData(kSimpleOperation, 4, std::vector<std::uint8_t>{1, 2}),  // data without a command
       ptp::EncodeOperation({ptp::ContainerType::Response, rc::OK, 4, {}}),
   };
   for (const auto& bytes : drops) ASSERT_EQ(transport_->BulkOut(bytes, 1s), ptp::LinkStatus::Ok);
@@ -87,7 +87,7 @@ TEST_F(RawCameraTest, MalformedCommandsAreAnsweredOrDroppedAndTheResponderLivesO
   std::size_t received = 0;
   EXPECT_EQ(transport_->BulkIn(buffer, received, 50ms), ptp::LinkStatus::Timeout);
 
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 5)), rc::OK);
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 5)), rc::OK);
 }
 
 TEST_F(RawCameraTest, MissingParametersAndBadDataPhasesAreRefused) {
@@ -97,7 +97,7 @@ TEST_F(RawCameraTest, MissingParametersAndBadDataPhasesAreRefused) {
   for (std::uint16_t code : {op::GetDevicePropDesc, op::GetDevicePropValue, op::GetObjectInfo, op::GetObject})
     EXPECT_EQ(Answer(Command(code, id++)), rc::InvalidParameter) << code;
   EXPECT_EQ(Answer(Command(op::GetPartialObject, id++, {1, 0})), rc::InvalidParameter);
-  EXPECT_EQ(Answer(Command(op::GetDevicePropDesc, id++, {0x1D006})), rc::DevicePropNotSupported);
+  EXPECT_EQ(Answer(Command(op::GetDevicePropDesc, id++, {0x1D006})), rc::ParameterNotSupported);
 
   // SetDevicePropValue whose data container belongs to another transaction or lies about its length.
   const std::uint32_t setId = id++;
@@ -124,7 +124,7 @@ TEST_F(RawCameraTest, ResetAbandonsTheTransactionWaitingForItsDataPhase) {
   ASSERT_EQ(Answer(Command(op::CanonInitiateReleaseControl, 1)), rc::OK);
   ASSERT_EQ(transport_->BulkOut(Command(op::SetDevicePropValue, 2, {ptp::prop::Quality}), 1s), ptp::LinkStatus::Ok);
   ASSERT_EQ(transport_->Reset(), ptp::LinkStatus::Ok);
-  EXPECT_EQ(Answer(Command(op::CanonKeepDeviceOn, 3)), rc::OK);
+  EXPECT_EQ(Answer(Command(kSimpleOperation, 3)), rc::OK);
   EXPECT_EQ(camera_->PropertyValue(ptp::prop::Quality), 3);
 }
 

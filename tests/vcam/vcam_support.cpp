@@ -115,7 +115,12 @@ void CameraTest::OpenCamera(const CameraSpec& spec) {
   ASSERT_TRUE(session_->Open().ok());
 }
 
-void CameraTest::StartReleaseControl() { ASSERT_TRUE(Run(ptp::op::CanonInitiateReleaseControl).ok()); }
+void CameraTest::StartReleaseControl() {
+  ASSERT_TRUE(Run(ptp::op::CanonInitiateReleaseControl).ok());
+  const auto changed = NextEvent();
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->code, ptp::ev::StorageInfoChanged);
+}
 
 ptp::Result CameraTest::Run(std::uint16_t code, std::vector<std::uint32_t> params) {
   return session_->Run(code, params);

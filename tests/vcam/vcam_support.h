@@ -29,6 +29,9 @@ struct Decoded {
   std::uint32_t height = 0;
   std::vector<std::uint8_t> pixels;
 };
+// A transaction without a data phase that every model lists and answers in or out of release control.
+inline constexpr std::uint16_t kSimpleOperation = ptp::op::GetNumObjects;
+
 // Decodes a JPEG with libjpeg; nullopt when it is not a valid JPEG.
 std::optional<Decoded> DecodeJpeg(std::span<const std::uint8_t> jpeg);
 // Mean absolute difference per channel value of two decoded pictures of the same size.
@@ -63,7 +66,7 @@ class CameraTest : public ::testing::Test {
 
   // Attaches a camera with `spec` and opens a session to it.
   void OpenCamera(const CameraSpec& spec);
-  // Opens a session and turns release control on.
+  // Turns release control on and waits for the camera's event that it is in its new mode.
   void StartReleaseControl();
 
   ptp::Result Run(std::uint16_t code, std::vector<std::uint32_t> params = {});

@@ -1,9 +1,9 @@
 #pragma once
 // The camera properties LUM knows, in one table: each property's code, PTP data type, the SDK's name in the
-// device report, its name and value names in the default definitions (props.xml), the control that shows
-// it and how a virtual camera offers it. Plain data without any toolkit, so that every layer includes it
-// and takes the columns it needs: sdk/ the codes and the virtual camera's properties, camera/ the report's
-// names and the default definitions, app/ the controls (its resource ids are these numbers).
+// device report, its name and value names in the default definitions (props.xml) and the control that shows
+// it. Plain data without any toolkit, so that every layer includes it and takes the columns it needs: sdk/
+// the codes and data types, camera/ the report's names and the default definitions, app/ the controls (its
+// resource ids are these numbers). What a virtual camera offers is its model's (sdk/virtual/models/).
 //
 // A new property is one row in kProperties (ascending code), with its value list above it when it has one,
 // and a named code in `prop` when code refers to it by name.
@@ -63,17 +63,17 @@ inline constexpr std::uint16_t ExposureComp = 0xD01F;
 inline constexpr std::uint16_t FlashComp = 0xD020;
 inline constexpr std::uint16_t CaptureTransferMode = 0xD029;
 inline constexpr std::uint16_t ZoomPosition = 0xD02A;
+inline constexpr std::uint16_t SupportedSizes = 0xD02C;
 inline constexpr std::uint16_t PhotoEffect = 0xD040;
 inline constexpr std::uint16_t AfLight = 0xD041;
 inline constexpr std::uint16_t EventRouting = 0xD045;
 }  // namespace prop
 
-// One value of a property: its number, its name in the default definitions (empty: props.xml names it
-// not) and whether a virtual camera offers it.
+// One value of a property: its number and its name in the default definitions (empty: props.xml names it
+// not).
 struct Value {
   std::int64_t number;
   const char* name = "";
-  bool onVirtualCamera = true;
 };
 
 enum class ControlKind { ComboBox, Slider };
@@ -86,15 +86,6 @@ struct Control {
   int pageOrder = 0;
 };
 
-// How a virtual camera offers a property.
-enum class Offer {
-  None,       // it has not got it
-  List,       // writable, an enumeration of the values marked onVirtualCamera
-  ReadOnly,   // its default only, without a form
-  Free,       // writable without a form; the virtual camera checks a value by the property's own rule
-  ZoomRange,  // writable, a range from 0 to the zoom top of the camera's model in steps of 1
-};
-
 struct Property {
   std::uint16_t code;
   const char* reportName = nullptr;  // the SDK's symbolic name, as the device report lists it; null: left out
@@ -102,18 +93,15 @@ struct Property {
   const char* name = nullptr;          // the name in the default definitions; null: props.xml defines it not
   std::span<const Value> values = {};  // a named list in props.xml; a range when none of them has a name
   Control control = {};
-  Offer offer = Offer::None;        // on a virtual camera
-  std::int64_t factoryDefault = 0;  // on a virtual camera
 };
 
 namespace values {
 
 // clang-format off
 inline constexpr Value kQuality[] = {
-    {5, "Наилучшее"}, {3, "Высокое"}, {2, "Обычное"}, {1, "Экономичное"}, {4, "Без потерь", false}};
+    {5, "Наилучшее"}, {3, "Высокое"}, {2, "Обычное"}, {1, "Экономичное"}, {4, "Без потерь"}};
 inline constexpr Value kImageSize[] = {
     {0, "Большой"}, {1, "Средний 1"}, {3, "Средний 2"}, {7, "Средний 3"}, {2, "Маленький"}};
-inline constexpr Value kSelfTimer[] = {{0}, {20}, {100}};  // tenths of a second
 inline constexpr Value kFlash[] = {{0, "Выключена"},
                                    {1, "Авто"},
                                    {2, "Включена"},
@@ -122,7 +110,7 @@ inline constexpr Value kFlash[] = {{0, "Выключена"},
                                    {5, "Авто с уменьшением красных глаз"},
                                    {6, "Включена с уменьшением красных глаз"}};
 // 1 program, 2 shutter priority, 3 aperture priority, 4 manual.
-inline constexpr Value kExposureMode[] = {{0, "Авто", false},
+inline constexpr Value kExposureMode[] = {{0, "Авто"},
                                           {1, "Программа (P)"},
                                           {2, "Приоритет выдержки (Tv)"},
                                           {3, "Приоритет диафрагмы (Av)"},
@@ -145,12 +133,12 @@ inline constexpr Value kWhiteBalance[] = {{0, "Авто"},
                                           {3, "Лампы накаливания"},
                                           {4, "Лампы дневного света"},
                                           {7, "Лампы дневного света H"},
-                                          {5, "Вспышка", false},
+                                          {5, "Вспышка"},
                                           {6, "Ручной"},
-                                          {15, "Ручной 1", false},
-                                          {16, "Ручной 2", false},
+                                          {15, "Ручной 1"},
+                                          {16, "Ручной 2"},
                                           {9, "Цветовая температура"}};
-inline constexpr Value kIso[] = {{0, "Авто"},   {0x40, "50", false}, {0x43, "64", false},
+inline constexpr Value kIso[] = {{0, "Авто"},   {0x40, "50"}, {0x43, "64"},
                                  {0x45, "80"},  {0x48, "100"},       {0x50, "200"},
                                  {0x58, "400"}, {0x60, "800"},       {0x68, "1600"}};
 inline constexpr Value kAv[] = {{0x20, "f/2.8"}, {0x23, "f/3.2"}, {0x25, "f/3.5"}, {0x28, "f/4"},
@@ -168,9 +156,6 @@ inline constexpr Value kCompensation[] = {{0x08, "+2"},     {0x0B, "+1 2/3"}, {0
 inline constexpr Value kPhotoEffect[] = {{0, "Выключен"}, {1, "Яркий"}, {2, "Нейтральный"},
                                          {3, "Мягкий"},   {4, "Сепия"}, {5, "Чёрно-белый"}};
 inline constexpr Value kAfLight[] = {{0, "Выключена"}, {1, "Включена"}};
-// Event routing, 1 to 7 as real cameras list it (4 current): 7 puts events only in the check-event queue
-// (0x9013), the others in both that queue and the interrupt endpoint.
-inline constexpr Value kEventRouting[] = {{1}, {2}, {3}, {4}, {5}, {6}, {7}};
 // clang-format on
 
 }  // namespace values
@@ -178,35 +163,30 @@ inline constexpr Value kEventRouting[] = {{1}, {2}, {3}, {4}, {5}, {6}, {7}};
 using enum ControlKind;
 using enum DataType;
 
-// In ascending code: code, report name, data type, definition name, values, control (id, kind, page order),
-// the virtual camera's offer and default. The report's names are spelled exactly as the SDK spells them,
-// misspellings included.
+// In ascending code: code, report name, data type, definition name, values, control (id, kind, page order).
+// The report's names are spelled exactly as the SDK spells them, misspellings included.
 // clang-format off
 inline constexpr Property kProperties[] = {
     {0xD001, "prPTP_DEV_PROP_BUZZER"},
-    {prop::BatteryKind, "prPTP_DEV_PROP_BATTERY_KIND", UInt16, nullptr, {}, {}, Offer::ReadOnly, 5},  // alkaline
-    {prop::BatteryStatus, "prPTP_DEV_PROP_BATTERY_STATUS", UInt32, nullptr, {}, {}, Offer::ReadOnly, 1},  // normal
-    {prop::Quality, "prPTP_DEV_PROP_COMP_QUALITY", UInt8, "Качество", values::kQuality, {2214, ComboBox, 7},
-     Offer::List, 3},
+    {prop::BatteryKind, "prPTP_DEV_PROP_BATTERY_KIND", UInt16},
+    {prop::BatteryStatus, "prPTP_DEV_PROP_BATTERY_STATUS", UInt32},
+    {prop::Quality, "prPTP_DEV_PROP_COMP_QUALITY", UInt8, "Качество", values::kQuality, {2214, ComboBox, 7}},
     {0xD007, "prPTP_DEV_PROP_FULLVIEW_FILE_FORMAT"},
-    {prop::ImageSize, "prPTP_DEV_PROP_IMAGE_SIZE", UInt8, "Размер снимка", values::kImageSize, {2213, ComboBox, 5},
-     Offer::List, 0},
-    {prop::SelfTimer, "prPTP_DEV_PROP_SELFTIMER", UInt16, nullptr, values::kSelfTimer, {}, Offer::List, 0},
-    {prop::Flash, "prPTP_DEV_PROP_STROBE_SETTING", UInt8, "Вспышка", values::kFlash, {2209, ComboBox, 11},
-     Offer::List, 1},
+    {prop::ImageSize, "prPTP_DEV_PROP_IMAGE_SIZE", UInt8, "Размер снимка", values::kImageSize, {2213, ComboBox, 5}},
+    {prop::SelfTimer, "prPTP_DEV_PROP_SELFTIMER", UInt16},
+    {prop::Flash, "prPTP_DEV_PROP_STROBE_SETTING", UInt8, "Вспышка", values::kFlash, {2209, ComboBox, 11}},
     {0xD00B, "prPTP_DEV_PROP_BEEP"},
     {prop::ExposureMode, "prPTP_DEV_PROP_EXPOSURE_MODE", UInt8, "Режим съёмки", values::kExposureMode,
-     {2205, ComboBox, 6}, Offer::List, 1},
+     {2205, ComboBox, 6}},
     {0xD00D, "prPTP_DEV_PROP_IMAGE_MODE"},
     {0xD00E, "prPTP_DEV_PROP_DRIVE_MODE"},
     {0xD00F, "prPTP_DEV_PROP_EZOOM"},
-    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, "Замер экспозиции", values::kMetering, {}, Offer::List, 3},
-    {prop::AfDistance, "prPTP_DEV_PROP_AF_DISTANCE", UInt8, "Фокусировка", values::kAfDistance, {2211, ComboBox, 13},
-     Offer::List, 1},
+    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, "Замер экспозиции", values::kMetering, {}},
+    {prop::AfDistance, "prPTP_DEV_PROP_AF_DISTANCE", UInt8, "Фокусировка", values::kAfDistance, {2211, ComboBox, 13}},
     {prop::FocusPoint, "prPTP_DEV_PROP_FOCUS_POINT_SETTING", UInt16, "Точка фокусировки", values::kFocusPoint,
-     {2210, ComboBox, 12}, Offer::List, 0x3001},
+     {2210, ComboBox, 12}},
     {prop::WhiteBalance, "prPTP_DEV_PROP_WB_SETTING", UInt8, "Баланс белого", values::kWhiteBalance,
-     {2207, ComboBox, 9}, Offer::List, 0},
+     {2207, ComboBox, 9}},
     {0xD014, "prPTP_DEV_PROP_SLOW_SHUTTER_SETTING"},
     {0xD015, "prPTP_DEV_PROP_AF_MODE"},
     {0xD016, "prPTP_DEV_PROP_IMAGE_STABILIZATION"},
@@ -215,13 +195,13 @@ inline constexpr Property kProperties[] = {
     {0xD019, "prPTP_DEV_PROP_SHARPNESS"},
     {0xD01A, "prPTP_DEV_PROP_SENSITIVITY"},
     {0xD01B, "prPTP_DEV_PROP_PARAMETER_SET"},
-    {prop::Iso, "prPTP_DEV_PROP_ISO", UInt16, "Чувствительность ISO", values::kIso, {2206, ComboBox, 8}, Offer::List, 0},
-    {prop::Av, "prPTP_DEV_PROP_AV", UInt16, "Диафрагма (Av)", values::kAv, {2204, Slider, 3}, Offer::List, 0x20},
-    {prop::Tv, "prPTP_DEV_PROP_TV", UInt16, "Выдержка (Tv)", values::kTv, {2201, Slider, 4}, Offer::List, 0x60},
+    {prop::Iso, "prPTP_DEV_PROP_ISO", UInt16, "Чувствительность ISO", values::kIso, {2206, ComboBox, 8}},
+    {prop::Av, "prPTP_DEV_PROP_AV", UInt16, "Диафрагма (Av)", values::kAv, {2204, Slider, 3}},
+    {prop::Tv, "prPTP_DEV_PROP_TV", UInt16, "Выдержка (Tv)", values::kTv, {2201, Slider, 4}},
     {prop::ExposureComp, "prPTP_DEV_PROP_EXPOSURE_COMP", UInt8, "Экспокоррекция", values::kCompensation,
-     {2202, Slider, 1}, Offer::List, 0x18},
+     {2202, Slider, 1}},
     {prop::FlashComp, "prPTP_DEV_PROP_FLASH_COMP", UInt8, "Коррекция вспышки", values::kCompensation,
-     {2203, Slider, 2}, Offer::List, 0x18},
+     {2203, Slider, 2}},
     {0xD021, "prPTP_DEV_PROP_AEB_EXPOSURE_COMP"},
     {0xD023, "prPTP_DEV_PROP_AV_OPEN"},
     {0xD024, "prPTP_DEV_PROP_AV_MAX"},
@@ -230,9 +210,9 @@ inline constexpr Property kProperties[] = {
     {0xD027, "prPTP_DEV_PROP_FOCAL_LENGTH_WIDE"},
     {0xD028, "prPTP_DEV_PROP_FOCAL_LENGTH_DENOMI"},
     // Bits: 2 the image to the computer, 4 the thumbnail kept, 8 the image kept on the camera.
-    {prop::CaptureTransferMode, "prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE", UInt16, nullptr, {}, {}, Offer::Free, 0x0008},
-    {prop::ZoomPosition, "prPTP_DEV_PROP_ZOOM_POS", UInt16, "Зум", {}, {2103, Slider, 0}, Offer::ZoomRange, 0},
-    {0xD02C, "prPTP_DEV_PROP_SUPPORTED_SIZE"},
+    {prop::CaptureTransferMode, "prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE", UInt16},
+    {prop::ZoomPosition, "prPTP_DEV_PROP_ZOOM_POS", UInt16, "Зум", {}, {2103, Slider, 0}},
+    {prop::SupportedSizes, "prPTP_DEV_PROP_SUPPORTED_SIZE"},
     {0xD02D, "prPTP_DEV_PROP_SUPPORTED_THUMB_SIZE"},
     {0xD031, "prPTP_DEV_PROP_FIRMWARE_VERSION"},
     {0xD032, "prPTP_DEV_PROP_CAMERA_MODEL_NAME"},
@@ -249,13 +229,13 @@ inline constexpr Property kProperties[] = {
     {0xD03E, "prPTP_DEV_PROP_FOCAL_LENGTH_OF_TELE"},
     {0xD03F, "prPTP_DEV_PROP_EZOOM_SIZE_OF_TELE"},
     {prop::PhotoEffect, "prPTP_DEV_PROP_PHOTO_EFFECT", UInt16, "Фотоэффект", values::kPhotoEffect,
-     {2208, ComboBox, 10}, Offer::List, 0},
+     {2208, ComboBox, 10}},
     {prop::AfLight, "prPTP_DEV_PROP_AF_LIGHT", UInt16, "Подсветка автофокуса", values::kAfLight,
-     {2212, ComboBox, 14}, Offer::List, 1},
+     {2212, ComboBox, 14}},
     {0xD042, "prPTP_DEV_PROP_FLASH_QUANTITY"},
     {0xD043, "prPTP_DEV_PROP_ROTATION_ANGLE"},
     {0xD044, "prPTP_DEV_PROP_ROTATION_SENCE"},
-    {prop::EventRouting, nullptr, UInt16, nullptr, values::kEventRouting, {}, Offer::List, 4},
+    {prop::EventRouting, nullptr, UInt16},
     {0xD048, "prPTP_DEV_PROP_IMEGE_FILE_SIZE"},
     {0xD049, "prPTP_DEV_PROP_CAMERA_MODEL_ID"},
 };
@@ -307,8 +287,8 @@ constexpr bool CheckTable() {
     if (p.control.id != 0 && std::count_if(std::begin(kProperties), std::end(kProperties),
                                            [&p](const Property& q) { return q.control.id == p.control.id; }) != 1)
       return false;
-    // A virtual camera's property and a definition have a data type.
-    if ((p.offer != Offer::None || p.name != nullptr) && p.type == DataType::Undefined) return false;
+    // A definition has a data type.
+    if (p.name != nullptr && p.type == DataType::Undefined) return false;
   }
   return true;
 }

@@ -120,6 +120,9 @@ class AccessTest : public ::testing::Test {
     spec.model = model;
     for (auto& [code, size] : spec.pictureSizes) size = {320, 240};
     spec.releaseDelay = std::chrono::milliseconds(5);
+    // The camera announces release control's new mode a moment after it starts; these tests compare the
+    // log line by line, where that event would land anywhere: it stays away.
+    spec.modeChangeDelay = std::chrono::hours(1);
     return testcams::Attach(spec);
   }
 

@@ -1,6 +1,7 @@
 // The device report through CamCtrl::PrintFullInfo, byte for byte against a fixture written from the report's
-// format and the virtual camera's declared DeviceInfo; the report without a camera object; a file that
-// cannot be created; the name tables' rules on a hand-made DeviceInfo.
+// format and the virtual SX100 IS's model (the codes the report's name table knows, in the camera's order);
+// the report without a camera object; a file that cannot be created; the name tables' rules on a hand-made
+// DeviceInfo.
 
 #include <system_error>
 
@@ -37,52 +38,82 @@ Serial number: CONN1
 
 ***operations supported by the camera device***
 prPTP_INITIATE_RELEASE_CONTROL: 0x9008
+prPTP_RC_CAPTURE: 0x901a
 prPTP_TERMINATE_RELEASE_CONTROL: 0x9009
 prPTP_RC_INITIATE_VIEW_FINDER: 0x900b
-prPTP_RC_TERMINATE_VIEW_FINDER: 0x900c
 prPTP_RC_RELEASE_DO_AE_AF_AWB: 0x900d
+prPTP_RC_TERMINATE_VIEW_FINDER: 0x900c
 prPTP_RC_FOCUS_LOCK: 0x9014
 prPTP_RC_FOCUS_UNLOCK: 0x9015
-prPTP_RC_CAPTURE: 0x901a
-prPTP_RC_GET_CHANGED_RELEASE_PARAMS_LIST: 0x9020
 
 ***events supported by the camera device***
 prPTP_DEVICE_PROP_CHANGED: 0x4006
+prPTP_CAPTURE_COMPLETE: 0x400d
+prPTP_SHUTDOWN_CF_GATE_WAS_OPENED: 0xc001
+prPTP_RESET_HW_ERROR: 0xc005
 prPTP_FULL_VIEW_RELEASED: 0xc008
 prPTP_THUMBNAIL_RELEASED: 0xc009
 prPTP_CHANGE_BATTERY_STATUS: 0xc00a
+prPTP_PUSHED_RELEASE_SW: 0xc00b
 prPTP_RC_PROP_CHANGED: 0xc00c
+prPTP_RC_ROTATION_ANGLE_CHANGED: 0xc00d
 prPTP_RC_CHANGED_BY_CAM_UI: 0xc00e
 
 ***properties supported by the camera device***)";
 
-// Under release control the camera lists all its properties; otherwise only the battery ones (and one
-// the name table does not know).
+// The SX100 IS (sdk/virtual/models/sx100is.model) in its own order, the codes the name table knows: under
+// release control all its properties, before it the few it lists then.
 const std::string kPropertiesAll = R"(
 prPTP_DEV_PROP_BATTERY_KIND: 0xd002
 prPTP_DEV_PROP_BATTERY_STATUS: 0xd003
-prPTP_DEV_PROP_COMP_QUALITY: 0xd006
-prPTP_DEV_PROP_IMAGE_SIZE: 0xd008
-prPTP_DEV_PROP_SELFTIMER: 0xd009
+prPTP_DEV_PROP_CAMERA_TIME: 0xd034
+prPTP_DEV_PROP_SUPPORTED_THUMB_SIZE: 0xd02d
+prPTP_DEV_PROP_IMEGE_FILE_SIZE: 0xd048
+prPTP_DEV_PROP_SUPPORTED_SIZE: 0xd02c
+prPTP_DEV_PROP_CAMERA_MODEL_ID: 0xd049
+prPTP_DEV_PROP_CAMERA_MODEL_NAME: 0xd032
+prPTP_DEV_PROP_OWNER_NAME: 0xd033
+prPTP_DEV_PROP_FIRMWARE_VERSION: 0xd031
+prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE: 0xd029
 prPTP_DEV_PROP_STROBE_SETTING: 0xd00a
-prPTP_DEV_PROP_EXPOSURE_MODE: 0xd00c
+prPTP_DEV_PROP_FLASH_QUANTITY: 0xd042
+prPTP_DEV_PROP_FLASH_COMP: 0xd020
+prPTP_DEV_PROP_COMP_QUALITY: 0xd006
+prPTP_DEV_PROP_FULLVIEW_FILE_FORMAT: 0xd007
+prPTP_DEV_PROP_IMAGE_SIZE: 0xd008
+prPTP_DEV_PROP_DRIVE_MODE: 0xd00e
 prPTP_DEV_PROP_ML_WEI_MODE: 0xd010
 prPTP_DEV_PROP_AF_DISTANCE: 0xd011
 prPTP_DEV_PROP_FOCUS_POINT_SETTING: 0xd012
 prPTP_DEV_PROP_WB_SETTING: 0xd013
 prPTP_DEV_PROP_ISO: 0xd01c
+prPTP_DEV_PROP_EXPOSURE_COMP: 0xd01f
+prPTP_DEV_PROP_AF_LIGHT: 0xd041
+prPTP_DEV_PROP_ROTATION_SENCE: 0xd044
+prPTP_DEV_PROP_EXPOSURE_MODE: 0xd00c
 prPTP_DEV_PROP_AV: 0xd01d
 prPTP_DEV_PROP_TV: 0xd01e
-prPTP_DEV_PROP_EXPOSURE_COMP: 0xd01f
-prPTP_DEV_PROP_FLASH_COMP: 0xd020
-prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE: 0xd029
 prPTP_DEV_PROP_ZOOM_POS: 0xd02a
-prPTP_DEV_PROP_PHOTO_EFFECT: 0xd040
-prPTP_DEV_PROP_AF_LIGHT: 0xd041)";
+prPTP_DEV_PROP_CAMERA_OUTPUT: 0xd036
+prPTP_DEV_PROP_DISP_AV: 0xd037
+prPTP_DEV_PROP_AV_OPEN_APEX: 0xd038
+prPTP_DEV_PROP_EZOOM_SIZE: 0xd039
+prPTP_DEV_PROP_DISP_AV_MAX: 0xd03b
+prPTP_DEV_PROP_AV_MAX_APEX: 0xd03c
+prPTP_DEV_PROP_EZOOM_START_POS: 0xd03d
+prPTP_DEV_PROP_ROTATION_ANGLE: 0xd043)";
 
 const std::string kPropertiesBasic = R"(
 prPTP_DEV_PROP_BATTERY_KIND: 0xd002
-prPTP_DEV_PROP_BATTERY_STATUS: 0xd003)";
+prPTP_DEV_PROP_BATTERY_STATUS: 0xd003
+prPTP_DEV_PROP_CAMERA_TIME: 0xd034
+prPTP_DEV_PROP_SUPPORTED_THUMB_SIZE: 0xd02d
+prPTP_DEV_PROP_IMEGE_FILE_SIZE: 0xd048
+prPTP_DEV_PROP_SUPPORTED_SIZE: 0xd02c
+prPTP_DEV_PROP_CAMERA_MODEL_ID: 0xd049
+prPTP_DEV_PROP_CAMERA_MODEL_NAME: 0xd032
+prPTP_DEV_PROP_OWNER_NAME: 0xd033
+prPTP_DEV_PROP_FIRMWARE_VERSION: 0xd031)";
 
 const std::string kFormats = R"(
 

@@ -3,21 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <thread>
 
+#include "catalog/properties.h"
 #include "platform/message_loop.h"
 #include "properties/definitions_file.h"
 #include "properties/property_description.h"
 #include "property_test_support.h"
+#include "ptp/datasets.h"
 
 namespace camera::proptest {
 namespace {
 
 namespace prop = ptp::prop;
+// The SX100 IS (sdk/virtual/models/sx100is.model): white balance 0 1 2 3 4 7 6 (current 0), AF light 1 0
+// (current 1), zoom 0 to 28, no list of changed release parameters (0x9020).
 using ManagerTest = CameraTest;
+// The G9 lists the changed release parameters: the manager refreshes what a write changed with it.
+class RefreshingManagerTest : public CameraTest {
+ protected:
+  vcam::CameraSpec Model() const override { return vcam::ModelSpecs()[1]; }
+};
 
 const auto kWhiteBalanceNames = [] {
-  return NamedList(kUInt8, {{0, L"Авто"}, {1, L"Дневной свет"}, {2, L"Облачно"}, {9, L"Цвет. температура"}},
+  return NamedList(kUInt8, {{0, L"Авто"}, {1, L"Дневной свет"}, {2, L"Облачно"}, {7, L"Лампы дневного света H"}},
                    L"Баланс белого");
 };
 
@@ -25,9 +36,9 @@ TEST_F(ManagerTest, BindsAListIntoAComboBoxAndWritesTheChoice) {
   SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
   Combo combo;
   ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
-  // The camera offers 0, 1, 2, 3, 4, 7, 6, 9: the named ones remain, in the camera's order.
+  // The camera offers 0, 1, 2, 3, 4, 7, 6: the named ones remain, in the camera's order.
   EXPECT_EQ(ItemTexts(combo),
-            (std::vector<std::u16string>{u"Авто", u"Дневной свет", u"Облачно", u"Цвет. температура"}));
+            (std::vector<std::u16string>{u"Авто", u"Дневной свет", u"Облачно", u"Лампы дневного света H"}));
   std::vector<LRESULT> data;
   for (const auto& item : combo->Items()) data.push_back(item.data);
   EXPECT_EQ(data, (std::vector<LRESULT>{0, 1, 2, 3}));
@@ -36,7 +47,7 @@ TEST_F(ManagerTest, BindsAListIntoAComboBoxAndWritesTheChoice) {
 
   platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 3, 0);
   EXPECT_TRUE(manager_.CorrectProperty(combo.handle));
-  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 9);
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 7);
 }
 
 TEST_F(ManagerTest, BindingOutcomes) {
@@ -58,7 +69,7 @@ TEST_F(ManagerTest, BindingOutcomes) {
        false, true, {u"Д", u"О"}, -1, true},
       {"no value named", prop::WhiteBalance, {{prop::WhiteBalance, NamedList(kUInt8, {{5, L"нет"}})}}, false, true, {},
        -1, false},
-      {"the file names a range", prop::AfLight, {{prop::AfLight, NamedRange(kUInt16)}}, false, true, {u"", u""}, 1,
+      {"the file names a range", prop::AfLight, {{prop::AfLight, NamedRange(kUInt16)}}, false, true, {u"", u""}, 0,
        true},
       {"a range bound to a combo box", prop::ZoomPosition, {{prop::ZoomPosition, NamedRange(kUInt16)}}, false, true, {},
        -1, true},
@@ -93,16 +104,16 @@ TEST_F(ManagerTest, BindsRangesAndListsIntoSliders) {
   ASSERT_TRUE(manager_.BindToSlider(prop::AfLight, light.handle));
   ASSERT_TRUE(manager_.BindToSlider(prop::Iso, iso.handle));
   EXPECT_EQ(zoom->Snapshot(), (platform::ReferenceTrackbar::State{0, 0, camera_->Spec().zoomMax, 1, 1}));
-  EXPECT_EQ(light->Snapshot(), (platform::ReferenceTrackbar::State{1, 0, 1, 1, 1}));
+  EXPECT_EQ(light->Snapshot(), (platform::ReferenceTrackbar::State{0, 0, 1, 1, 1}));  // 1, first in its list
   // ISO is automatic (0), which is not named: the slider is told the count, one past the last position.
   EXPECT_EQ(iso->Log().back(), "0x405 1 2");
   // Each position's name: from the definitions, or the value itself for a range.
-  EXPECT_EQ(light->ValueNames(), (std::vector<std::u16string>{u"Выкл.", u"Вкл."}));
+  EXPECT_EQ(light->ValueNames(), (std::vector<std::u16string>{u"Вкл.", u"Выкл."}));
   EXPECT_EQ(iso->ValueNames(), (std::vector<std::u16string>{u"100", u"200"}));
   const auto zoomNames = zoom->ValueNames();
   ASSERT_EQ(zoomNames.size(), camera_->Spec().zoomMax + 1u);
   EXPECT_EQ(zoomNames.front(), u"0x0");
-  EXPECT_EQ(zoomNames.back(), u"0x9");
+  EXPECT_EQ(zoomNames.back(), u"0x1c");
 
   platform::SendMessage(zoom.handle, platform::TBM_SETPOS, 1, 4);
   EXPECT_TRUE(manager_.CorrectProperty(zoom.handle));
@@ -112,7 +123,7 @@ TEST_F(ManagerTest, BindsRangesAndListsIntoSliders) {
   EXPECT_EQ(camera_->PropertyValue(prop::Iso), 0x50);
 }
 
-TEST_F(ManagerTest, ApplyingRefreshesWhatTheCameraChangedWithIt) {
+TEST_F(RefreshingManagerTest, ApplyingRefreshesWhatTheCameraChangedWithIt) {
   const auto shipped = ShippedDefinitionsFile();
   ReadDefinitions(shipped);
   Combo mode, av, tv, quality;
@@ -133,6 +144,7 @@ TEST_F(ManagerTest, ApplyingRefreshesWhatTheCameraChangedWithIt) {
     EXPECT_FALSE(ItemTexts(*combo).empty());
     EXPECT_NE((*combo)->Selection(), -1);
   }
+  ASSERT_FALSE(ItemTexts(av).empty());
   EXPECT_EQ(ItemTexts(av).front(), u"f/2.8");
   EXPECT_TRUE(quality->Log().empty());  // not changed, not refilled
 }
@@ -210,13 +222,13 @@ TEST_F(ManagerTest, AReloadKeepsTheControlUsableWhenItCannotUseTheDefinitionOrTh
 
   SetDefinitions({});  // the editor removed the definition: the camera's values are offered unnamed
   reloadOnEventThread();
-  EXPECT_EQ(combo->Items().size(), 8u);
+  EXPECT_EQ(combo->Items().size(), 7u);
   EXPECT_EQ(combo->Selection(), 0);
 
   platform::EnableWindow(combo.handle, false);
   camera_->RefuseProperty(prop::WhiteBalance);  // the description fails: old contents, enabled
   reloadOnEventThread();
-  EXPECT_EQ(combo->Items().size(), 8u);
+  EXPECT_EQ(combo->Items().size(), 7u);
   EXPECT_TRUE(combo->Enabled());
 }
 
@@ -242,14 +254,14 @@ TEST_F(ManagerTest, BindingAgainAfterAnEditRefillsTheBindingThatWritesTheValue) 
   Combo unbound;
   ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
   // The editor renames one value and drops another.
-  SetDefinitions({{prop::WhiteBalance, NamedList(kUInt8, {{0, L"Авто"}, {2, L"Тучи"}, {9, L"Кельвины"}})},
+  SetDefinitions({{prop::WhiteBalance, NamedList(kUInt8, {{0, L"Авто"}, {2, L"Тучи"}, {7, L"Лампы H"}})},
                   {prop::Iso, NamedList(kUInt16, {{0, L"Авто"}})}});
   EXPECT_TRUE(manager_.RebindToComboBox(prop::WhiteBalance, combo.handle));
-  EXPECT_EQ(ItemTexts(combo), (std::vector<std::u16string>{u"Авто", u"Тучи", u"Кельвины"}));
+  EXPECT_EQ(ItemTexts(combo), (std::vector<std::u16string>{u"Авто", u"Тучи", u"Лампы H"}));
   // The item shown is the value written: the old binding took the new list.
   platform::SendMessage(combo.handle, platform::CB_SETCURSEL, 2, 0);
   EXPECT_TRUE(manager_.CorrectProperty(combo.handle));
-  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 9);
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 7);
   std::uint32_t size = 0;
   manager_.SaveState(nullptr, size);
   EXPECT_EQ(size, 7u);  // still one binding
@@ -306,27 +318,43 @@ TEST_F(ManagerTest, NothingHappensWithoutACameraHandle) {
   handle_.store(handle);
 }
 
-TEST_F(ManagerTest, AllFifteenPropertiesBindWithTheShippedDefinitions) {
+// The shipped definitions with a real camera's lists, in each exposure mode: a property the camera offers
+// values for binds enabled with every offered value that props.xml names and the current one selected; one
+// the camera lists without a choice (the aperture in P) binds disabled; one it does not list does not bind.
+TEST_F(RefreshingManagerTest, ThePageBindsWithTheShippedDefinitionsInEveryExposureMode) {
   ReadDefinitions(ShippedDefinitionsFile());
-  ASSERT_TRUE(SetOnCamera(prop::ExposureMode, {4}));  // manual: aperture and shutter speed are offered too
   const std::uint16_t comboCodes[] = {prop::Quality,     prop::ImageSize,  prop::Flash,        prop::ExposureMode,
                                       prop::AfDistance,  prop::FocusPoint, prop::WhiteBalance, prop::Iso,
                                       prop::Av,          prop::Tv,         prop::ExposureComp, prop::FlashComp,
                                       prop::PhotoEffect, prop::AfLight};
-  for (const std::uint16_t code : comboCodes) {
-    SCOPED_TRACE(code);
-    Combo combo;
-    ASSERT_TRUE(manager_.BindToComboBox(code, combo.handle));
-    std::uint32_t size = 0;
-    ASSERT_EQ(PR_GetDevicePropDesc(handle_.load(), code, &size, nullptr) & prSIZE_QUERY_MASK, prSIZE_QUERY_MASK);
-    std::vector<std::uint8_t> description(size);
-    ASSERT_EQ(PR_GetDevicePropDesc(handle_.load(), code, &size, description.data()), prOK);
-    const auto offered = BuildDefinition(description);
-    ASSERT_TRUE(offered);
-    // Every value the camera offers is named, and its current value is selected.
-    EXPECT_EQ(combo->Items().size(), dynamic_cast<const PropertyDefinitionEnum&>(*offered).m_availProps.size());
-    EXPECT_NE(combo->Selection(), -1);
-    EXPECT_TRUE(combo->Enabled());
+  const auto& listed = camera_->Spec().modelData->properties;
+  for (const std::uint8_t mode : {1, 2, 3, 4}) {
+    ASSERT_TRUE(SetOnCamera(prop::ExposureMode, {mode}));
+    for (const std::uint16_t code : comboCodes) {
+      SCOPED_TRACE(testing::Message() << "mode " << int{mode} << " property " << std::hex << code);
+      Combo combo;
+      const bool lists = std::find(listed.begin(), listed.end(), code) != listed.end();
+      ASSERT_EQ(manager_.BindToComboBox(code, combo.handle), lists);
+      if (!lists) continue;
+      std::uint32_t size = 0;
+      ASSERT_EQ(PR_GetDevicePropDesc(handle_.load(), code, &size, nullptr) & prSIZE_QUERY_MASK, prSIZE_QUERY_MASK);
+      std::vector<std::uint8_t> description(size);
+      ASSERT_EQ(PR_GetDevicePropDesc(handle_.load(), code, &size, description.data()), prOK);
+      const auto parsed = ptp::ParseDevicePropDesc(description);
+      ASSERT_TRUE(parsed);
+      const catalog::Property* row = catalog::Find(code);
+      ASSERT_NE(row, nullptr);
+      std::set<std::int64_t> named;
+      for (const catalog::Value& value : row->values) named.insert(value.number);
+      std::size_t offeredAndNamed = 0;
+      for (const auto& value : parsed->enumeration)
+        offeredAndNamed += named.count(ptp::ValueAsInteger(parsed->dataType, value).value_or(-1));
+      EXPECT_EQ(combo->Items().size(), offeredAndNamed);
+      EXPECT_EQ(combo->Enabled(), offeredAndNamed > 0);
+      if (offeredAndNamed > 0) {
+        EXPECT_NE(combo->Selection(), -1);
+      }
+    }
   }
   Slider zoom;
   ASSERT_TRUE(manager_.BindToSlider(prop::ZoomPosition, zoom.handle));

@@ -254,15 +254,18 @@ class Description {
   std::vector<std::uint8_t> bytes_;
 };
 
-// A started SDK with one connected virtual camera under release control, and a property manager that
-// follows its handle. The manager's definitions are whatever the test puts into defMap.
+// A started SDK with one connected virtual camera under release control (the SX100 IS unless a fixture
+// chooses another model), and a property manager that follows its handle. The manager's definitions are
+// whatever the test puts into defMap.
 class CameraTest : public ::testing::Test {
  protected:
+  virtual vcam::CameraSpec Model() const { return {}; }
+
   void SetUp() override {
     LoadDefinitions();  // the process's one load happens now, not inside a test's definitions
     sdkcore::SetSessionTimeouts({std::chrono::milliseconds(3000), std::chrono::milliseconds(5000)});
     ASSERT_EQ(PR_StartSDK(), prOK);
-    vcam::CameraSpec spec;
+    vcam::CameraSpec spec = Model();
     for (auto& entry : spec.pictureSizes) entry.second = {320, 240};
     camera_ = testcams::Attach(spec);
     handle_.store(Connect(*camera_));
