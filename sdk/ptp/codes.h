@@ -96,4 +96,7 @@ inline constexpr std::uint16_t kFormatExifJpeg = 0x3801;
 inline constexpr std::uint32_t kCardStorageId = 0x00010001;  // the camera's memory card
 inline constexpr std::uint16_t kFormatCanonCrw = 0xB101;
 
+// The standard's device friendly name; PowerShots give their model string there.
+inline constexpr std::uint16_t kPropDeviceFriendlyName = 0xD402;
+
 }  // namespace ptp

@@ -45,6 +45,7 @@ CameraDevice::CameraDevice(CameraSpec spec, std::u16string internalName)
       internalName_(std::move(internalName)),
       attachedAt_(std::chrono::steady_clock::now()),
       state_(spec_.modelData, spec_.zoomMax) {
+  state_.properties.NameModel(spec_.model);
   if (!captureWorker_.Start([this] { CaptureLoop(); })) throw std::runtime_error("no capture worker thread");
 }
 

@@ -40,6 +40,14 @@ PropertyModel::PropertyModel(std::shared_ptr<const CameraModel> model, std::uint
 
 bool PropertyModel::Has(std::uint16_t code) const { return current_.count(code) != 0; }
 
+void PropertyModel::NameModel(const std::u16string& model) {
+  for (const std::uint16_t code : {ptp::prop::ModelName, ptp::kPropDeviceFriendlyName}) {
+    const auto row = model_->descriptions.find(code);
+    if (row != model_->descriptions.end() && row->second.type == ptp::DataType::String)
+      current_[code] = ptp::MakeStringValue(model);
+  }
+}
+
 const ModelProperty* PropertyModel::RowInMode(std::uint16_t code, std::optional<std::int64_t> mode) const {
   if (mode) {
     if (const auto inMode = model_->modeDescriptions.find(*mode); inMode != model_->modeDescriptions.end()) {

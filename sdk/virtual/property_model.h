@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ptp/datasets.h"
@@ -21,6 +22,8 @@ class PropertyModel {
   PropertyModel(std::shared_ptr<const CameraModel> model, std::uint16_t zoomMax);
 
   bool Has(std::uint16_t code) const;
+  // The camera's model name properties (0xD032, 0xD402) say `model`, as its DeviceInfo does.
+  void NameModel(const std::u16string& model);
 
   // The description as the camera reports it now: in some exposure modes the camera offers other values,
   // or none.

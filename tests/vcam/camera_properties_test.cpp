@@ -211,6 +211,20 @@ TEST_F(CameraProperties, ReleaseControlStartsOnceAndAnnouncesTheNewMode) {
   StartReleaseControl();
 }
 
+// A later model without the extension: no vendor operation is listed and each is unknown; its model
+// name reads the same in the DeviceInfo and in the name properties.
+TEST_F(CameraProperties, ACameraWithoutReleaseControlListsNoneOfItAndNamesItselfThroughout) {
+  OpenCamera(ModelWithoutRemoteControl());
+  const auto info = DeviceInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->model, u"Canon PowerShot SX200 IS");
+  EXPECT_TRUE(std::none_of(info->operations.begin(), info->operations.end(),
+                           [](std::uint16_t code) { return (code & 0xF000) == 0x9000; }));
+  EXPECT_EQ(Run(op::CanonInitiateReleaseControl).code, rc::CanonUnknownCommand);
+  for (const std::uint16_t code : {prop::ModelName, ptp::kPropDeviceFriendlyName})
+    EXPECT_EQ(Describe(code)->current, ptp::MakeStringValue(u"Canon PowerShot SX200 IS")) << std::hex << code;
+}
+
 // Operations the model does not list are unknown to the camera: Canon's answer for its vendor codes, the
 // standard's for others. Keep-alive (0x9003) is listed by the A95 and S60, not by the later models.
 TEST_F(CameraProperties, OperationsAreAnsweredAsTheModelListsThem) {

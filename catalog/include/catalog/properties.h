@@ -64,6 +64,7 @@ inline constexpr std::uint16_t FlashComp = 0xD020;
 inline constexpr std::uint16_t CaptureTransferMode = 0xD029;
 inline constexpr std::uint16_t ZoomPosition = 0xD02A;
 inline constexpr std::uint16_t SupportedSizes = 0xD02C;
+inline constexpr std::uint16_t ModelName = 0xD032;
 inline constexpr std::uint16_t PhotoEffect = 0xD040;
 inline constexpr std::uint16_t AfLight = 0xD041;
 inline constexpr std::uint16_t EventRouting = 0xD045;
@@ -215,7 +216,7 @@ inline constexpr Property kProperties[] = {
     {prop::SupportedSizes, "prPTP_DEV_PROP_SUPPORTED_SIZE"},
     {0xD02D, "prPTP_DEV_PROP_SUPPORTED_THUMB_SIZE"},
     {0xD031, "prPTP_DEV_PROP_FIRMWARE_VERSION"},
-    {0xD032, "prPTP_DEV_PROP_CAMERA_MODEL_NAME"},
+    {prop::ModelName, "prPTP_DEV_PROP_CAMERA_MODEL_NAME"},
     {0xD033, "prPTP_DEV_PROP_OWNER_NAME"},
     {0xD034, "prPTP_DEV_PROP_CAMERA_TIME"},
     {0xD036, "prPTP_DEV_PROP_CAMERA_OUTPUT"},

@@ -166,10 +166,12 @@ TEST_F(ManagerTest, AFailedApplyStillRefreshesAndAnInvalidChoiceWritesNothing) {
     platform::SendMessage(combo.handle, platform::CB_SETCURSEL, c.selection, 0);
     if (c.injected != 0) camera_->InjectResponse(ptp::op::SetDevicePropValue, c.injected);
     const int writes = camera_->OperationCount(ptp::op::SetDevicePropValue);
-    const int refreshes = camera_->OperationCount(ptp::op::CanonGetChangedReleaseParams);
+    const int reads = camera_->OperationCount(ptp::op::GetDevicePropDesc);
     EXPECT_FALSE(manager_.CorrectProperty(combo.handle));
     EXPECT_EQ(camera_->OperationCount(ptp::op::SetDevicePropValue) - writes, c.writes);
-    EXPECT_GT(camera_->OperationCount(ptp::op::CanonGetChangedReleaseParams), refreshes);
+    // The SX100 IS keeps no list of changed parameters: the refresh reads the bound property again.
+    EXPECT_EQ(camera_->OperationCount(ptp::op::CanonGetChangedReleaseParams), 0);
+    EXPECT_GT(camera_->OperationCount(ptp::op::GetDevicePropDesc), reads);
     EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 0);
   }
   Combo unbound;
@@ -244,8 +246,9 @@ TEST_F(ManagerTest, AControlBoundTwiceIsFoundByItsFirstBindingAndSavedTwice) {
   EXPECT_FALSE(manager_.SaveState(nullptr, size));
   std::vector<std::uint8_t> blob(size);
   ASSERT_TRUE(manager_.SaveState(blob.data(), size));
-  // The first binding took the choice; the second still holds what it read when it was bound.
-  EXPECT_EQ(blob, (std::vector<std::uint8_t>{0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 0}));
+  // The first binding took the choice; the refresh after it (every binding, as the SX100 IS lists no
+  // changes) read it into the second too.
+  EXPECT_EQ(blob, (std::vector<std::uint8_t>{0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 1}));
 }
 
 TEST_F(ManagerTest, BindingAgainAfterAnEditRefillsTheBindingThatWritesTheValue) {
