@@ -182,6 +182,33 @@ TEST_P(LumctlOnBus, PreviewFramesAreJpegFiles) {
   }
 }
 
+// Each virtual model, as the camera list orders them (SX100 IS, G9, S5 IS, A640, A95, S60), is driven end to
+// end: a property written and read back, a picture and live-view frames.
+TEST_P(LumctlOnBus, EveryModelSetsShootsAndPreviews) {
+  constexpr int kModels = 6;
+  const std::string lumctl = "'" + std::string(LUMCTL_PROGRAM) + "' --home '" + home().string() + "' -c $i ";
+  const std::string folder = "'" + pictures().string() + "'/$i";
+  const std::string script = "for i in 0 1 2 3 4 5; do " + lumctl + "set 0xD013 0x2 && " + lumctl + "shoot --folder " +
+                             folder + " && " + lumctl + "preview --frames 2 " + folder +
+                             "/frames || { echo \"model $i failed\" >&2; exit 1; }; done";
+  std::vector<std::string> command{"/bin/sh", "-c", script};
+  if (GetParam() == Bus::Usb)
+    command.insert(command.begin(), {LUM_USB_CAMERA_PROGRAM, "-n", std::to_string(kModels), "--"});
+  const Outcome outcome = lumctltest::Run(command, Cameras(GetParam(), kModels));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 4u * kModels) << outcome.out;
+  for (int i = 0; i < kModels; ++i) {
+    SCOPED_TRACE("model " + std::to_string(i));
+    const fs::path folderOfModel = pictures() / std::to_string(i);
+    EXPECT_EQ(lines[4 * i], "0xD013\tБаланс белого\tОблачно\t0x2");
+    EXPECT_EQ(fs::path(lines[4 * i + 1]).parent_path(), folderOfModel);
+    EXPECT_EQ(ReadFile(lines[4 * i + 1]).substr(0, 2), "\xFF\xD8");
+    for (int frame = 0; frame < 2; ++frame)
+      EXPECT_EQ(ReadFile(lines[4 * i + 2 + frame]).substr(0, 2), "\xFF\xD8");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, LumctlOnBus, testing::Values(Bus::Virtual, Bus::Usb), BusName);
 
 // The report lumctl prints is the library's report of the same camera, as UTF-8 lines.
