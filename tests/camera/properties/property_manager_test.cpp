@@ -73,6 +73,8 @@ TEST_F(ManagerTest, BindingOutcomes) {
        true},
       {"a range bound to a combo box", prop::ZoomPosition, {{prop::ZoomPosition, NamedRange(kUInt16)}}, false, true, {},
        -1, true},
+      {"an array of UINT32 (the supported sizes)", prop::SupportedSizes,
+       {{prop::SupportedSizes, NamedList(Code(DataType::UInt32), {{0, L"0"}})}}, false, false, {}, -1, true},
       {"the camera refuses the property", prop::WhiteBalance, {{prop::WhiteBalance, kWhiteBalanceNames()}}, true, false,
        {}, -1, true},  // last: the camera goes on refusing it
   };
