@@ -56,6 +56,7 @@ int Session::Start() {
   const std::uint64_t halfSize = config.logHalfSize > 0 ? static_cast<std::uint64_t>(config.logHalfSize) : 0;
   try {
     devices_ = std::make_unique<ListDevices>(log.c_str(), halfSize);
+    for (const std::string& refusal : config.refused) ListDevices::LogWarning(refusal.c_str());
   } catch (const std::exception& failure) {
     Complain(std::string("the camera library could not start: ") + failure.what());
     return kExitFailed;

@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/profile/profile_names.h"
 #include "platform/ini_file.h"
 
 namespace lum {
@@ -22,6 +23,19 @@ constexpr int kDefaultLogHalfSize = 0x10000;
 // Strings are read into a buffer of 255 characters, as the configuration always was.
 constexpr std::size_t kStringBuffer = 255;
 
+constexpr const char* kDefaultLogFileName = "main.log";
+constexpr const char* kDefaultProfilesExtension = "lmp";
+constexpr const char* kDefaultAutoSaveName = "Авто";
+
+// Puts `fallback` in place of a value that does not give a plain file name (`fileName` of the value).
+void KeepPlain(std::string& value, std::string_view fileName, const char* key, const char* fallback,
+               std::vector<std::string>& refused) {
+  if (IsPlainFileName(fileName)) return;
+  refused.push_back(std::string("config.ini: \"") + key + "\" is \"" + value +
+                    "\", which is not a plain file name inside its folder; \"" + fallback + "\" is used instead");
+  value = fallback;
+}
+
 }  // namespace
 
 AppConfig ReadConfig(const std::filesystem::path& file) { return ReadConfig(platform::IniFile::Load(file)); }
@@ -30,9 +44,16 @@ AppConfig ReadConfig(const platform::IniFile& ini) {
   AppConfig config;
   config.transferBufferSize = platform::ReadProfileInt(ini, kConfigSection, kTransferBufferSize, 0);
   config.logHalfSize = platform::ReadProfileInt(ini, kConfigSection, kLogHalfSize, 0);
-  config.logFileName = platform::ReadProfileString(ini, kConfigSection, kLogFileName, "main.log", kStringBuffer);
-  config.profileExtension = platform::ReadProfileString(ini, kConfigSection, kProfilesExtension, "lmp", kStringBuffer);
-  config.autoProfileName = platform::ReadProfileString(ini, kConfigSection, kAutoSaveName, "Авто", kStringBuffer);
+  config.logFileName =
+      platform::ReadProfileString(ini, kConfigSection, kLogFileName, kDefaultLogFileName, kStringBuffer);
+  config.profileExtension =
+      platform::ReadProfileString(ini, kConfigSection, kProfilesExtension, kDefaultProfilesExtension, kStringBuffer);
+  config.autoProfileName =
+      platform::ReadProfileString(ini, kConfigSection, kAutoSaveName, kDefaultAutoSaveName, kStringBuffer);
+  KeepPlain(config.logFileName, config.logFileName, kLogFileName, kDefaultLogFileName, config.refused);
+  KeepPlain(config.profileExtension, "profile." + config.profileExtension, kProfilesExtension,
+            kDefaultProfilesExtension, config.refused);
+  KeepPlain(config.autoProfileName, config.autoProfileName, kAutoSaveName, kDefaultAutoSaveName, config.refused);
   return config;
 }
 

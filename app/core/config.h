@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 class IniFile;
@@ -22,12 +23,16 @@ struct AppConfig {
   std::string logFileName;       // "Log file name", relative to the program folder
   std::string profileExtension;  // "Profiles extension", without the dot
   std::string autoProfileName;   // "Auto save name": the automatic profile
+  // Why a value was refused and its default used instead, one line each, for the log.
+  std::vector<std::string> refused;
 
   friend bool operator==(const AppConfig&, const AppConfig&) = default;
 };
 
 // Reads the five keys in table order; a missing file or key gives its default (0, 0, "main.log", "lmp",
-// "Авто"). Strings longer than 254 characters arrive cut to their first 254.
+// "Авто"). Strings longer than 254 characters arrive cut to their first 254. The names of files LUM writes
+// (the log, the profiles' extension, the automatic profile) must give plain file names inside their folder;
+// another value is replaced by the default and said in `refused`.
 AppConfig ReadConfig(const std::filesystem::path& file);
 AppConfig ReadConfig(const platform::IniFile& ini);
 

@@ -227,6 +227,12 @@ bool ProfileStore::Load(Profile& profile) {
       Report(name, "save folder \"" + decoded.savePage.folder + "\" is no folder here; " + folder + " is used");
       decoded.savePage.folder = folder;
     }
+    if (decoded.savePage.prefix.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+      // The prefix starts every picture's file name: a "/" in it would put pictures into other folders.
+      Report(name, "prefix \"" + decoded.savePage.prefix + "\" is no start of a file name; \"" + page->prefix +
+                       "\" is kept");
+      decoded.savePage.prefix = page->prefix;
+    }
     windows_->ApplySavePage(decoded.savePage, decoded.savePageComplete);
   }
   if (decoded.mainWindow && windows_ != nullptr && RestorableMainWindowRect(*decoded.mainWindow)) {

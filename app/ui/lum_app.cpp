@@ -56,7 +56,9 @@ std::unique_ptr<ListDevices> CLUMApp::MakeDeviceList() {
   const std::wstring logFile = platform::Utf8ToWide(paths_->LogFilePath(config_.logFileName));
   // A negative half size in config.ini is no size at all: the library's default is used instead.
   const std::uint64_t halfSize = config_.logHalfSize > 0 ? static_cast<std::uint64_t>(config_.logHalfSize) : 0;
-  return std::make_unique<ListDevices>(logFile.c_str(), halfSize);
+  auto devices = std::make_unique<ListDevices>(logFile.c_str(), halfSize);
+  for (const std::string& refusal : config_.refused) ListDevices::LogWarning(refusal.c_str());
+  return devices;
 }
 
 bool CLUMApp::FailStart(const std::string& reason) {

@@ -25,6 +25,10 @@ ListDevices::~ListDevices() {
   LogFile::Instance().Close();
 }
 
+void ListDevices::LogWarning(const char* text) {
+  if (text != nullptr) camera::LogWarning(text);
+}
+
 std::uint32_t ListDevices::Count() const { return list_->Count(); }
 
 CamCtrl* ListDevices::Get(std::uint32_t index) const { return list_->Get(index); }

@@ -62,9 +62,26 @@ struct LogFile::State {
     }
   }
 
+  // The log begins as this class begins it: with the line of a new log, a start banner or a cut mark.
+  // Anything else is not LUM's log and is never cut.
+  bool IsOwnLog() const {
+    static constexpr std::string_view kStarts[] = {"Log file has not founded", "\r\n\r\n\r\n////", "<CUT>"};
+    char head[32] = {};
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    if (got <= 0) return got == 0;
+    const std::string_view begin(head, static_cast<std::size_t>(got));
+    for (const std::string_view start : kStarts)
+      if (begin.starts_with(start)) return true;
+    return false;
+  }
+
   void Trim() {
     struct stat info {};
     if (fstat(fd, &info) != 0) return;
+    if (!IsOwnLog()) {
+      ::lseek(fd, 0, SEEK_END);
+      return;
+    }
     const auto length = static_cast<std::uint64_t>(info.st_size);
     if (length / 2 < halfSize) {  // below twice the half size (written so that it cannot overflow)
       ::lseek(fd, 0, SEEK_END);
@@ -117,11 +134,17 @@ bool LogFile::Open(const std::filesystem::path& path, std::uint64_t halfSize) {
   state_->halfSize = halfSize == 0 ? kDefaultHalfSize : halfSize;
   state_->writeFailed = false;
 
+  // The log is a regular file of its own: a link or a device under its name is not opened.
   bool created = false;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     created = fd >= 0;
+  }
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1)) {
+    ::close(fd);
+    fd = -1;
   }
   // Others may read the log, but only one writer may hold it.
   if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {

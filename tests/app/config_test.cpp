@@ -70,5 +70,43 @@ TEST(Config, AStringOf300CharactersArrivesCutTo254AndIsWrittenBackCut) {
   EXPECT_EQ(ReadConfig(file).logFileName, expected);
 }
 
+// Names of files LUM writes stay plain names in their folder: anything else is refused, said, and the
+// default used; the write-back then keeps the default.
+TEST(Config, NamesOfFilesThatLeaveTheirFolderAreRefusedForTheDefault) {
+  struct Case {
+    const char* key;
+    const char* value;
+    std::string AppConfig::*field;
+    const char* fallback;
+  };
+  const Case cases[] = {
+      {"Log file name", "../victim.txt", &AppConfig::logFileName, "main.log"},
+      {"Log file name", "/etc/passwd", &AppConfig::logFileName, "main.log"},
+      {"Log file name", "..", &AppConfig::logFileName, "main.log"},
+      {"Log file name", "logs/main.log", &AppConfig::logFileName, "main.log"},
+      {"Profiles extension", "lmp/../../x", &AppConfig::profileExtension, "lmp"},
+      {"Auto save name", "../../Авто", &AppConfig::autoProfileName, "Авто"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    TempFolder folder;
+    folder.Write("config.ini", std::string("[Korvel Lumetra]\n") + c.key + "=" + c.value + "\n");
+    const auto file = folder.path() / "config.ini";
+    const AppConfig config = ReadConfig(file);
+    EXPECT_EQ(config.*c.field, c.fallback);
+    ASSERT_EQ(config.refused.size(), 1u);
+    EXPECT_NE(config.refused[0].find(c.value), std::string::npos) << config.refused[0];
+    ASSERT_TRUE(WriteConfig(file, config));
+    EXPECT_TRUE(ReadConfig(file).refused.empty());
+  }
+  // Plain names of any script are kept.
+  TempFolder folder;
+  folder.Write("config.ini", "[Korvel Lumetra]\nLog file name=журнал..log\nProfiles extension=профиль\n");
+  const AppConfig config = ReadConfig(folder.path() / "config.ini");
+  EXPECT_EQ(config.logFileName, "журнал..log");
+  EXPECT_EQ(config.profileExtension, "профиль");
+  EXPECT_TRUE(config.refused.empty());
+}
+
 }  // namespace
 }  // namespace lum::test

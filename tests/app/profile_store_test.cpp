@@ -280,5 +280,24 @@ TEST_F(ProfileStoreTest, ASaveFolderOfAnotherSystemBecomesTheDefaultFolder) {
   EXPECT_NE(log_[0].find("C:\\Photos\\"), std::string::npos) << log_[0];
 }
 
+// A prefix that names other folders: the current one stays, said in the log; any other start of a name,
+// dots included, is taken.
+TEST_F(ProfileStoreTest, APrefixThatLeavesTheSaveFolderKeepsTheCurrentOne) {
+  const struct {
+    const char* stored;
+    const char* loaded;
+  } cases[] = {{"../../../home/user/.config/Img", "Now"}, {"sub/Img", "Now"}, {"..Img", "..Img"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    log_.clear();
+    windows_.page->prefix = c.stored;
+    ASSERT_TRUE(store_.SaveProfile("shared"));
+    windows_.page->prefix = "Now";
+    ASSERT_TRUE(store_.LoadProfile("shared"));
+    EXPECT_EQ(windows_.page->prefix, c.loaded);
+    EXPECT_EQ(log_.size(), std::string(c.loaded) == "Now" ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace lum::test

@@ -249,6 +249,18 @@ struct BadCase {
   const char* says;  // a part of what standard error says
 };
 
+// A config.ini naming a log outside the program folder: the file there is left whole, the log is main.log
+// and says why.
+TEST_F(LumctlTest, ALogNamedOutsideTheProgramFolderIsRefused) {
+  const std::string victim(320000, 'v');
+  std::ofstream(root_ / "victim.txt") << victim;
+  std::ofstream(home() / "config.ini") << "[Korvel Lumetra]\nLog file name=../victim.txt\nLog file half size=1024\n";
+  const Outcome list = Lumctl(Bus::Virtual, {"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(ReadFile(root_ / "victim.txt"), victim);
+  EXPECT_NE(ReadFile(home() / "main.log").find("../victim.txt"), std::string::npos);
+}
+
 TEST_F(LumctlTest, BadArgumentsAndMissingCamerasHaveTheirExitStatus) {
   std::ofstream(root_ / "file") << "a file, no folder";
   const std::string underFile = (root_ / "file" / "pictures").string();

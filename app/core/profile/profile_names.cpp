@@ -10,7 +10,7 @@ std::string ProfileName(std::string_view path) {
   return std::string(name);
 }
 
-bool IsSafeProfileName(std::string_view name) {
+bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }

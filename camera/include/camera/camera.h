@@ -117,6 +117,8 @@ class CAMERA_API ListDevices {
   CamCtrl* SelectedDevice(HWND combo);
   void Refresh();
   void ReInitSDK();
+  // Writes a warning entry (UTF-8 text) into the open log; nothing when no log is open.
+  static void LogWarning(const char* text);
 
  private:
   std::unique_ptr<camera::DeviceList> list_;

@@ -3,9 +3,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "access_fixture.h"
@@ -25,6 +29,29 @@ const std::string kSdkStart = "\r\nStart Canon SDK\t<stamp>";
 const std::string kSdkFinish = "\r\nFinish Canon SDK\t<stamp>";
 
 using LogFileTest = AccessTest;
+
+// Limits the size of files this process writes to 0 bytes while it lives; a write beyond the limit then
+// fails with EFBIG.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = nullptr;
+};
 
 TEST_F(LogFileTest, RunOfTheLogFromAMissingFile) {
   LastError lastError;
@@ -72,7 +99,8 @@ TEST_F(LogFileTest, TrimsAtOpeningFromTwiceTheHalfSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "half size " << c.halfSize << ", length " << c.length);
     // Lines of letters, so that the kept part starts in the middle of a line.
-    std::string old;
+    // A log of an earlier run, trimmed then too.
+    std::string old = "<CUT>";
     for (std::size_t i = 0; old.size() < c.length; ++i) old += (i % 37 == 36) ? '\n' : static_cast<char>('a' + i % 26);
     old.resize(c.length);
     WriteBytes(LogPath(), old);
@@ -82,6 +110,36 @@ TEST_F(LogFileTest, TrimsAtOpeningFromTwiceTheHalfSize) {
     const std::string head = c.kept == 0 ? old : "<CUT><stamp><\\CUT>\r\n" + old.substr(old.size() - c.kept);
     EXPECT_EQ(MaskStamps(ReadBytes(LogPath())), head + kStartBanner + kSdkStart + kSdkFinish + kFinishBanner);
   }
+}
+
+// Whatever else stands under the log's name is neither cut nor written through: a file that is not a log
+// of this program is only added to; a link, a second hard link, a device or a pipe is not opened at all.
+TEST_F(LogFileTest, OnlyItsOwnRegularFileIsCutAndNothingIsFollowed) {
+  const std::string foreign(4000, 'x');
+  WriteBytes(LogPath(), foreign);
+  { ListDevices devices(WideLogPath().c_str(), 1000); }
+  EXPECT_EQ(MaskStamps(ReadBytes(LogPath())), foreign + kStartBanner + kSdkStart + kSdkFinish + kFinishBanner);
+
+  const auto victim = Path("victim.txt");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a symbolic link", [&] { std::filesystem::create_symlink(victim, LogPath()); }},
+      {"a hard link", [&] { std::filesystem::create_hard_link(victim, LogPath()); }},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(LogPath().c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(LogPath());
+    WriteBytes(victim, foreign);
+    c.make();
+    EXPECT_FALSE(LogFile::Instance().Open(LogPath(), 1000));
+    { ListDevices devices(WideLogPath().c_str(), 1000); }
+    EXPECT_EQ(ReadBytes(victim), foreign);
+  }
+  EXPECT_FALSE(LogFile::Instance().Open("/dev/null", 1000));
 }
 
 TEST_F(LogFileTest, DeviceListWithoutFileNameWritesNothing) {
@@ -152,14 +210,18 @@ TEST_F(LogFileTest, EntriesFromSeveralThreadsNeverInterleave) {
 
 TEST_F(LogFileTest, AFailedWriteStopsTheLogAndNeverRaises) {
   auto& log = LogFile::Instance();
-  ASSERT_TRUE(log.Open("/dev/full", 0));  // opens, but no byte fits
-  EXPECT_TRUE(log.WriteFailed());
   LastError lastError;
-  EXPECT_NO_THROW(log.LogInfo("lost"));
-  EXPECT_EQ(log.ReportError(0x2002, lastError, "Failed while connect camera."), 0x2002u);
-  EXPECT_EQ(lastError.Text(), "Failed while connect camera. (the log file could not be written)");
-  EXPECT_EQ(lastError.Code(), 0x2002u);
-  EXPECT_NO_THROW(log.Close());
+  {
+    // A file size limit of 0 bytes: the log opens, but no byte fits (EFBIG instead of the signal).
+    const FileSizeLimit noByteFits;
+    ASSERT_TRUE(log.Open(LogPath(), 0));
+    EXPECT_TRUE(log.WriteFailed());
+    EXPECT_NO_THROW(log.LogInfo("lost"));
+    EXPECT_EQ(log.ReportError(0x2002, lastError, "Failed while connect camera."), 0x2002u);
+    EXPECT_EQ(lastError.Text(), "Failed while connect camera. (the log file could not be written)");
+    EXPECT_EQ(lastError.Code(), 0x2002u);
+    EXPECT_NO_THROW(log.Close());
+  }
   // The failure ends with that log: without one, reports carry their own text only.
   EXPECT_FALSE(log.WriteFailed());
   log.ReportError(0x22, lastError, "Failed while connect camera. Handle == 0");
@@ -167,7 +229,9 @@ TEST_F(LogFileTest, AFailedWriteStopsTheLogAndNeverRaises) {
 
   // A whole run of a device list over such a log works as without one.
   const auto camera = Attach(u"FULL1");
-  ListDevices devices(L"/dev/full");
+  std::filesystem::remove(LogPath());
+  const FileSizeLimit noByteFits;
+  ListDevices devices(WideLogPath().c_str());
   devices.Refresh();
   ASSERT_EQ(devices.Count(), 1u);
   EXPECT_TRUE(devices.Get(0)->Connect(nullptr));
