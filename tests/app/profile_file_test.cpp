@@ -330,6 +330,8 @@ TEST(MainWindowPlace, SmallRectanglesAreIgnoredAndOthersKeptWithinReach) {
       {"a third screen that is gone", {-2000, 100, -1200, 700}, {0, 100, 800, 700}},
       {"larger than the screen it lands on", {4000, 0, 6000, 1500}, {1920, 0, 3200, 1024}},
       {"title bar below the screens", {100, 1070, 900, 1670}, {100, 480, 900, 1080}},
+      {"20000 x 20000 from the corner", {0, 0, 20000, 20000}, {0, 0, 1920, 1080}},
+      {"the largest size, title bar on the second screen", {2000, 10, INT32_MAX, INT32_MAX}, {2000, 10, 3280, 1034}},
   };
   for (const Case& c : cases) EXPECT_EQ(KeepOnScreens(c.stored, screens), c.placed) << c.what;
   EXPECT_EQ(KeepOnScreens({5000, 5000, 5800, 5600}, {}), (WindowRect{5000, 5000, 5800, 5600}));

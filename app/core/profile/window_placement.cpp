@@ -48,7 +48,11 @@ WindowRect KeepOnScreens(const WindowRect& rect, std::span<const WindowRect> scr
   for (const WindowRect& screen : screens) {
     const Box box(screen);
     if (box.Width() == 0 || box.Height() == 0) continue;
-    if (TitleBarReachable(window, box)) return rect;
+    if (TitleBarReachable(window, box)) {
+      // In reach where it is, but never larger than that screen: a stored size is only bounded below.
+      return WindowRect{rect.left, rect.top, static_cast<std::int32_t>(window.left + std::min(window.Width(), box.Width())),
+                        static_cast<std::int32_t>(window.top + std::min(window.Height(), box.Height()))};
+    }
     const Box common = Intersection(window, box);
     const std::int64_t area = common.Width() * common.Height();
     const std::int64_t gap = Gap(window, box);

@@ -8,9 +8,9 @@
 
 namespace lum {
 
-// `rect` unchanged when its title bar (its top 32 pixels) lies on one of `screens` for at least 64 pixels
+// `rect` where it is when its title bar (its top 32 pixels) lies on one of `screens` for at least 64 pixels
 // of its width (or all of it); otherwise moved onto the screen it overlaps most (the nearest one when it
-// overlaps none), and shrunk to that screen when larger. Unchanged without screens.
+// overlaps none). Either way shrunk to that screen's size when larger. Unchanged without screens.
 WindowRect KeepOnScreens(const WindowRect& rect, std::span<const WindowRect> screens);
 
 }  // namespace lum
