@@ -33,13 +33,13 @@ bool ByteReader::String(std::optional<std::u16string>& value) {
   if (data_.size() - offset_ < std::size_t{count} * 2) return Fail();
   std::u16string text;
   text.reserve(count - 1u);
+  bool ended = false;  // the text ends at its first zero unit; the units after it are read past
   for (std::uint8_t i = 0; i < count; ++i) {
     std::uint16_t unit = 0;
     U16(unit);
-    if (i + 1u < count)
-      text.push_back(static_cast<char16_t>(unit));
-    else if (unit != 0)
-      return Fail();
+    if (i + 1u == count && unit != 0) return Fail();
+    ended = ended || unit == 0;
+    if (!ended) text.push_back(static_cast<char16_t>(unit));
   }
   value = std::move(text);
   return true;

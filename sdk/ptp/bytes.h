@@ -27,7 +27,8 @@ class ByteReader {
   bool Bytes(std::size_t count, std::vector<std::uint8_t>& out);
   bool Skip(std::size_t count);
   // PTP string: u8 count of UTF-16 units including the terminating zero, then the units. A count of 0 is
-  // an absent string (nullopt in `value`); a count whose last unit is not zero is malformed.
+  // an absent string (nullopt in `value`); a count whose last unit is not zero is malformed. The text
+  // ends at its first zero unit.
   bool String(std::optional<std::u16string>& value);
   // PTP array of u16: u32 count, then the codes.
   bool U16Array(std::vector<std::uint16_t>& values);

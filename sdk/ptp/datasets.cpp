@@ -25,9 +25,11 @@ bool DeviceInfo::Supports(std::uint16_t operation) const {
   return std::find(operations.begin(), operations.end(), operation) != operations.end();
 }
 
-std::optional<DeviceInfo> ParseDeviceInfo(std::span<const std::uint8_t> bytes) {
-  ByteReader reader(bytes);
-  DeviceInfo info;
+namespace {
+
+// Field by field in dataset order; a failed read leaves the reader failed, so the fields after it stay as
+// they were.
+bool ReadDeviceInfo(ByteReader& reader, DeviceInfo& info) {
   reader.U16(info.standardVersion);
   reader.U32(info.vendorExtensionId);
   reader.U16(info.vendorExtensionVersion);
@@ -42,8 +44,23 @@ std::optional<DeviceInfo> ParseDeviceInfo(std::span<const std::uint8_t> bytes) {
   reader.String(info.model);
   reader.String(info.deviceVersion);
   reader.String(info.serialNumber);
-  // A failed read leaves the reader failed, so one check covers every field.
-  if (!reader.ok()) return std::nullopt;
+  return reader.ok();
+}
+
+}  // namespace
+
+std::optional<DeviceInfo> ParseDeviceInfo(std::span<const std::uint8_t> bytes) {
+  ByteReader reader(bytes);
+  DeviceInfo info;
+  if (!ReadDeviceInfo(reader, info)) return std::nullopt;
+  return info;
+}
+
+DeviceInfo ParseDeviceInfoFields(std::span<const std::uint8_t> bytes) {
+  ByteReader reader(bytes);
+  DeviceInfo info;
+  info.standardVersion = 0;  // a field not read is empty
+  ReadDeviceInfo(reader, info);
   return info;
 }
 

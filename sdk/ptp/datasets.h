@@ -31,6 +31,9 @@ struct DeviceInfo {
   bool Supports(std::uint16_t operation) const;
 };
 std::optional<DeviceInfo> ParseDeviceInfo(std::span<const std::uint8_t> bytes);
+// The same parse for a report: the fields that fit, up to the first that does not (it and those after it
+// stay empty).
+DeviceInfo ParseDeviceInfoFields(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeDeviceInfo(const DeviceInfo& info);
 
 // One property value as it travels: the bytes of its data type (a string as count and UTF-16 units).

@@ -21,6 +21,7 @@ TEST(ByteReaderString, ReadsCountedStringsAndRejectsMalformedOnes) {
       {"terminator only is empty", {0x01, 0, 0}, true, u""},
       {"two units", {0x03, 'h', 0, 'i', 0, 0, 0}, true, u"hi"},
       {"non-ASCII unit", {0x02, 0x16, 0x04, 0, 0}, true, u"\u0416"},
+      {"a zero unit inside ends the text", {0x04, 'h', 0, 0, 0, 'i', 0, 0, 0}, true, u"h"},
       {"last unit not zero", {0x03, 'h', 0, 'i', 0, '!', 0}, false, std::nullopt},
       {"count runs past the data", {0x03, 'h', 0, 'i', 0}, false, std::nullopt},
       {"odd byte short", {0x01, 0}, false, std::nullopt},

@@ -1,5 +1,6 @@
-// The DeviceInfo parse: every field in dataset order, and a dataset cut anywhere (or lying about its
-// counts) keeps exactly the fields that fit before the cut.
+// The DeviceInfo parse as the library reads it for its report (the SDK's parse, field by field): every
+// field in dataset order, and a dataset cut anywhere (or lying about its counts) keeps exactly the fields
+// that fit before the cut.
 
 #include <functional>
 
@@ -78,6 +79,7 @@ TEST(ParseCameraInfo, KeepsTheFieldsThatFitBeforeEveryCut) {
   for (const Field& f : Fields()) dataset.insert(dataset.end(), f.bytes.begin(), f.bytes.end());
   for (std::size_t cut = 0; cut <= dataset.size(); ++cut) {
     CameraInfo expected;
+    expected.standardVersion = 0;  // not read: empty
     std::size_t end = 0;
     for (const Field& f : Fields()) {
       end += f.bytes.size();
@@ -114,7 +116,13 @@ TEST(ParseCameraInfo, CountsBeyondTheDatasetEndTheParse) {
          i.vendorExtensionDesc = u"x";
          i.functionalMode = 1;
        })},
-      {"string without its zero", {2, 'A', 0, 'B', 0}, with([](CameraInfo& i) { i.vendorExtensionDesc = u"AB"; })},
+      // The standard's strings end with a zero unit: without it the string is malformed and the parse ends.
+      {"string without its zero", {2, 'A', 0, 'B', 0}, head},
+      // A zero unit inside ends the text; the parse goes on after the whole count.
+      {"a zero unit inside", {4, 'A', 0, 0, 0, 'B', 0, 0, 0, 1, 0}, with([](CameraInfo& i) {
+         i.vendorExtensionDesc = u"A";
+         i.functionalMode = 1;
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
