@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -133,8 +134,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.bmp = true;
     } else if (name == "--frames") {
       const auto text = take();
-      const auto frames = text ? ParseNumber<std::int32_t>(*text, 1, kMaxPreviewFrames) : std::nullopt;
-      if (!frames) return fail("--frames needs a number of frames (1 or more)");
+      // The bound is the command's, checked once the command is known.
+      const auto frames =
+          text ? ParseNumber<std::int32_t>(*text, 1, std::numeric_limits<std::int32_t>::max()) : std::nullopt;
+      if (!frames)
+        return fail("--frames needs a number of frames: 1 to " + std::to_string(kMaxFrames) + " for a series, 1 to " +
+                    std::to_string(kMaxPreviewFrames) + " for preview");
       line.frames = *frames;
     } else if (name == "--interval") {
       const auto text = take();
@@ -177,6 +182,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       break;
     case Command::Preview:
       if (!given("--frames")) return fail(who + "needs --frames N");
+      if (line.frames > kMaxPreviewFrames) return fail(who + "--frames is at most " + std::to_string(kMaxPreviewFrames));
       if (positional.empty() || positional[0].empty()) return fail(who + "needs the folder for the frames");
       line.previewFolder = positional[0];
       wanted = 1;
