@@ -119,7 +119,8 @@ int StatusOf(lum::FrameResult result) {
   switch (result) {
     case lum::FrameResult::kCaptured: return kExitOk;
     case lum::FrameResult::kFailed: return kExitCaptureFailed;
-    case lum::FrameResult::kStopped: return kExitNotSaved;
+    case lum::FrameResult::kStopped:
+    case lum::FrameResult::kNotSaved: return kExitNotSaved;
   }
   return kExitFailed;
 }

@@ -44,6 +44,11 @@ void Series::OnTick() {
 void Series::ShootAndContinue() {
   const FrameResult result = shootFrame_();
   --parameters_.frames;
+  if (result == FrameResult::kCaptured) ++saved_;
+  if (result == FrameResult::kNotSaved) {
+    // The frame's own box named the file and the temporary one; the series says what it has kept.
+    services_.MessageBox(text::SeriesStoppedUnsaved(saved_, parameters_.folder));
+  }
   if (result != FrameResult::kCaptured) {
     const bool wasLast = parameters_.frames <= 0;
     End(kSeriesFrameFailed);

@@ -30,7 +30,8 @@ class SeriesView {
 enum class FrameResult {
   kCaptured,  // the picture is in its file
   kFailed,    // the capture failed or was cancelled: the series ends
-  kStopped,   // the picture could not be saved: the series ends without the after-series actions
+  kStopped,   // no picture could be taken (no name, no folder): the series ends without the after-series actions
+  kNotSaved,  // the picture stays in its temporary file, not saved: as kStopped, and the series says what it kept
 };
 
 // Results of the series window.
@@ -68,6 +69,7 @@ class Series {
   std::unique_ptr<Timer> timer_;
   std::unique_ptr<SleepInhibitor> inhibitor_;
   std::uint32_t countdown_ = 0;
+  std::int32_t saved_ = 0;  // frames whose picture is in its file
   bool ended_ = false;
 };
 

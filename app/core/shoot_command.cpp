@@ -29,7 +29,7 @@ FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& 
   if (name.empty()) return FrameResult::kStopped;
   switch (windows_.RunCapture(camera, name, false)) {
     case kCaptureSaved: return FrameResult::kCaptured;
-    case kCaptureNotSaved: return FrameResult::kStopped;
+    case kCaptureNotSaved: return FrameResult::kNotSaved;
     default: return FrameResult::kFailed;
   }
 }

@@ -28,6 +28,12 @@ inline constexpr const char* kPictureNotSaved = "Не удалось сохра�
 inline constexpr const char* kPictureKeptIn = "Снимок остался во временном файле ";
 inline constexpr const char* kPictureNotConverted = "Снимок не удалось преобразовать в BMP.";
 
+// A series stopped because a picture could not be saved: how many pictures it kept, and where.
+inline std::string SeriesStoppedUnsaved(int saved, const std::string& folder) {
+  return "Автосъемка остановлена: снимок не удалось сохранить.\nСохранено снимков: " + std::to_string(saved) +
+         ", в папке " + folder + ".\nНесохраненный снимок остался во временном файле.";
+}
+
 // After a shot: the menu items that reach the pictures, and what "Открыть последний снимок" says when the
 // picture is no longer there.
 inline constexpr const char* kOpenLastPicture = "Открыть последний снимок";

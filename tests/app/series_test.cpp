@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "core/series.h"
+#include "core/shooting_texts.h"
 #include "ui/dlg_save.h"
 #include "ui/logind.h"
 #include "ui/lum_dlg.h"
@@ -95,6 +96,7 @@ TEST_F(SeriesTest, NoFramesCancelAndFailedFramesEndTheSeries) {
       // could not be saved does not.
       {{FrameResult::kCaptured, FrameResult::kCaptured, FrameResult::kFailed}, false, 3, kSeriesFrameFailed, true},
       {{FrameResult::kCaptured, FrameResult::kCaptured, FrameResult::kStopped}, false, 3, kSeriesFrameFailed, false},
+      {{FrameResult::kCaptured, FrameResult::kNotSaved}, false, 2, kSeriesFrameFailed, false},
   };
   for (const Case& c : cases) {
     shots_ = 0;
@@ -112,6 +114,11 @@ TEST_F(SeriesTest, NoFramesCancelAndFailedFramesEndTheSeries) {
     EXPECT_EQ(view_.results.front(), c.result);
     EXPECT_EQ(std::count(services_.actions.begin(), services_.actions.end(), "open /f"), c.actions ? 1 : 0);
     EXPECT_EQ(services_.actions.back(), c.actions ? "open /f" : "sleep allowed");
+    // Only a picture left unsaved is followed by what the series kept.
+    const bool unsaved = std::find(c.results.begin(), c.results.end(), FrameResult::kNotSaved) != c.results.end();
+    EXPECT_EQ(services_.messages, unsaved ? std::vector<std::string>{text::SeriesStoppedUnsaved(1, "/f")}
+                                          : std::vector<std::string>{});
+    services_.messages.clear();
   }
 }
 
