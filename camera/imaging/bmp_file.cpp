@@ -15,6 +15,7 @@
 #include "common/log_file.h"
 #include "imaging/file_descriptor.h"
 #include "imaging/jpeg_codec.h"
+#include "platform/replace_file.h"
 
 namespace camera {
 
@@ -96,14 +97,12 @@ bool WriteBmpFile(const std::filesystem::path& path, std::uint32_t pixelBytes, c
                   std::int32_t width, std::int32_t height) {
   if (pixels == nullptr || pixelBytes == 0) return Failed(EINVAL);
   if (pixelBytes > UINT32_MAX - kBmpHeadersSize) return Failed(EFBIG);  // bfSize would not fit
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  int error = file.get() < 0 ? errno : 0;
-  if (error == 0) {
+  // Written beside its name and renamed: a reader never sees half a picture, nor does a kill leave one.
+  const int error = platform::ReplaceFileWith(path, [&](int fd) {
     const auto headers = BmpHeaders(pixelBytes, width, height);
-    error = WriteAll(file.get(), headers.data(), headers.size());
-  }
-  if (error == 0) error = WriteAll(file.get(), pixels, pixelBytes);
-  if (error == 0) error = file.Close();
+    const int failure = WriteAll(fd, headers.data(), headers.size());
+    return failure != 0 ? failure : WriteAll(fd, pixels, pixelBytes);
+  });
   if (error != 0) {
     LogError("Writing bmp file failed, reason: " + std::generic_category().message(error));
     return Failed(error);

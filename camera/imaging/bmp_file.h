@@ -13,7 +13,8 @@ inline constexpr std::size_t kBmpHeadersSize = 54;
 // The two headers for `pixelBytes` bytes of pixels, little-endian as stored.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(std::uint32_t pixelBytes, std::int32_t width, std::int32_t height);
 
-// Writes the headers and the pixels to `path`, replacing an existing file. Nothing (and no file) for null
+// Writes the headers and the pixels to `path`, replacing an existing file: beside it first, then renamed,
+// so that the name never holds half a picture. Nothing (and no file) for null
 // pixels or zero bytes. True when every byte was written and the file closed; otherwise errno tells why.
 bool WriteBmpFile(const std::filesystem::path& path, std::uint32_t pixelBytes, const std::uint8_t* pixels,
                   std::int32_t width, std::int32_t height);

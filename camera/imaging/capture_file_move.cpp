@@ -13,6 +13,7 @@
 #include "imaging/bmp_file.h"
 #include "imaging/file_descriptor.h"
 #include "platform/codepage.h"
+#include "platform/replace_file.h"
 
 namespace camera {
 
@@ -29,29 +30,28 @@ bool IsBmpName(std::wstring_view name) {
 
 std::filesystem::path PathOf(std::wstring_view name) { return std::filesystem::path(platform::WideToUtf8(name)); }
 
-// Copies the bytes of `source` into `target`, created with the usual mode for new files (the temporary
-// capture file is private; the picture is not) or emptied when it exists. 0 or the errno of the failure.
+// Copies the bytes of `source` to `target` with the usual mode for new files (the temporary capture file
+// is private; the picture is not), replacing an existing file. The copy is written beside the target and
+// renamed, so the name never holds half a picture. 0 or the errno of the failure.
 int CopyContents(const std::filesystem::path& source, const std::filesystem::path& target) {
   FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return errno;
   struct stat from {};
   if (::fstat(in.get(), &from) != 0) return errno;
   if (!S_ISREG(from.st_mode)) return EINVAL;
-  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-  if (out.get() < 0) return errno;
+  // A copy onto its own source is refused, as the caller asked for two files.
   struct stat to {};
-  if (::fstat(out.get(), &to) != 0) return errno;
-  // Emptying the target would empty the source too.
-  if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) return EINVAL;
-  if (::ftruncate(out.get(), 0) != 0) return errno;
-  off_t offset = 0;
-  while (offset < from.st_size) {
-    const ssize_t sent = ::sendfile(out.get(), in.get(), &offset, static_cast<std::size_t>(from.st_size - offset));
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0) return errno;
-    if (sent == 0) break;  // the source shrank meanwhile
-  }
-  return out.Close();
+  if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) return EINVAL;
+  return platform::ReplaceFileWith(target, [&](int out) {
+    off_t offset = 0;
+    while (offset < from.st_size) {
+      const ssize_t sent = ::sendfile(out, in.get(), &offset, static_cast<std::size_t>(from.st_size - offset));
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent < 0) return errno;
+      if (sent == 0) break;  // the source shrank meanwhile
+    }
+    return 0;
+  });
 }
 
 }  // namespace

@@ -23,46 +23,63 @@ void Tell(std::string* error, const std::string& reason) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& target,
-                                                          std::span<const std::uint8_t> bytes, std::string* error) {
+namespace {
+
+// The temporary file beside `target`, filled by `write`, flushed and closed: 0 and its path in `name`, or
+// the errno of the first failure (and no file left).
+int WriteTemporary(const std::filesystem::path& target, const std::function<int(int fd)>& write, std::string& name) {
   const std::filesystem::path pattern =
       target.parent_path() / ("." + target.filename().string() + std::string(kTemporaryMark) + "XXXXXX");
-  std::string name = pattern.string();
+  name = pattern.string();
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Tell(error, Reason(errno));
-    return std::nullopt;
-  }
+  if (fd < 0) return errno;
   int failure = ::fchmod(fd, 0644) == 0 ? 0 : errno;
-  for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      failure = n < 0 ? errno : EIO;
-    else
-      done += static_cast<std::size_t>(n);
-  }
+  if (failure == 0) failure = write(fd);
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   // A close that fails may have lost data as surely as a write.
   if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(name.c_str());
+  if (failure != 0) ::unlink(name.c_str());
+  return failure;
+}
+
+int WriteBytes(int fd, std::span<const std::uint8_t> bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& target,
+                                                          std::span<const std::uint8_t> bytes, std::string* error) {
+  std::string name;
+  if (const int failure = WriteTemporary(target, [bytes](int fd) { return WriteBytes(fd, bytes); }, name);
+      failure != 0) {
     Tell(error, Reason(failure));
     return std::nullopt;
   }
   return std::filesystem::path(name);
 }
 
-bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
-  const std::optional<std::filesystem::path> temporary = WriteTemporaryBeside(target, bytes, error);
-  if (!temporary) return false;
-  if (::rename(temporary->c_str(), target.c_str()) != 0) {
+int ReplaceFileWith(const std::filesystem::path& target, const std::function<int(int fd)>& write) {
+  std::string name;
+  if (const int failure = WriteTemporary(target, write, name); failure != 0) return failure;
+  if (::rename(name.c_str(), target.c_str()) != 0) {
     const int failure = errno;
-    ::unlink(temporary->c_str());
-    Tell(error, Reason(failure));
-    return false;
+    ::unlink(name.c_str());
+    return failure;
   }
-  return true;
+  return 0;
+}
+
+bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
+  const int failure = ReplaceFileWith(target, [bytes](int fd) { return WriteBytes(fd, bytes); });
+  if (failure != 0) Tell(error, Reason(failure));
+  return failure == 0;
 }
 
 bool ReplaceFile(const std::filesystem::path& target, std::string_view text, std::string* error) {

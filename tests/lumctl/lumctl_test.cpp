@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "camera/camera.h"
 #include "lumctl/lumctl_process.h"
@@ -339,6 +341,36 @@ TEST_F(LumctlTest, CtrlCStopsASeriesAndKeepsThePicturesTaken) {
   EXPECT_NE(outcome.err.find("stopped; 1 of 50 pictures taken"), std::string::npos) << outcome.err;
   // Nothing else was left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(pictures()), fs::directory_iterator()), 1);
+}
+
+// A kill at any moment of `shoot --bmp` leaves under a picture's name the whole picture or nothing: the
+// conversion writes beside the name and renames. The kills are spread over the time one shot takes.
+TEST_F(LumctlTest, AKillDuringAShotLeavesNoHalfPicture) {
+  const std::vector<std::string> shoot = {"shoot", "--folder", pictures().string(), "--bmp"};
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome whole = Lumctl(Bus::Virtual, shoot);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const auto oneShot = std::chrono::steady_clock::now() - started;
+  constexpr int kKills = 16;
+  for (int kill = 0; kill < kKills; ++kill) {
+    lumctltest::Process process(Command(Bus::Virtual, shoot), Cameras(Bus::Virtual));
+    ASSERT_TRUE(process.Started());
+    std::this_thread::sleep_for(oneShot * kill / kKills);
+    process.Signal(SIGKILL);
+    process.Finish();
+  }
+  for (const auto& entry : fs::directory_iterator(pictures())) {
+    const std::string name = entry.path().filename().string();
+    if (name.front() == '.') continue;  // a temporary file beside the names, never a picture's name
+    const std::string bytes = ReadFile(entry.path());
+    ASSERT_GE(bytes.size(), 6u) << name;
+    EXPECT_EQ(bytes.substr(0, 2), "BM") << name;
+    const auto size = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[2]) |
+                                                 static_cast<std::uint8_t>(bytes[3]) << 8 |
+                                                 static_cast<std::uint8_t>(bytes[4]) << 16 |
+                                                 static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[5])) << 24);
+    EXPECT_EQ(size, bytes.size()) << name << " is cut";
+  }
 }
 
 }  // namespace

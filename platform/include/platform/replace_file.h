@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,11 @@ std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem:
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                  std::string* error = nullptr);
 bool ReplaceFile(const std::filesystem::path& target, std::string_view text, std::string* error = nullptr);
+
+// The same for a file written piece by piece: `write` fills the open temporary file (0, or the errno of
+// its failure). 0 when `target` was replaced; otherwise the errno of the first failure, the target as it
+// was and no temporary file left. A picture written this way appears whole under its name or not at all.
+int ReplaceFileWith(const std::filesystem::path& target, const std::function<int(int fd)>& write);
 
 // The name of the target whose temporary file `name` is, when it has the shape WriteTemporaryBeside gives
 // (one left behind by a process that ended before its rename); nothing otherwise.
