@@ -184,15 +184,15 @@ void CaptureController::End(int result) {
   timeoutTimer_->Stop();
   finishTimer_->Stop();
   failTimer_->Stop();
-  DropEmptyTemporaryFile();
+  DropTemporaryFile(result == kCaptureFailed);
   view_.End(result);
 }
 
-void CaptureController::DropEmptyTemporaryFile() {
+void CaptureController::DropTemporaryFile(bool failed) {
+  if (temporaryName_.empty()) return;
+  // A failed capture never delivered the whole picture: whatever part of it arrived is no picture.
   struct stat info {};
-  if (!temporaryName_.empty() && ::stat(temporaryName_.c_str(), &info) == 0 && info.st_size == 0) {
-    ::unlink(temporaryName_.c_str());
-  }
+  if (failed || (::stat(temporaryName_.c_str(), &info) == 0 && info.st_size == 0)) ::unlink(temporaryName_.c_str());
 }
 
 std::string SaveAsName(const std::string& chosen, bool bmpFilter) {

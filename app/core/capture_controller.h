@@ -72,8 +72,9 @@ class CaptureController {
   void Finish();
   void Fail();
   void End(int result);
-  // A temporary file that never got a byte of the picture is of no use to anyone.
-  void DropEmptyTemporaryFile();
+  // A temporary file that never got a byte of the picture, or only part of it (`failed`), is of no use to
+  // anyone; one that holds a whole picture stays.
+  void DropTemporaryFile(bool failed);
 
   Services& services_;
   CameraSource camera_;

@@ -198,6 +198,31 @@ TEST_F(ShootTest, AFailedCaptureOrARefusedReleaseEndsTheProgressWindowAtOnce) {
   EXPECT_EQ(services_.messages, std::vector<std::string>{kCaptureFailedText});
 }
 
+// A picture that never arrived whole is no picture: its temporary file goes, whatever part of it came.
+TEST_F(ShootTest, APartOfAPictureIsNotKept) {
+  StartWith();
+  services_.manualTimers = true;  // no release: the test plays the transfer's stages itself
+  const std::function<void(CaptureController&)> ends[] = {
+      [&](CaptureController& controller) {
+        controller.OnProgress(4, 0);  // the transfer broke off
+        ASSERT_TRUE(services_.Fire(0ms));
+      },
+      [](CaptureController& controller) { controller.Cancel(); },
+  };
+  for (const auto& end : ends) {
+    ui::FileWriter writer(nullptr, services_, Camera(), (shots_ / "Img#0.jpg").string(), false);
+    writer.Begin();
+    const auto files = TemporaryFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::ofstream(files.front(), std::ios::binary) << std::string(1 << 20, 'j');  // the first chunk
+    writer.Controller().OnProgress(2, 40);
+    end(writer.Controller());
+    EXPECT_TRUE(writer.Controller().Ended());
+    EXPECT_TRUE(TemporaryFiles().empty());
+    EXPECT_FALSE(std::filesystem::exists(shots_ / "Img#0.jpg"));
+  }
+}
+
 // A camera pulled out while its picture transfers: the failure box opens once the capture worker's message
 // has returned, and the device change the box's loop runs drops the camera (joining its worker) without
 // freezing the program.
