@@ -56,6 +56,7 @@ struct Session::Impl {
   std::chrono::milliseconds TimeoutFor(std::uint16_t code) const {
     platform::MutexLock lock(timeoutsMutex);
     if (code == op::OpenSession) return timeouts.start;
+    if (code == op::CanonCheckEvent || code == op::CanonGetViewFinderImage) return timeouts.quick;
     return code == op::CanonRelease ? timeouts.capture : timeouts.command;
   }
 
@@ -66,11 +67,14 @@ struct Session::Impl {
   }
 
   // Maps a failed read or write to a result, noting a link that went away. Any other failure leaves the
-  // rest of the transaction in the pipe: reset the device's side so the next transaction starts clean.
+  // rest of the transaction in the pipe: reset the device's side so the next transaction starts clean. A
+  // camera that answered neither the transaction in time nor the reset after it answers nothing: it counts
+  // as gone, so that no later call waits on it again.
   Result Failed(ReadOutcome outcome) {
     if (outcome == ReadOutcome::LinkDown) {
       linkDown = true;
-    } else if (transport->Reset() == LinkStatus::Disconnected) {
+    } else if (const LinkStatus reset = transport->Reset();
+               reset == LinkStatus::Disconnected || (outcome == ReadOutcome::Timeout && reset != LinkStatus::Ok)) {
       linkDown = true;
       return Failure(Result::Kind::LinkDown);
     }

@@ -26,6 +26,9 @@ struct Result {
 struct SessionTimeouts {
   std::chrono::milliseconds command{20000};
   std::chrono::milliseconds capture{60000};
+  // The small requests a session repeats all the time (the event check, a live-view frame): a camera
+  // answers them at once, so that one that stopped answering is found within seconds.
+  std::chrono::milliseconds quick{3000};
   // Opening the session: some cameras do not answer the first tries at once.
   std::chrono::milliseconds start{1500};
 };

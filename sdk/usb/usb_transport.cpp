@@ -212,8 +212,10 @@ LinkStatus Transport::Reset() {
       static_cast<std::uint8_t>(kCancellationCode), static_cast<std::uint8_t>(kCancellationCode >> 8),
       static_cast<std::uint8_t>(transaction),       static_cast<std::uint8_t>(transaction >> 8),
       static_cast<std::uint8_t>(transaction >> 16), static_cast<std::uint8_t>(transaction >> 24)};
-  if (ClassRequest(false, kCancelRequest, cancel.data(), cancel.size(), actual) == LinkStatus::Disconnected)
-    return LinkStatus::Disconnected;
+  // A camera that does not even take the request answers nothing: no further request is tried on it.
+  if (const LinkStatus cancelled = ClassRequest(false, kCancelRequest, cancel.data(), cancel.size(), actual);
+      cancelled == LinkStatus::Disconnected || cancelled == LinkStatus::Timeout)
+    return cancelled;
   // 2. Wait until the camera says it is ready again.
   bool ready = false;
   for (int poll = 0; poll < kStatusPolls && !ready; ++poll) {

@@ -173,5 +173,30 @@ TEST_F(UsbCameraTest, PullingTheCableDuringAPropertyWriteFailsTheWriteAtOnce) {
   EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
 }
 
+// A camera that stops answering but stays on the bus: the next event check finds it (the check's short
+// time-out, then a reset it does not take either), the library hears that it is gone, and no later call
+// or the disconnect waits on it again. Answering again, it connects as before.
+TEST_F(UsbCameraTest, ACameraThatStopsAnsweringIsGivenUpAndConnectsAgainOnceItAnswers) {
+  const auto camera = AttachUsb();
+  const prHandle handle = Connect(*camera);
+  ASSERT_NE(handle, 0u);
+  ASSERT_EQ(PR_InitiateReleaseControl(handle), prOK);  // events are polled from here on
+  EventRecorder events;
+  ASSERT_EQ(PR_SetEventCallBack(handle, &events, EventRecorder::Callback), prOK);
+  camera->Freeze(true);
+  EXPECT_FALSE(events.WaitFor(prEVENT_SHUTDOWN).empty());
+  // Far below the 20-second command time-out: nothing waits on the camera any more.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(PR_RC_DoAeAfAwb(handle, prAF), prERR_DEVICE_DISCONNECTED);
+  EXPECT_EQ(PR_DestroyCameraObject(handle), prOK);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+
+  camera->Freeze(false);
+  const prHandle again = Connect(*camera);
+  ASSERT_NE(again, 0u);
+  EXPECT_EQ(PR_InitiateReleaseControl(again), prOK);
+  EXPECT_EQ(PR_DestroyCameraObject(again), prOK);
+}
+
 }  // namespace
 }  // namespace sdktest

@@ -31,6 +31,7 @@ std::string EmulatedCamera::DeviceNode() const { return node_->DevNode(); }
 bool EmulatedCamera::Plugged() const { return node_->Plugged(); }
 void EmulatedCamera::StallNext(std::uint8_t endpoint) { node_->StallNext(endpoint); }
 void EmulatedCamera::SetHeldElsewhere(bool held) { node_->SetHeldElsewhere(held); }
+void EmulatedCamera::Freeze(bool frozen) { node_->Freeze(frozen); }
 
 void EmulatedCamera::Unplug() {
   auto testbed = testbed_.lock();

@@ -38,6 +38,8 @@ class EmulatedCamera final : public vcam::VirtualCamera {
   // holds the camera's interface, as a desktop's camera volume monitor does.
   void StallNext(std::uint8_t endpoint);
   void SetHeldElsewhere(bool held);
+  // The camera stops answering (and starts again), staying on the bus.
+  void Freeze(bool frozen);
 
   // VirtualCamera: the camera behind the node. Unplug pulls the USB cable.
   std::u16string InternalName() const override { return internalName_; }

@@ -170,6 +170,18 @@ void UsbdevfsNode::SetHeldElsewhere(bool held) {
   heldElsewhere_ = held;
 }
 
+void UsbdevfsNode::Freeze(bool frozen) {
+  platform::MutexLock lock(mutex_);
+  frozen_ = frozen;
+  if (frozen) return;
+  while (!frozenOut_.empty() && plugged_) {
+    UrbPtr urb = std::move(frozenOut_.front());
+    frozenOut_.pop_front();
+    ServeOut(std::move(urb));
+  }
+  ServeIn();
+}
+
 void UsbdevfsNode::Unplug() {
   platform::MutexLock lock(mutex_);
   UnplugLocked();
@@ -179,7 +191,7 @@ void UsbdevfsNode::UnplugLocked() {
   if (!plugged_) return;
   plugged_ = false;
   // The host controller gives back every URB of a device that is gone.
-  for (auto* queue : {&bulkIn_, &interruptIn_}) {
+  for (auto* queue : {&bulkIn_, &interruptIn_, &frozenOut_}) {
     while (!queue->empty()) {
       UrbPtr urb = std::move(queue->front());
       queue->pop_front();
@@ -277,6 +289,11 @@ void UsbdevfsNode::Ioctl(UMockdevIoctlClient* client) {
   }
   if (!plugged_) {
     Fail(client, ENODEV);
+    return;
+  }
+  // A frozen camera answers no request on the wire; the kernel gives up after the request's time-out.
+  if (frozen_ && (request == USBDEVFS_CONTROL || request == USBDEVFS_CLEAR_HALT || request == USBDEVFS_RESETEP)) {
+    Fail(client, ETIMEDOUT);
     return;
   }
   switch (request) {
@@ -411,13 +428,26 @@ void UsbdevfsNode::Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
   }
   Finish(client, 0);
 
-  if (control) {
+  if (control || bulkOut) {
+    if (frozen_) {
+      frozenOut_.push_back(std::move(urb));  // never answered while frozen: the host's time-out discards it
+      return;
+    }
+    ServeOut(std::move(urb));
+  } else {
+    (bulkIn ? bulkIn_ : interruptIn_).push_back(std::move(urb));
+    ServeIn();
+  }
+}
+
+void UsbdevfsNode::ServeOut(UrbPtr urb) {
+  if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
     ServeControl(*urb);
     const int status = urb->status, actual = urb->actual;
     Complete(std::move(urb), status, actual);
   } else if (Halted(urb->endpoint)) {
     Complete(std::move(urb), -EPIPE, 0);
-  } else if (bulkOut) {
+  } else {
     const std::span<const std::uint8_t> bytes(urb->buffer != nullptr ? urb->buffer->data : nullptr,
                                               static_cast<std::size_t>(urb->length));
     bool sent = function_.BulkOut(bytes);
@@ -427,9 +457,6 @@ void UsbdevfsNode::Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
     const int length = urb->length;
     Complete(std::move(urb), sent ? 0 : -EPROTO, sent ? length : 0);
     if (!sent) CameraGone();
-  } else {
-    (bulkIn ? bulkIn_ : interruptIn_).push_back(std::move(urb));
-    ServeIn();
   }
 }
 
@@ -480,6 +507,7 @@ void UsbdevfsNode::SyncControl(UMockdevIoctlClient* client, UMockdevIoctlData* a
 }
 
 void UsbdevfsNode::ServeIn() {
+  if (frozen_) return;
   for (auto* queue : {&bulkIn_, &interruptIn_}) {
     const bool bulk = queue == &bulkIn_;
     while (!queue->empty()) {
@@ -571,7 +599,7 @@ void UsbdevfsNode::CompleteHeldReaps() {
 }
 
 void UsbdevfsNode::Discard(UMockdevIoctlClient* client, unsigned long address) {
-  for (auto* queue : {&bulkIn_, &interruptIn_}) {
+  for (auto* queue : {&bulkIn_, &interruptIn_, &frozenOut_}) {
     const auto found = std::find_if(queue->begin(), queue->end(), [&](const UrbPtr& urb) {
       return urb->client == client && urb->address == address;
     });

@@ -57,6 +57,9 @@ class UsbdevfsNode {
   // clears it); another program holds the interface (claims fail with EBUSY).
   void StallNext(std::uint8_t endpoint);
   void SetHeldElsewhere(bool held);
+  // A camera that stops answering and stays on the bus: no transfer completes (the host's time-outs end
+  // them), synchronous requests time out; thawed, it serves what is still waiting.
+  void Freeze(bool frozen);
 
  private:
   struct Urb;
@@ -81,6 +84,8 @@ class UsbdevfsNode {
   // The requests (worker thread). Each completes the client's call.
   void Ioctl(UMockdevIoctlClient* client) LUM_REQUIRES(mutex_);
   void Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg) LUM_REQUIRES(mutex_);
+  // Serves a control or bulk-out URB: the camera takes it now.
+  void ServeOut(UrbPtr urb) LUM_REQUIRES(mutex_);
   void Reap(UMockdevIoctlClient* client, bool block) LUM_REQUIRES(mutex_);
   void Discard(UMockdevIoctlClient* client, unsigned long address) LUM_REQUIRES(mutex_);
   void SyncControl(UMockdevIoctlClient* client, UMockdevIoctlData* arg) LUM_REQUIRES(mutex_);
@@ -115,6 +120,8 @@ class UsbdevfsNode {
   std::deque<UrbPtr> interruptIn_ LUM_GUARDED_BY(mutex_);
   std::set<std::uint8_t> halted_ LUM_GUARDED_BY(mutex_);
   std::set<std::uint8_t> stallNext_ LUM_GUARDED_BY(mutex_);
+  bool frozen_ LUM_GUARDED_BY(mutex_) = false;
+  std::deque<UrbPtr> frozenOut_ LUM_GUARDED_BY(mutex_);  // control and bulk-out URBs held while frozen
 };
 
 }  // namespace usbemu

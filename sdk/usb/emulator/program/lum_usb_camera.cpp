@@ -16,6 +16,7 @@
 //   replug PORT               pulls the cable and plugs the same camera (same model and serial) again
 //   stall PORT ENDPOINT       the next transfer on the endpoint (hex, e.g. 81) stalls
 //   hold PORT on|off          another program holds the camera's interface
+//   freeze PORT on|off        the camera stops answering (and answers again), staying on the bus
 //   cut PORT BYTES            the camera's next data phase breaks off after BYTES and it drops off the bus
 //   shutdown PORT             the camera ends the connection (event 0xD001)
 //   battery PORT LEVEL        the camera reports its battery level (event 0xC00A)
@@ -126,6 +127,8 @@ class Controller {
       camera->StallNext(static_cast<std::uint8_t>(value));
     } else if (request == "hold" && (second == "on" || second == "off")) {
       camera->SetHeldElsewhere(second == "on");
+    } else if (request == "freeze" && (second == "on" || second == "off")) {
+      camera->Freeze(second == "on");
     } else if (request == "cut" && ParseNumber(second, value) && value >= 0) {
       camera->CutLinkAfter(static_cast<std::size_t>(value));
     } else if (request == "shutdown") {
