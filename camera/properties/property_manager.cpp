@@ -149,8 +149,8 @@ class PropertyManagerImpl {
   // mode decides what Av and Tv offer).
   void OnPropertyChanged(std::uint16_t code) {
     if (Camera() == 0) return;
+    if (RefreshChangedProperties()) return;  // every bound property was read again, this one too
     if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
-    RefreshChangedProperties();
   }
 
   bool SaveState(std::uint8_t* data, std::uint32_t& size) {
@@ -246,26 +246,28 @@ class PropertyManagerImpl {
   }
 
   // Reloads the bound properties the camera lists as changed since the last call; a camera that keeps no
-  // such list (A640, SX100 IS) has every bound property reloaded. Failures are silent.
-  void RefreshChangedProperties() {
+  // such list (A640, SX100 IS) has every bound property reloaded, and true is returned. Failures are
+  // silent.
+  bool RefreshChangedProperties() {
     const prHandle camera = Camera();
-    if (camera == 0) return;
+    if (camera == 0) return false;
     std::vector<std::uint8_t> buffer(kChangedListCapacity);
     std::uint32_t size = kChangedListCapacity;
     const prResponse listed = PR_RC_GetChangedReleaseParamesList(camera, &size, buffer.data());
     if (listed == prERR_NOT_SUPPORTED) {
       ReloadAll();
-      return;
+      return true;
     }
-    if (listed != prOK) return;
+    if (listed != prOK) return false;
     LittleEndianReader list(std::span<const std::uint8_t>(buffer).first(std::min(size, kChangedListCapacity)));
     std::uint32_t count = 0;
     list.U32(count);
     std::uint16_t code = 0;
     for (std::uint32_t i = 0; i < count && list.U16(code); ++i) {
-      if (Camera() == 0) return;
+      if (Camera() == 0) return false;
       if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
     }
+    return false;
   }
 
   void ReloadAll() {
