@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "usb/emulator/usb_fault.h"
 #include "virtual/virtual_camera.h"
 
 namespace vcam {
@@ -40,6 +41,13 @@ class EmulatedCamera final : public vcam::VirtualCamera {
   void SetHeldElsewhere(bool held);
   // The camera stops answering (and starts again), staying on the bus.
   void Freeze(bool frozen);
+  // The camera's device node hangs: every request on it waits until it is let go (see UsbdevfsNode).
+  void HoldRequests(bool held);
+  std::size_t HeldRequests() const;
+  // A fault at one phase of the protocol (see UsbdevfsNode::FaultAt): after the `occurrence`-th command of
+  // `operation` and `afterBytes` bytes to the host, the camera drops off the bus, stops answering or stalls.
+  using Fault = UsbFault;
+  void FaultAt(std::uint16_t operation, Fault fault, std::size_t afterBytes = 0, std::size_t occurrence = 1);
 
   // VirtualCamera: the camera behind the node. Unplug pulls the USB cable.
   std::u16string InternalName() const override { return internalName_; }

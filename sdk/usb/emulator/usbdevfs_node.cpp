@@ -182,6 +182,41 @@ void UsbdevfsNode::Freeze(bool frozen) {
   ServeIn();
 }
 
+void UsbdevfsNode::HoldRequests(bool held) {
+  platform::MutexLock lock(holdMutex_);
+  held_ = held;
+  heldRequests_ = 0;
+  letGo_.NotifyAll();
+}
+
+std::size_t UsbdevfsNode::HeldRequests() const {
+  platform::MutexLock lock(holdMutex_);
+  return heldRequests_;
+}
+
+void UsbdevfsNode::FaultAt(std::uint16_t operation, Fault fault, std::size_t afterBytes, std::size_t occurrence) {
+  platform::MutexLock lock(mutex_);
+  armed_ = ArmedFault{operation, fault, afterBytes, std::max<std::size_t>(occurrence, 1)};
+}
+
+void UsbdevfsNode::NoteCommand(std::span<const std::uint8_t> bytes) {
+  // A command container: length, type 1, the operation code, little-endian.
+  if (!armed_ || armed_->commandSeen || bytes.size() < 12 || bytes[4] != 1 || bytes[5] != 0) return;
+  if ((bytes[6] | bytes[7] << 8) == armed_->operation) armed_->commandSeen = --armed_->commandsToCome == 0;
+}
+
+bool UsbdevfsNode::FireFaultWhenDue() {
+  if (!armed_ || !armed_->commandSeen || armed_->delivered < armed_->afterBytes) return false;
+  const Fault fault = armed_->fault;
+  armed_.reset();
+  switch (fault) {
+    case Fault::Unplug: CameraGone(); return true;
+    case Fault::Freeze: frozen_ = true; return true;
+    case Fault::Stall: stallNext_.insert(kBulkIn); return false;
+  }
+  return false;
+}
+
 void UsbdevfsNode::Unplug() {
   platform::MutexLock lock(mutex_);
   UnplugLocked();
@@ -206,6 +241,11 @@ void UsbdevfsNode::UnplugLocked() {
 
 gboolean UsbdevfsNode::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
   auto& node = *static_cast<UsbdevfsNode*>(self);
+  {
+    platform::MutexLock hold(node.holdMutex_);
+    if (node.held_) ++node.heldRequests_;
+    node.letGo_.Wait(node.holdMutex_, [&]() LUM_REQUIRES(node.holdMutex_) { return !node.held_; });
+  }
   platform::MutexLock lock(node.mutex_);
   node.Ioctl(client);
   return TRUE;
@@ -450,6 +490,7 @@ void UsbdevfsNode::ServeOut(UrbPtr urb) {
   } else {
     const std::span<const std::uint8_t> bytes(urb->buffer != nullptr ? urb->buffer->data : nullptr,
                                               static_cast<std::size_t>(urb->length));
+    NoteCommand(bytes);
     bool sent = function_.BulkOut(bytes);
     if (sent && (urb->flags & USBDEVFS_URB_ZERO_PACKET) != 0 && urb->length % kBulkPacketSize == 0) {
       sent = function_.BulkOut({});
@@ -457,6 +498,7 @@ void UsbdevfsNode::ServeOut(UrbPtr urb) {
     const int length = urb->length;
     Complete(std::move(urb), sent ? 0 : -EPROTO, sent ? length : 0);
     if (!sent) CameraGone();
+    FireFaultWhenDue();
   }
 }
 
@@ -511,6 +553,14 @@ void UsbdevfsNode::ServeIn() {
   for (auto* queue : {&bulkIn_, &interruptIn_}) {
     const bool bulk = queue == &bulkIn_;
     while (!queue->empty()) {
+      if (bulk && FireFaultWhenDue()) return;
+      if (bulk && Halted(kBulkIn)) {
+        // A halted pipe answers every transfer with a stall until the host clears it.
+        UrbPtr stalled = std::move(queue->front());
+        queue->pop_front();
+        Complete(std::move(stalled), -EPIPE, 0);
+        continue;
+      }
       Urb& urb = *queue->front();
       urb.bytes.resize(static_cast<std::size_t>(urb.length));
       std::size_t received = 0;
@@ -536,6 +586,7 @@ void UsbdevfsNode::ServeIn() {
       UrbPtr done = std::move(queue->front());
       queue->pop_front();
       done->bytes.resize(received);
+      if (bulk && armed_ && armed_->commandSeen) armed_->delivered += received;
       // A transfer split over several URBs ends at its short packet: usbdevfs reports the short URB and
       // gives back the URBs that continue it unfilled, so that they do not take the next transfer's data.
       const bool endsSplitTransfer = status == 0 && received < static_cast<std::size_t>(done->length) &&

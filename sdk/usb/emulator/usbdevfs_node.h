@@ -21,11 +21,13 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/mutex.h"
 #include "usb/emulator/camera_function.h"
+#include "usb/emulator/usb_fault.h"
 
 namespace usbemu {
 
@@ -60,6 +62,17 @@ class UsbdevfsNode {
   // A camera that stops answering and stays on the bus: no transfer completes (the host's time-outs end
   // them), synchronous requests time out; thawed, it serves what is still waiting.
   void Freeze(bool frozen);
+  // A device whose node hangs: every request on it waits until it is let go, as the kernel makes a program
+  // wait while a misbehaving device is being reset. Reads of the cached descriptors still answer.
+  void HoldRequests(bool held);
+  // How many requests have waited since the node was last held.
+  std::size_t HeldRequests() const;
+
+  // A fault at one phase of the protocol: once the camera has received the `occurrence`-th command of
+  // `operation` (from now on), and `afterBytes` bytes of the transfers to the host that follow it have been
+  // delivered, the camera drops off the bus, stops answering, or stalls its bulk-in pipe. Fires once.
+  using Fault = UsbFault;
+  void FaultAt(std::uint16_t operation, Fault fault, std::size_t afterBytes = 0, std::size_t occurrence = 1);
 
  private:
   struct Urb;
@@ -109,6 +122,11 @@ class UsbdevfsNode {
   UMockdevIoctlBase* handler_ = nullptr;
   int fifo_ = -1;
 
+  mutable platform::Mutex holdMutex_;  // taken before mutex_, never with it
+  platform::CondVar letGo_;
+  bool held_ LUM_GUARDED_BY(holdMutex_) = false;
+  std::size_t heldRequests_ LUM_GUARDED_BY(holdMutex_) = 0;
+
   mutable platform::Mutex mutex_;
   CameraFunction function_ LUM_GUARDED_BY(mutex_);
   bool plugged_ LUM_GUARDED_BY(mutex_) = true;
@@ -121,6 +139,18 @@ class UsbdevfsNode {
   std::set<std::uint8_t> halted_ LUM_GUARDED_BY(mutex_);
   std::set<std::uint8_t> stallNext_ LUM_GUARDED_BY(mutex_);
   bool frozen_ LUM_GUARDED_BY(mutex_) = false;
+  struct ArmedFault {
+    std::uint16_t operation = 0;
+    Fault fault = Fault::Unplug;
+    std::size_t afterBytes = 0;
+    std::size_t commandsToCome = 1;
+    bool commandSeen = false;
+    std::size_t delivered = 0;  // bytes to the host since the command
+  };
+  std::optional<ArmedFault> armed_ LUM_GUARDED_BY(mutex_);
+  void NoteCommand(std::span<const std::uint8_t> bytes) LUM_REQUIRES(mutex_);
+  // Fires the armed fault once its command came and its bytes went; true when the camera stopped serving.
+  bool FireFaultWhenDue() LUM_REQUIRES(mutex_);
   std::deque<UrbPtr> frozenOut_ LUM_GUARDED_BY(mutex_);  // control and bulk-out URBs held while frozen
 };
 

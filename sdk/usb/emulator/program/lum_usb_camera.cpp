@@ -18,6 +18,10 @@
 //   hold PORT on|off          another program holds the camera's interface
 //   freeze PORT on|off        the camera stops answering (and answers again), staying on the bus
 //   cut PORT BYTES            the camera's next data phase breaks off after BYTES and it drops off the bus
+//   fault PORT OP unplug|freeze|stall [BYTES]
+//                             once the camera has received operation OP (hex, e.g. 901A) and sent BYTES more
+//                             to the host (0 when not given), it drops off the bus, stops answering, or
+//                             stalls its bulk-in pipe
 //   shutdown PORT             the camera ends the connection (event 0xD001)
 //   battery PORT LEVEL        the camera reports its battery level (event 0xC00A)
 
@@ -93,8 +97,8 @@ class Controller {
 
   std::string Handle(const std::string& line) {
     std::istringstream words(line);
-    std::string request, first, second;
-    words >> request >> first >> second;
+    std::string request, first, second, third, fourth;
+    words >> request >> first >> second >> third >> fourth;
     if (request == "list") {
       std::string answer = "ok";
       for (const auto& camera : testbed_->Cameras()) {
@@ -131,6 +135,15 @@ class Controller {
       camera->Freeze(second == "on");
     } else if (request == "cut" && ParseNumber(second, value) && value >= 0) {
       camera->CutLinkAfter(static_cast<std::size_t>(value));
+    } else if (request == "fault" && ParseNumber(second, value, 16) && value > 0 && value <= 0xFFFF) {
+      using Fault = usbemu::EmulatedCamera::Fault;
+      const std::map<std::string, Fault> faults = {
+          {"unplug", Fault::Unplug}, {"freeze", Fault::Freeze}, {"stall", Fault::Stall}};
+      long bytes = 0;
+      const auto fault = faults.find(third);
+      if (fault == faults.end() || (!fourth.empty() && (!ParseNumber(fourth, bytes) || bytes < 0)))
+        return "error bad request: " + line;
+      camera->FaultAt(static_cast<std::uint16_t>(value), fault->second, static_cast<std::size_t>(bytes));
     } else if (request == "shutdown") {
       camera->SendShutdown();
     } else if (request == "battery" && ParseNumber(second, value) && value >= 0) {
