@@ -95,13 +95,14 @@ void Bus::Stop() {
   {
     platform::MutexLock lock(mutex_);
     if (!context_) return;
+    ++stops_;  // a scan still running sees it between devices and ends
     if (hotplugRegistered_) libusb_hotplug_deregister_callback(context_->Get(), hotplug_);
     hotplugRegistered_ = false;
     for (auto& [device, serial] : serials_) libusb_unref_device(device);
     serials_.clear();
     context = std::move(context_);
   }
-  // The event thread ends here, or with the last transport still open.
+  // The event thread ends here, or with the last scan or transport still using the context.
 }
 
 int LIBUSB_CALL Bus::OnHotplug(libusb_context*, libusb_device*, libusb_hotplug_event, void* bus) {
@@ -109,8 +110,12 @@ int LIBUSB_CALL Bus::OnHotplug(libusb_context*, libusb_device*, libusb_hotplug_e
   return 0;  // stay registered
 }
 
-std::u16string Bus::SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor) {
-  if (const auto found = serials_.find(device); found != serials_.end()) return found->second;
+std::u16string Bus::SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor,
+                             std::uint64_t stops) {
+  {
+    platform::MutexLock lock(mutex_);
+    if (const auto found = serials_.find(device); found != serials_.end()) return found->second;
+  }
   std::u16string serial;
   libusb_device_handle* handle = nullptr;
   // A camera this user may not open keeps a name without its serial number while it stays attached.
@@ -121,18 +126,38 @@ std::u16string Bus::SerialOf(libusb_device* device, const libusb_device_descript
     if (length > 0) serial = CleanSerial(bytes.data(), length);
     libusb_close(handle);
   }
-  libusb_ref_device(device);
-  serials_.emplace(device, serial);
+  platform::MutexLock lock(mutex_);
+  // Devices of a context the bus has let go of are not kept: the next start reads them again.
+  if (!StoppedSince(stops) && serials_.emplace(device, serial).second) libusb_ref_device(device);
   return serial;
 }
 
-std::vector<Bus::Camera> Bus::Scan() {
+void Bus::ForgetLeft(libusb_device* const* list, std::size_t count, std::uint64_t stops) {
+  platform::MutexLock lock(mutex_);
+  if (StoppedSince(stops)) return;  // Stop has emptied the table already
+  for (auto it = serials_.begin(); it != serials_.end();) {
+    if (std::find(list, list + count, it->first) != list + count) {
+      ++it;
+    } else {
+      libusb_unref_device(it->first);
+      it = serials_.erase(it);
+    }
+  }
+}
+
+std::vector<Bus::Camera> Bus::Scan(std::shared_ptr<Context>& context) {
   std::vector<Camera> cameras;
-  if (!context_) return cameras;
+  std::uint64_t stops = 0;
+  {
+    platform::MutexLock lock(mutex_);
+    context = context_;
+    stops = stops_.load();
+  }
+  if (!context) return cameras;
   libusb_device** list = nullptr;
-  const ssize_t count = libusb_get_device_list(context_->Get(), &list);
+  const ssize_t count = libusb_get_device_list(context->Get(), &list);
   if (count < 0) return cameras;
-  for (ssize_t i = 0; i < count; ++i) {
+  for (ssize_t i = 0; i < count && !StoppedSince(stops); ++i) {
     libusb_device* device = list[i];
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS || descriptor.idVendor != kCanonVendorId)
@@ -141,7 +166,7 @@ std::vector<Bus::Camera> Bus::Scan() {
     if (!FindStillImageInterface(device, camera.endpoints)) continue;
     std::array<std::uint8_t, kMaxPortDepth> ports{};
     const int depth = libusb_get_port_numbers(device, ports.data(), static_cast<int>(ports.size()));
-    const std::u16string serial = SerialOf(device, descriptor);
+    const std::u16string serial = SerialOf(device, descriptor, stops);
     camera.entry.internalName = InternalName(
         libusb_get_bus_number(device), std::span(ports.data(), static_cast<std::size_t>(std::max(depth, 0))), serial);
     camera.entry.modelName = ModelName(descriptor.idProduct).substr(0, 31);
@@ -151,19 +176,12 @@ std::vector<Bus::Camera> Bus::Scan() {
     camera.place.insert(camera.place.begin(), libusb_get_bus_number(device));
     cameras.push_back(std::move(camera));
   }
+  ForgetLeft(list, static_cast<std::size_t>(count), stops);
+  libusb_free_device_list(list, 1);
+  // A scan the bus's stop overtook lists nothing: what it found may be half the bus.
+  if (StoppedSince(stops)) Release(cameras);
   // Listed in the order of their places on the bus, so the list does not depend on libusb's order.
   std::sort(cameras.begin(), cameras.end(), [](const Camera& a, const Camera& b) { return a.place < b.place; });
-  // Serial numbers of devices that left are forgotten: a camera plugged in again is read again.
-  for (auto it = serials_.begin(); it != serials_.end();) {
-    const bool present = std::find(list, list + count, it->first) != list + count;
-    if (present) {
-      ++it;
-    } else {
-      libusb_unref_device(it->first);
-      it = serials_.erase(it);
-    }
-  }
-  libusb_free_device_list(list, 1);
   return cameras;
 }
 
@@ -173,8 +191,9 @@ void Bus::Release(std::vector<Camera>& cameras) {
 }
 
 std::vector<sdkcore::DeviceEntry> Bus::List() {
-  platform::MutexLock lock(mutex_);
-  auto cameras = Scan();
+  platform::MutexLock lock(scanMutex_);
+  std::shared_ptr<Context> context;
+  auto cameras = Scan(context);
   std::vector<sdkcore::DeviceEntry> entries;
   for (const Camera& camera : cameras) entries.push_back(camera.entry);
   Release(cameras);
@@ -183,8 +202,9 @@ std::vector<sdkcore::DeviceEntry> Bus::List() {
 
 std::unique_ptr<ptp::Transport> Bus::Open(const std::u16string& internalName, sdkcore::OpenError& error,
                                           std::u16string& detail) {
-  platform::MutexLock lock(mutex_);
-  auto cameras = Scan();
+  platform::MutexLock lock(scanMutex_);
+  std::shared_ptr<Context> context;
+  auto cameras = Scan(context);
   const auto found = std::find_if(cameras.begin(), cameras.end(),
                                   [&](const Camera& camera) { return camera.entry.internalName == internalName; });
   if (found == cameras.end()) {
@@ -228,7 +248,7 @@ std::unique_ptr<ptp::Transport> Bus::Open(const std::u16string& internalName, sd
     platform::MutexLock openLock(open_->mutex);
     open_->names.insert(internalName);
   }
-  return std::make_unique<Transport>(context_, handle, endpoints, [open = open_, internalName] {
+  return std::make_unique<Transport>(context, handle, endpoints, [open = open_, internalName] {
     platform::MutexLock openLock(open->mutex);
     open->names.erase(internalName);
   });

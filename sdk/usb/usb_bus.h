@@ -1,9 +1,15 @@
 #pragma once
 // The USB bus: the Canon cameras among the devices with a still-image interface (class 6, subclass 1,
 // protocol 1), on one libusb context whose hot plug raises the bus's change signal.
+//
+// A scan calls into libusb and the kernel (it opens devices to read their serial numbers), which can take
+// long on a device that misbehaves. Scans and opens are serialized by their own lock, which Stop never takes:
+// the bus's fields are guarded by a lock held only around them, so stopping (at exit) never waits for a scan.
+// A scan keeps the context it started with alive and ends early once the bus is stopped.
 
 #include <libusb.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,14 +44,21 @@ class Bus final : public sdkcore::DeviceBus {
     Endpoints endpoints;
     std::vector<std::uint8_t> place;  // bus, then the port path
   };
-  // The cameras libusb knows now; each holds a reference to its device.
-  std::vector<Camera> Scan() LUM_REQUIRES(mutex_);
+  // The cameras libusb knows now, each holding a reference to its device, and the context they belong to
+  // (null when the bus is not started). Empty when the bus was stopped during the scan.
+  std::vector<Camera> Scan(std::shared_ptr<Context>& context) LUM_REQUIRES(scanMutex_);
   static void Release(std::vector<Camera>& cameras);
   // The serial number from the device's string descriptor, read once while the device is attached.
-  std::u16string SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor) LUM_REQUIRES(mutex_);
+  std::u16string SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor, std::uint64_t stops)
+      LUM_REQUIRES(scanMutex_) LUM_EXCLUDES(mutex_);
+  // Forgets the serial numbers of devices no longer in `list` (a camera plugged in again is read again).
+  void ForgetLeft(libusb_device* const* list, std::size_t count, std::uint64_t stops) LUM_EXCLUDES(mutex_);
+  bool StoppedSince(std::uint64_t stops) const { return stops_.load() != stops; }
   static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device*, libusb_hotplug_event, void* bus);
 
+  platform::Mutex scanMutex_ LUM_ACQUIRED_BEFORE(mutex_);  // one scan or open at a time
   platform::Mutex mutex_;
+  std::atomic<std::uint64_t> stops_{0};  // how often the bus was stopped: a scan of an earlier start ends
   std::shared_ptr<Context> context_ LUM_GUARDED_BY(mutex_);
   libusb_hotplug_callback_handle hotplug_ LUM_GUARDED_BY(mutex_) = 0;
   bool hotplugRegistered_ LUM_GUARDED_BY(mutex_) = false;

@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <future>
+#include <thread>
+
 #include "camera/access/access_fixture.h"
 #include "camera/camera.h"
 #include "camera/imaging/capture_fixture.h"
 #include "camera/imaging/preview_window.h"
 #include "platform/messages.h"
 #include "platform/recording_window.h"
+#include "prsdk/prsdk.h"
 #include "ptp/codes.h"
 #include "usb/emulator/emulated_camera.h"
 
@@ -156,6 +161,73 @@ TEST_F(HotPlugTest, ACameraBackInAnotherPortIsAnotherDevice) {
   EXPECT_NE(Find(*camera), nullptr);
   EXPECT_EQ(std::u16string(devices_->Get(0)->InternalName()), filler->InternalName());
   EXPECT_EQ(std::u16string(devices_->Get(1)->InternalName()), camera->InternalName());
+}
+
+// The process's open descriptors: to device nodes, and to anything but nodes and sockets.
+struct Descriptors {
+  int nodes = 0;
+  int others = 0;
+};
+Descriptors OpenDescriptors() {
+  Descriptors open;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.find("/dev/bus/usb/") != std::string::npos) {
+      ++open.nodes;
+    } else if (target.rfind("socket:", 0) != 0) {
+      ++open.others;
+    }
+  }
+  return open;
+}
+
+// A hundred times out and in while the list follows: the camera is listed each time, its serial number
+// read anew, and the library keeps nothing of the devices that left. The emulator in this process keeps
+// each node it served (umockdev does not tell it of this process's own closes): one node descriptor and
+// its socket per plug are the emulator's; a second node descriptor per plug would be a handle left open.
+TEST_F(HotPlugTest, AHundredReplugsLeaveNothingBehind) {
+  constexpr int kReplugs = 100;
+  auto camera = Plug(u"LOOP1");
+  devices_->Refresh();
+  const Descriptors before = OpenDescriptors();
+  for (int i = 0; i < kReplugs; ++i) {
+    camera->Unplug();
+    camera = Plug(u"LOOP1");
+    devices_->Refresh();
+    ASSERT_EQ(devices_->Count(), 1u) << "after " << i + 1 << " replugs";
+    ASSERT_EQ(std::u16string(devices_->Get(0)->InternalName()), camera->InternalName()) << i + 1;
+  }
+  const Descriptors after = OpenDescriptors();
+  EXPECT_LE(after.nodes - before.nodes, kReplugs);
+  EXPECT_EQ(after.others, before.others);
+  EXPECT_NE(Connected(*camera), nullptr);
+}
+
+TEST_F(HotPlugTest, FinishingTheLibraryDoesNotWaitForAScanStuckOnAHangingDevice) {
+  const auto camera = Plug(u"HANG1");
+  // Started again, the library reads the camera's serial number anew: that read waits on the hanging node.
+  ASSERT_EQ(PR_FinishSDK(), prOK);
+  ASSERT_EQ(PR_StartSDK(), prOK);
+  camera->HoldRequests(true);
+  std::thread scanner([] {
+    std::uint32_t size = 0;
+    PR_GetDeviceList(&size, nullptr);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + kSafety;
+  while (camera->HeldRequests() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  const bool stuck = camera->HeldRequests() > 0;
+  auto finished = std::async(std::launch::async, [] { return PR_FinishSDK(); });
+  const bool finishedAtOnce = finished.wait_for(kSafety) == std::future_status::ready;
+  camera->HoldRequests(false);
+  scanner.join();
+  EXPECT_TRUE(stuck);
+  EXPECT_TRUE(finishedAtOnce);
+  EXPECT_EQ(finished.get(), prOK);
+
+  // Started again, the library finds the camera and connects to it.
+  ASSERT_EQ(PR_StartSDK(), prOK);
+  EXPECT_NE(Connected(*camera), nullptr);
 }
 
 }  // namespace
