@@ -118,9 +118,15 @@ int RunPreview(Session& session, const CommandLine& line) {
   while (written < line.frames) {
     timeout->Start(std::chrono::duration_cast<std::chrono::milliseconds>(kFrameTimeout));
     std::optional<vcam::RgbImage> frame;
-    services.RunUntil([&] { return timedOut || (frame = frames.Take()).has_value(); });
+    // A camera that left (its cable pulled) ends the wait at once: no frame comes any more.
+    services.RunUntil([&] { return timedOut || (frame = frames.Take()).has_value() || !camera.IsValid(); });
     if (StopRequested()) {
       status = kExitInterrupted;
+      break;
+    }
+    if (!frame && !camera.IsValid()) {
+      Complain("the camera was disconnected during live view");
+      status = kExitCaptureFailed;
       break;
     }
     if (!frame) {
