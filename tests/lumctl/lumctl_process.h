@@ -28,6 +28,7 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // Reads standard output until it holds `lines` lines or the process closes it; false on time-out.
   bool WaitForOutputLines(std::size_t lines, int timeoutSeconds);
   void Signal(int signal);
