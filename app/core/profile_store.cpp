@@ -30,14 +30,21 @@ namespace {
 // Far above any profile (a few kilobytes); a larger file is read only this far.
 constexpr std::size_t kMaxProfileFileBytes = 4 << 20;
 
-// Up to `limit` bytes of the file; nothing when it cannot be opened or read.
+// Up to `limit` bytes of the file; nothing when it cannot be opened or read. Read in pieces, so that a
+// profile of a few kilobytes costs no buffer of the limit's size.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t limit) {
+  constexpr std::size_t kPiece = 32 * 1024;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes(limit);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+  std::vector<std::uint8_t> bytes;
+  while (file && bytes.size() < limit) {
+    const std::size_t had = bytes.size();
+    const std::size_t piece = std::min(kPiece, limit - had);
+    bytes.resize(had + piece);
+    file.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(piece));
+    bytes.resize(had + static_cast<std::size_t>(file.gcount()));
+  }
   if (file.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
   return bytes;
 }
 

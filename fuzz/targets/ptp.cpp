@@ -13,9 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -25,100 +22,13 @@
 #include "ptp/datasets.h"
 #include "ptp/event_assembler.h"
 #include "ptp/session.h"
+#include "scripted_link.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
-// The room the container reader may offer beyond what arrived: its first read, or a growth step.
-constexpr std::size_t kReaderSlack = (1u << 20) + 65536 + 2048;
-
-// A USB still-image link played from the script, with the packet rules of a bulk pipe: a read gets at most
-// its buffer; a transfer that is a whole number of packets ends with a zero-length packet.
-class ScriptedLink final : public ptp::Transport {
- public:
-  struct Item {
-    Bytes bytes;
-    std::size_t offset = 0;
-    ptp::LinkStatus status = ptp::LinkStatus::Ok;
-    bool cut = false;
-    bool zeroLengthPending = false;
-  };
-
-  ScriptedLink(std::size_t packet, std::deque<Item> in, std::deque<Bytes> interrupt, std::size_t scriptBytes)
-      : packet_(packet), in_(std::move(in)), interrupt_(std::move(interrupt)), scriptBytes_(scriptBytes) {}
-
-  ptp::LinkStatus BulkOut(std::span<const std::uint8_t>, std::chrono::milliseconds) override {
-    return gone_ ? ptp::LinkStatus::Disconnected : ptp::LinkStatus::Ok;
-  }
-
-  ptp::LinkStatus BulkIn(std::span<std::uint8_t> buffer, std::size_t& received, std::chrono::milliseconds) override {
-    received = 0;
-    Check(!buffer.empty() && buffer.size() % packet_ == 0);
-    // Room is offered as data arrives: never far beyond what the whole script holds.
-    Check(buffer.size() <= scriptBytes_ + kReaderSlack);
-    if (gone_) return ptp::LinkStatus::Disconnected;
-    if (in_.empty()) return ptp::LinkStatus::Timeout;
-    Item& item = in_.front();
-    if (item.status != ptp::LinkStatus::Ok) {
-      const auto status = item.status;
-      in_.pop_front();
-      gone_ = status == ptp::LinkStatus::Disconnected;
-      return status;
-    }
-    if (item.zeroLengthPending) {
-      in_.pop_front();
-      return ptp::LinkStatus::Ok;
-    }
-    const std::size_t left = item.bytes.size() - item.offset;
-    if (item.cut && left < buffer.size()) {
-      in_.pop_front();
-      gone_ = true;
-      return ptp::LinkStatus::Disconnected;
-    }
-    const std::size_t count = std::min(left, buffer.size());
-    if (count > 0) std::memcpy(buffer.data(), item.bytes.data() + item.offset, count);
-    item.offset += count;
-    received = count;
-    if (left > buffer.size()) return ptp::LinkStatus::Ok;
-    if (left == buffer.size() && item.bytes.size() % packet_ == 0)
-      item.zeroLengthPending = true;
-    else
-      in_.pop_front();
-    return ptp::LinkStatus::Ok;
-  }
-
-  ptp::LinkStatus InterruptIn(std::span<std::uint8_t> buffer, std::size_t& received,
-                              std::chrono::milliseconds) override {
-    received = 0;
-    if (gone_) return ptp::LinkStatus::Disconnected;
-    if (interrupt_.empty()) return ptp::LinkStatus::Timeout;
-    Bytes& piece = interrupt_.front();
-    const std::size_t count = std::min(piece.size(), buffer.size());
-    if (count > 0) std::memcpy(buffer.data(), piece.data(), count);
-    received = count;
-    if (count == piece.size())
-      interrupt_.pop_front();
-    else
-      piece.erase(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count));
-    return ptp::LinkStatus::Ok;
-  }
-
-  std::size_t MaxPacketSize() const override { return packet_; }
-  ptp::LinkStatus Reset() override { return gone_ ? ptp::LinkStatus::Disconnected : ptp::LinkStatus::Ok; }
-  void Close() override { gone_ = true; }
-
- private:
-  const std::size_t packet_;
-  std::deque<Item> in_;
-  std::deque<Bytes> interrupt_;
-  const std::size_t scriptBytes_;
-  bool gone_ = false;
-};
+using fuzz::Bytes;
+using fuzz::Check;
+using fuzz::ScriptedLink;
 
 // Each parser on its own; what parses re-encodes within the bytes it came from.
 void ParseAlone(std::span<const std::uint8_t> bytes) {
@@ -198,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   constexpr std::size_t kPackets[] = {512, 64, 8, 1024};
   const std::size_t packet = kPackets[data[0] % 4];
-  std::deque<ScriptedLink::Item> in;
-  std::deque<Bytes> interrupt;
+  ScriptedLink::Script script{.packet = packet, .scriptBytes = size};
   for (std::size_t at = 1; at + 3 <= size;) {
     const std::uint8_t kind = data[at] % 4;
     const std::size_t stated = data[at + 1] | data[at + 2] << 8 | (data[at] >> 2) << 16;
@@ -210,19 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.size() > ptp::kContainerHeaderSize) ParseAlone(bytes.subspan(ptp::kContainerHeaderSize));
     switch (kind) {
       case 0:
-      case 3: in.push_back({.bytes = Bytes(bytes.begin(), bytes.end()), .cut = kind == 3}); break;
+      case 3: script.in.push_back({.bytes = Bytes(bytes.begin(), bytes.end()), .cut = kind == 3}); break;
       case 1: {
         constexpr ptp::LinkStatus kStatuses[] = {ptp::LinkStatus::Timeout, ptp::LinkStatus::IoError,
                                                  ptp::LinkStatus::Disconnected};
-        in.push_back({.status = kStatuses[length % 3]});
+        script.in.push_back({.status = kStatuses[length % 3]});
         break;
       }
       case 2:
-        interrupt.emplace_back(bytes.begin(), bytes.end());
+        script.interrupt.emplace_back(bytes.begin(), bytes.end());
         AssembleEvents(bytes);
         break;
     }
   }
-  RunSession(std::make_unique<ScriptedLink>(packet, std::move(in), std::move(interrupt), size));
+  RunSession(std::make_unique<ScriptedLink>(std::move(script)));
   return 0;
 }

@@ -11,7 +11,10 @@ namespace sdkcore {
 
 prResponse ToResponse(const ptp::Result& result) {
   switch (result.kind) {
-    case ptp::Result::Kind::Response: return result.code == ptp::rc::OK ? prOK : static_cast<prResponse>(result.code);
+    case ptp::Result::Kind::Response:
+      if (result.code == ptp::rc::OK) return prOK;
+      // 0 is no response code, and passed on it would read as prOK: a malformed answer.
+      return result.code == 0 ? prERR_PROTOCOL : static_cast<prResponse>(result.code);
     case ptp::Result::Kind::LinkDown: return prERR_DEVICE_DISCONNECTED;
     case ptp::Result::Kind::Timeout: return prERR_TIMEOUT;
     case ptp::Result::Kind::Protocol: return prERR_PROTOCOL;

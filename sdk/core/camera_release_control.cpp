@@ -15,16 +15,13 @@
 namespace sdkcore {
 namespace {
 
-using namespace std::chrono_literals;
-
 // 0xD045: 1 sends events to the interrupt pipe and the check-event queue, 7 to the queue alone.
 constexpr std::int64_t kRouteEverywhere = 1;
 constexpr std::int64_t kRouteToQueue = 7;
 // The camera's transfer buffer sizes, read before the mode change.
 constexpr std::uint16_t kBufferSizeProperties[] = {0xD02E, 0xD02F};
-// The mode change takes the camera a moment (the lens comes out): asked for this often, this far apart.
+// The mode change takes the camera a moment: asked for this often (ModeChangePollInterval() apart).
 constexpr int kModeChangePolls = 10;
-constexpr auto kModeChangePollInterval = 50ms;
 
 }  // namespace
 
@@ -90,7 +87,7 @@ void CameraObject::AwaitShootingMode() {
     }
     if (linkDown) return;
     platform::Waitable pause;  // serves sent messages: this runs on the program's thread
-    pause.WaitFor([] { return false; }, kModeChangePollInterval);
+    pause.WaitFor([] { return false; }, ModeChangePollInterval());
   }
 }
 

@@ -11,6 +11,8 @@ std::chrono::milliseconds keepAliveInterval LUM_GUARDED_BY(settingsMutex){15000}
 // A camera is busy for a few seconds at most after a release (storing the picture) or while its lens moves.
 std::chrono::milliseconds busyRetryBudget LUM_GUARDED_BY(settingsMutex){5000};
 ReleaseControlStart releaseControlStart LUM_GUARDED_BY(settingsMutex) = ReleaseControlStart::kAsRealCamerasNeed;
+// The mode change takes the camera a moment (the lens comes out).
+std::chrono::milliseconds modeChangePollInterval LUM_GUARDED_BY(settingsMutex){50};
 }  // namespace
 
 ptp::SessionTimeouts SessionTimeouts() {
@@ -31,6 +33,16 @@ ReleaseControlStart ReleaseControlStartMode() {
 void SetReleaseControlStartMode(ReleaseControlStart mode) {
   platform::MutexLock lock(settingsMutex);
   releaseControlStart = mode;
+}
+
+std::chrono::milliseconds ModeChangePollInterval() {
+  platform::MutexLock lock(settingsMutex);
+  return modeChangePollInterval;
+}
+
+void SetModeChangePollInterval(std::chrono::milliseconds interval) {
+  platform::MutexLock lock(settingsMutex);
+  modeChangePollInterval = interval;
 }
 
 std::chrono::milliseconds BusyRetryBudget() {

@@ -1,6 +1,7 @@
 #pragma once
-// Settings of the SDK that tests adjust: the session time-outs (short ones keep fault tests fast) and how
-// long a connected camera may stay idle before it is told to stay on.
+// Settings of the SDK that tests adjust: the session time-outs (short ones keep fault tests fast), how
+// long a connected camera may stay idle before it is told to stay on, and the pauses of release control's
+// start (none keeps a scripted camera's run short).
 
 #include <chrono>
 
@@ -16,6 +17,9 @@ void SetSessionTimeouts(ptp::SessionTimeouts timeouts);
 enum class ReleaseControlStart { kAsRealCamerasNeed, kDirect };
 ReleaseControlStart ReleaseControlStartMode();
 void SetReleaseControlStartMode(ReleaseControlStart mode);
+// The pause between two checks whether the camera has changed its mode after 0x9008.
+std::chrono::milliseconds ModeChangePollInterval();
+void SetModeChangePollInterval(std::chrono::milliseconds interval);
 // How long a release or a property call waits for a camera that answers "device busy".
 std::chrono::milliseconds BusyRetryBudget();
 void SetBusyRetryBudget(std::chrono::milliseconds budget);

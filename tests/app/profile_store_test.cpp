@@ -136,6 +136,16 @@ TEST_F(ProfileStoreTest, TheCameraBlockGoesOnlyWhereACameraIsCurrent) {
   EXPECT_TRUE(windows_.placed.empty());
 }
 
+// The file is read in pieces: a camera state far larger than one piece comes back whole.
+TEST_F(ProfileStoreTest, ACameraStateLargerThanAReadPieceComesBackWhole) {
+  Bytes state(100 * 1024);
+  for (std::size_t i = 0; i < state.size(); ++i) state[i] = static_cast<std::uint8_t>(i * 7);
+  camera_.state = state;
+  ASSERT_TRUE(store_.SaveProfile("large"));
+  ASSERT_TRUE(store_.LoadProfile("large"));
+  EXPECT_EQ(camera_.loaded, std::vector<Bytes>{state});
+}
+
 TEST_F(ProfileStoreTest, TheListHoldsTheProfileFilesByNameWhateverTheirContents) {
   Write("Studio.lmp", EncodeProfile({1000, 2000}, {}));
   Write("a.b.lmp", EncodeProfile({1000, 2000}, {}));

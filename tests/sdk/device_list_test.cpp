@@ -129,9 +129,20 @@ TEST_F(DeviceListTest, ConnectFailuresAreReportedWithTheCameraCode) {
   prHandle handle = 0;
   ASSERT_EQ(PR_CreateCameraObject(&table, &handle), prOK);
 
-  camera->InjectResponse(ptp::op::OpenSession, ptp::rc::GeneralError);
-  EXPECT_EQ(PR_ConnectCamera(handle), ptp::rc::GeneralError);
-  EXPECT_EQ(PR_ConnectCamera(handle), prOK);  // the next try connects
+  // Response code 0, which no response has, passed on would read as prOK: a malformed answer.
+  const struct {
+    std::uint16_t answer;
+    prResponse reported;
+  } refusals[] = {{ptp::rc::GeneralError, ptp::rc::GeneralError}, {0, prERR_PROTOCOL}};
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.answer);
+    camera->InjectResponse(ptp::op::OpenSession, refusal.answer);
+    EXPECT_EQ(PR_ConnectCamera(handle), refusal.reported);
+    EXPECT_EQ(PR_RC_DoAeAfAwb(handle, prAF), prERR_NOT_CONNECTED);
+    EXPECT_EQ(PR_ConnectCamera(handle), prOK);  // the next try connects
+    ASSERT_EQ(PR_DisconnectCamera(handle), prOK);
+  }
+  ASSERT_EQ(PR_ConnectCamera(handle), prOK);
 
   // A camera unplugged while its object exists: the object's calls fail, never hang.
   ASSERT_EQ(PR_DisconnectCamera(handle), prOK);
@@ -151,6 +162,8 @@ TEST_F(DeviceListTest, ReleaseControlAndAeAfAwbReachTheCamera) {
 
   camera->InjectResponse(ptp::op::CanonDoAeAfAwb, ptp::rc::CanonOperationRefused);
   EXPECT_EQ(PR_RC_DoAeAfAwb(handle, prAF), ptp::rc::CanonOperationRefused);
+  camera->InjectResponse(ptp::op::CanonDoAeAfAwb, 0);
+  EXPECT_EQ(PR_RC_DoAeAfAwb(handle, prAF), prERR_PROTOCOL);
   camera->InjectResponse(ptp::op::CanonTerminateReleaseControl, ptp::rc::DeviceBusy);
   EXPECT_EQ(PR_TerminateReleaseControl(handle), ptp::rc::DeviceBusy);
   EXPECT_EQ(PR_TerminateReleaseControl(handle), prOK);
