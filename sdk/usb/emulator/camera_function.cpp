@@ -120,7 +120,7 @@ std::optional<std::vector<std::uint8_t>> CameraFunction::Control(const SetupPack
       const std::uint8_t type = static_cast<std::uint8_t>(setup.value >> 8);
       const std::uint8_t index = static_cast<std::uint8_t>(setup.value);
       if (type == 1) return Truncated(DeviceDescriptor(identity_), setup.length);
-      if (type == 2 && index == 0) return Truncated(ConfigurationDescriptor(), setup.length);
+      if (type == 2 && index == 0) return Truncated(ConfigurationOf(identity_), setup.length);
       if (type == 3) {
         if (auto text = StringDescriptor(identity_, index)) return Truncated(std::move(*text), setup.length);
       }

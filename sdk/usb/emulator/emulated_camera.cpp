@@ -162,11 +162,11 @@ std::string Unavailable() {
   return State().unavailable;
 }
 
-std::shared_ptr<EmulatedCamera> Attach(const vcam::CameraSpec& spec) {
+std::shared_ptr<EmulatedCamera> Attach(const vcam::CameraSpec& spec, std::vector<std::uint8_t> configuration) {
   const auto testbed = ProcessTestbed();
   if (!testbed) return nullptr;
   std::string error;
-  auto camera = testbed->Plug(spec, error);
+  auto camera = testbed->Plug(spec, error, std::move(configuration));
   if (camera) Settle(*camera, true);
   return camera;
 }

@@ -45,7 +45,7 @@ class EmulatedCamera final : public vcam::VirtualCamera {
   void HoldRequests(bool held);
   std::size_t HeldRequests() const;
   // A fault at one phase of the protocol (see UsbdevfsNode::FaultAt): after the `occurrence`-th command of
-  // `operation` and `afterBytes` bytes to the host, the camera drops off the bus, stops answering or stalls.
+  // `operation` and `afterBytes` bytes to the host, the camera shows the fault (see UsbFault).
   using Fault = UsbFault;
   void FaultAt(std::uint16_t operation, Fault fault, std::size_t afterBytes = 0, std::size_t occurrence = 1);
 
@@ -92,7 +92,8 @@ std::shared_ptr<UsbTestbed> ProcessTestbed();
 // library is not loaded.
 std::string Unavailable();
 // Plugs a camera into this process's testbed; null when Unavailable() says why.
-std::shared_ptr<EmulatedCamera> Attach(const vcam::CameraSpec& spec = {});
+// `configuration`: a configuration descriptor the camera offers instead of its own (tests of malformed ones).
+std::shared_ptr<EmulatedCamera> Attach(const vcam::CameraSpec& spec = {}, std::vector<std::uint8_t> configuration = {});
 // Pulls every plugged camera (test teardown).
 void UnplugAll();
 // Runs after every plug (true) and unplug (false) of this process's testbed, on the caller's thread: a

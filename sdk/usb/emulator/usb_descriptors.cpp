@@ -50,9 +50,13 @@ std::vector<std::uint8_t> ConfigurationDescriptor() {
   return out;
 }
 
+std::vector<std::uint8_t> ConfigurationOf(const DeviceIdentity& identity) {
+  return identity.configuration.empty() ? ConfigurationDescriptor() : identity.configuration;
+}
+
 std::vector<std::uint8_t> DescriptorBlock(const DeviceIdentity& identity) {
   auto out = DeviceDescriptor(identity);
-  const auto configuration = ConfigurationDescriptor();
+  const auto configuration = ConfigurationOf(identity);
   out.insert(out.end(), configuration.begin(), configuration.end());
   return out;
 }

@@ -19,6 +19,9 @@ inline constexpr std::uint16_t kInterruptPacketSize = 8;
 struct DeviceIdentity {
   std::uint16_t productId = 0;
   std::u16string serial;
+  // The configuration descriptor's bytes as the device offers them; empty: the camera's own. Tests give
+  // malformed ones here.
+  std::vector<std::uint8_t> configuration;
 };
 
 // Device descriptor, then the configuration with its interface and endpoint descriptors: the bytes the
@@ -26,6 +29,8 @@ struct DeviceIdentity {
 std::vector<std::uint8_t> DescriptorBlock(const DeviceIdentity& identity);
 std::vector<std::uint8_t> DeviceDescriptor(const DeviceIdentity& identity);
 std::vector<std::uint8_t> ConfigurationDescriptor();
+// The configuration the device offers: the identity's own bytes, or the camera's.
+std::vector<std::uint8_t> ConfigurationOf(const DeviceIdentity& identity);
 // String descriptor `index` (0 the language list, 1 manufacturer, 2 product, 3 serial number).
 std::optional<std::vector<std::uint8_t>> StringDescriptor(const DeviceIdentity& identity, std::uint8_t index);
 

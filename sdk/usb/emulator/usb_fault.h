@@ -4,9 +4,11 @@
 namespace usbemu {
 
 enum class UsbFault {
-  Unplug,  // drops off the bus
-  Freeze,  // stops answering, staying on the bus
-  Stall,   // stalls its bulk-in pipe until the host clears it
+  Unplug,    // drops off the bus
+  Freeze,    // stops answering, staying on the bus
+  Stall,     // stalls its bulk-in pipe until the host clears it
+  Short,     // ends its next transfer to the host after half of its bytes, dropping the rest
+  Overlong,  // sends more than it should: junk after the bytes of its next transfer to the host
 };
 
 }  // namespace usbemu

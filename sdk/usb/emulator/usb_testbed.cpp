@@ -168,7 +168,8 @@ bool UsbTestbed::SeenByThisProcess() const {
          seen.st_ino == testbed.st_ino && seen.st_dev == testbed.st_dev;
 }
 
-std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::string& error) {
+std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::string& error,
+                                                 std::vector<std::uint8_t> configuration) {
   platform::MutexLock lock(mutex_);
   SweepLocked();
   unsigned port = 1;
@@ -198,7 +199,7 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
   device->syspath = "/sys" + std::string(kRootHubPath) + "/1-" + std::to_string(port);
   const std::uint8_t ports[] = {static_cast<std::uint8_t>(port)};
   const std::u16string name = usb::InternalName(kBus, ports, spec.serial);
-  const DeviceIdentity identity{static_cast<std::uint16_t>(spec.modelId), spec.serial};
+  const DeviceIdentity identity{static_cast<std::uint16_t>(spec.modelId), spec.serial, std::move(configuration)};
   device->camera = std::make_shared<vcam::CameraDevice>(spec, name);
   sdkcore::OpenError openError = sdkcore::OpenError::None;
   auto link = device->camera->OpenLink(openError);

@@ -43,7 +43,9 @@ class UsbTestbed : public std::enable_shared_from_this<UsbTestbed> {
 
   // Plugs a camera into the lowest free port; null with `error` set when that fails. An empty serial
   // number in `spec` gets one of the emulator's own ("UC" and a count).
-  std::shared_ptr<EmulatedCamera> Plug(vcam::CameraSpec spec, std::string& error);
+  // `configuration`: the configuration descriptor it offers instead of its own (see DeviceIdentity).
+  std::shared_ptr<EmulatedCamera> Plug(vcam::CameraSpec spec, std::string& error,
+                                       std::vector<std::uint8_t> configuration = {});
   // Pulls the camera's cable: its transfers fail, the node goes, hot plug reports the removal.
   void Unplug(const EmulatedCamera& camera);
   // Plugged cameras in port order.

@@ -213,6 +213,8 @@ bool UsbdevfsNode::FireFaultWhenDue() {
     case Fault::Unplug: CameraGone(); return true;
     case Fault::Freeze: frozen_ = true; return true;
     case Fault::Stall: stallNext_.insert(kBulkIn); return false;
+    case Fault::Short:
+    case Fault::Overlong: mangleNext_ = fault; return false;
   }
   return false;
 }
@@ -583,6 +585,16 @@ void UsbdevfsNode::ServeIn() {
           break;
       }
       if (result == CameraFunction::InResult::Empty) break;
+      if (bulk && result == CameraFunction::InResult::Data && mangleNext_) {
+        if (*mangleNext_ == Fault::Short) {
+          received /= 2;
+        } else {
+          const std::size_t junk = std::min<std::size_t>(urb.bytes.size() - received, 61);
+          std::fill_n(urb.bytes.begin() + static_cast<std::ptrdiff_t>(received), junk, std::uint8_t{0xA5});
+          received += junk;
+        }
+        mangleNext_.reset();
+      }
       UrbPtr done = std::move(queue->front());
       queue->pop_front();
       done->bytes.resize(received);

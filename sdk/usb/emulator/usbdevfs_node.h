@@ -70,7 +70,7 @@ class UsbdevfsNode {
 
   // A fault at one phase of the protocol: once the camera has received the `occurrence`-th command of
   // `operation` (from now on), and `afterBytes` bytes of the transfers to the host that follow it have been
-  // delivered, the camera drops off the bus, stops answering, or stalls its bulk-in pipe. Fires once.
+  // delivered, the camera shows the fault (see UsbFault). Fires once.
   using Fault = UsbFault;
   void FaultAt(std::uint16_t operation, Fault fault, std::size_t afterBytes = 0, std::size_t occurrence = 1);
 
@@ -148,6 +148,7 @@ class UsbdevfsNode {
     std::size_t delivered = 0;  // bytes to the host since the command
   };
   std::optional<ArmedFault> armed_ LUM_GUARDED_BY(mutex_);
+  std::optional<Fault> mangleNext_ LUM_GUARDED_BY(mutex_);  // Short or Overlong, for the next transfer in
   void NoteCommand(std::span<const std::uint8_t> bytes) LUM_REQUIRES(mutex_);
   // Fires the armed fault once its command came and its bytes went; true when the camera stopped serving.
   bool FireFaultWhenDue() LUM_REQUIRES(mutex_);

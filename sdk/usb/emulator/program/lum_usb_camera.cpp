@@ -18,10 +18,10 @@
 //   hold PORT on|off          another program holds the camera's interface
 //   freeze PORT on|off        the camera stops answering (and answers again), staying on the bus
 //   cut PORT BYTES            the camera's next data phase breaks off after BYTES and it drops off the bus
-//   fault PORT OP unplug|freeze|stall [BYTES]
+//   fault PORT OP unplug|freeze|stall|short|overlong [BYTES]
 //                             once the camera has received operation OP (hex, e.g. 901A) and sent BYTES more
-//                             to the host (0 when not given), it drops off the bus, stops answering, or
-//                             stalls its bulk-in pipe
+//                             to the host (0 when not given), it drops off the bus, stops answering, stalls
+//                             its bulk-in pipe, or ends its next transfer early or sends junk after it
 //   shutdown PORT             the camera ends the connection (event 0xD001)
 //   battery PORT LEVEL        the camera reports its battery level (event 0xC00A)
 
@@ -138,7 +138,8 @@ class Controller {
     } else if (request == "fault" && ParseNumber(second, value, 16) && value > 0 && value <= 0xFFFF) {
       using Fault = usbemu::EmulatedCamera::Fault;
       const std::map<std::string, Fault> faults = {
-          {"unplug", Fault::Unplug}, {"freeze", Fault::Freeze}, {"stall", Fault::Stall}};
+          {"unplug", Fault::Unplug}, {"freeze", Fault::Freeze}, {"stall", Fault::Stall},
+          {"short", Fault::Short},   {"overlong", Fault::Overlong}};
       long bytes = 0;
       const auto fault = faults.find(third);
       if (fault == faults.end() || (!fourth.empty() && (!ParseNumber(fourth, bytes) || bytes < 0)))
