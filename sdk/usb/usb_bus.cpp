@@ -24,12 +24,13 @@ bool FindStillImageInterface(libusb_device* device, Endpoints& endpoints) {
     return false;
   }
   bool found = false;
-  for (int i = 0; i < config->bNumInterfaces && !found; ++i) {
+  // The counts come from the device; libusb leaves an array null where a malformed descriptor ends early.
+  for (int i = 0; i < config->bNumInterfaces && config->interface != nullptr && !found; ++i) {
     const libusb_interface& interface = config->interface[i];
-    for (int a = 0; a < interface.num_altsetting && !found; ++a) {
+    for (int a = 0; a < interface.num_altsetting && interface.altsetting != nullptr && !found; ++a) {
       const libusb_interface_descriptor& setting = interface.altsetting[a];
       if (setting.bInterfaceClass != kStillImageClass || setting.bInterfaceSubClass != kStillImageSubclass ||
-          setting.bInterfaceProtocol != kPtpProtocol) {
+          setting.bInterfaceProtocol != kPtpProtocol || setting.endpoint == nullptr) {
         continue;
       }
       Endpoints candidate;

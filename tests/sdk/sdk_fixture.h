@@ -71,11 +71,11 @@ class EventRecorder {
     return 0;
   }
 
-  // Waits until a record with `code` arrived; returns it (empty on the safety time-out).
-  std::vector<std::uint8_t> WaitFor(std::uint16_t code) {
+  // Waits until a record with `code` arrived; returns it (empty on the time-out).
+  std::vector<std::uint8_t> WaitFor(std::uint16_t code, std::chrono::milliseconds timeout = kSafety) {
     std::unique_lock lock(mutex_);
     std::vector<std::uint8_t> found;
-    changed_.wait_for(lock, kSafety, [&] {
+    changed_.wait_for(lock, timeout, [&] {
       for (const auto& r : records_) {
         if (U16At(r.data() + 6) == code) {
           found = r;
