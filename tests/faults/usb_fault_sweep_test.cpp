@@ -225,8 +225,11 @@ TEST_F(FaultSweep, ALongSeriesHoldsMemoryAndDescriptorsFlat) {
   const Outcome outcome = series.Finish();
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(late.first, early.first) << "descriptors";
-  // Far less than the eleven pictures taken in between (each over a megabyte): nothing kept per frame.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // Far less than the eleven pictures taken in between (each over a megabyte): nothing kept per frame. (The
+  // sanitizers hold freed memory back on purpose; their leak check covers this there.)
   EXPECT_LT(late.second - early.second, 4 * 1024) << "resident KiB from " << early.second << " to " << late.second;
+#endif
 }
 
 }  // namespace
