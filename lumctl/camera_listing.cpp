@@ -61,6 +61,11 @@ int RunInfo(Session& session) {
   }
   std::error_code ignored;
   std::filesystem::remove(pattern, ignored);
+  // A camera lost during the report leaves it without what the camera would have said: no report at all.
+  if (const std::string lost = session.CameraLost(); !lost.empty()) {
+    Complain(lost + " during the device report");
+    return kExitCaptureFailed;
+  }
   if (!written) {
     Complain("the camera gave no device report");
     return kExitFailed;

@@ -221,7 +221,7 @@ std::string Usage() {
          "  2    bad arguments (also an unknown property or value)\n"
          "  3    no camera (none attached, or none at the index given)\n"
          "  4    the camera could not be connected\n"
-         "  5    capture failed (no picture or no live-view frame from the camera)\n"
+         "  5    capture failed (no picture, no live-view frame or no device report from the camera)\n"
          "  6    not saved (a folder could not be made or a file could not be written)\n"
          "  130  stopped by Ctrl-C or SIGTERM (the pictures taken so far are kept)\n";
 }

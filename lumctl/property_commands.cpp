@@ -84,7 +84,12 @@ int RunSet(Session& session, const CommandLine& line) {
     return kExitBadArguments;
   }
   if (!camera.SetProperty(property->code, *number)) {
-    Complain("the camera refused " + *line.value + " for " + platform::Utf16ToUtf8(property->text.name));
+    const std::string name = platform::Utf16ToUtf8(property->text.name);
+    if (const std::string lost = session.CameraLost(); !lost.empty()) {
+      Complain(lost + " while " + *line.value + " was being set for " + name);
+      return kExitFailed;
+    }
+    Complain("the camera refused " + *line.value + " for " + name);
     return kExitFailed;
   }
   CamCtrl::PropertyText now;

@@ -12,6 +12,7 @@
 #include "core/program_paths.h"
 #include "core/texts.h"
 #include "platform/codepage.h"
+#include "platform/message_loop.h"
 #include "platform/messages.h"
 
 namespace lumctl {
@@ -27,6 +28,22 @@ Session::Session(const CommandLine& line)
 Session::~Session() {
   if (camera_ != nullptr) camera_->Disconnect();
   devices_.reset();
+}
+
+std::string Session::CameraLost() {
+  if (camera_ == nullptr) return "the camera was disconnected";
+  // The library hears that a camera left, or gave up one that stopped answering, on its own thread,
+  // moments after the call that met it.
+  constexpr auto kNoticeTime = std::chrono::milliseconds(1000);
+  platform::PumpMessagesUntil([this] { return !camera_->IsValid(); }, kNoticeTime);
+  if (camera_->IsValid()) return "";
+  const std::u16string name = camera_->InternalName();
+  camera_ = nullptr;  // the refresh below may take it out of the list
+  devices_->Refresh();
+  for (std::uint32_t i = 0; i < devices_->Count(); ++i) {
+    if (devices_->Get(i)->InternalName() == name) return "the camera stopped answering";
+  }
+  return "the camera was disconnected";
 }
 
 int Session::Start() {

@@ -30,6 +30,10 @@ class Session {
   // printed (no camera, connect failed).
   int Connect();
   CamCtrl& Camera() { return *camera_; }
+  // After a call on the camera failed: "the camera was disconnected" when it left the bus, "the camera
+  // stopped answering" when it is there but the library gave it up, or nothing when it is still connected
+  // (it answered and refused). A camera found gone is no longer this session's camera.
+  std::string CameraLost();
   const std::filesystem::path& ProgramFolder() const { return folder_; }
 
  private:

@@ -1,6 +1,6 @@
 // The fault sweep: lumctl, as a script runs it, against an emulated PowerShot on USB that fails at one phase
 // of its work: the cable pulled, or its bulk-in pipe stalled, while it connects, writes a property,
-// releases, sends a picture (at several offsets), shoots a series, streams live view or answers the device
+// releases, sends a picture (at several offsets), shoots a series, streams live view or writes the device
 // report; and a disk that takes no more than a few hundred kilobytes per file.
 //
 // Every row holds the same promises: lumctl ends (the ctest time-out bounds it; a row also reports how long
@@ -173,7 +173,8 @@ const Row kRows[] = {
     {"UnplugOnReleaseControl", kShoot, CameraFault{op::CanonInitiateReleaseControl, Fault::Unplug}, {4}, kNotConnected},
     {"StallOnDeviceInfo", kShoot, CameraFault{op::GetDeviceInfo, Fault::Stall}, {4}, kNotConnected, kNoLimit, true},
     // A property write: the third, after the two of connecting (the camera's remote mode, 1 then 7).
-    {"UnplugOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Unplug, 0, 3}, {1}, "Баланс белого"},
+    {"UnplugOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Unplug, 0, 3}, {1},
+     "the camera was disconnected while 0x0007 was being set for Баланс белого"},
     {"StallOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Stall, 0, 3}, {1}, "Баланс белого",
      kNoLimit, true},
     // The release, and the picture's transfer cut at its start, inside its first chunk and further on.
@@ -193,6 +194,9 @@ const Row kRows[] = {
     {"UnplugOnViewFinderOn", kPreview, CameraFault{op::CanonViewFinderOn, Fault::Unplug}, {5}, "live view did not start"},
     {"UnplugInLiveView", kPreview, CameraFault{op::CanonGetViewFinderImage, Fault::Unplug, 0, 3}, {5},
      "the camera was disconnected during live view"},
+    // The device report: the camera's description asked again, after the four of connecting.
+    {"UnplugInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Unplug, 0, 5}, {5},
+     "the camera was disconnected during the device report"},
     // A disk that takes 300 KiB per file: the picture cannot be written whole.
     {"DiskFullDuringAShot", kShoot, std::nullopt, {5, 6}, "Не удалось сделать снимок", 300},
     {"DiskFullDuringABmpShot", kShootBmp, std::nullopt, {5, 6}, "Не удалось сделать снимок", 300},

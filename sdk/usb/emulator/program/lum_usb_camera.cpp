@@ -18,10 +18,11 @@
 //   hold PORT on|off          another program holds the camera's interface
 //   freeze PORT on|off        the camera stops answering (and answers again), staying on the bus
 //   cut PORT BYTES            the camera's next data phase breaks off after BYTES and it drops off the bus
-//   fault PORT OP unplug|freeze|stall|short|overlong [BYTES]
-//                             once the camera has received operation OP (hex, e.g. 901A) and sent BYTES more
-//                             to the host (0 when not given), it drops off the bus, stops answering, stalls
-//                             its bulk-in pipe, or ends its next transfer early or sends junk after it
+//   fault PORT OP unplug|freeze|stall|short|overlong [BYTES [N]]
+//                             once the camera has received operation OP (hex, e.g. 901A) for the N-th time
+//                             (1 when not given) and sent BYTES more to the host (0 when not given), it drops
+//                             off the bus, stops answering, stalls its bulk-in pipe, or ends its next
+//                             transfer early or sends junk after it
 //   shutdown PORT             the camera ends the connection (event 0xD001)
 //   battery PORT LEVEL        the camera reports its battery level (event 0xC00A)
 
@@ -97,8 +98,8 @@ class Controller {
 
   std::string Handle(const std::string& line) {
     std::istringstream words(line);
-    std::string request, first, second, third, fourth;
-    words >> request >> first >> second >> third >> fourth;
+    std::string request, first, second, third, fourth, fifth;
+    words >> request >> first >> second >> third >> fourth >> fifth;
     if (request == "list") {
       std::string answer = "ok";
       for (const auto& camera : testbed_->Cameras()) {
@@ -140,11 +141,13 @@ class Controller {
       const std::map<std::string, Fault> faults = {
           {"unplug", Fault::Unplug}, {"freeze", Fault::Freeze}, {"stall", Fault::Stall},
           {"short", Fault::Short},   {"overlong", Fault::Overlong}};
-      long bytes = 0;
+      long bytes = 0, occurrence = 1;
       const auto fault = faults.find(third);
-      if (fault == faults.end() || (!fourth.empty() && (!ParseNumber(fourth, bytes) || bytes < 0)))
+      if (fault == faults.end() || (!fourth.empty() && (!ParseNumber(fourth, bytes) || bytes < 0)) ||
+          (!fifth.empty() && (!ParseNumber(fifth, occurrence) || occurrence < 1)))
         return "error bad request: " + line;
-      camera->FaultAt(static_cast<std::uint16_t>(value), fault->second, static_cast<std::size_t>(bytes));
+      camera->FaultAt(static_cast<std::uint16_t>(value), fault->second, static_cast<std::size_t>(bytes),
+                      static_cast<std::size_t>(occurrence));
     } else if (request == "shutdown") {
       camera->SendShutdown();
     } else if (request == "battery" && ParseNumber(second, value) && value >= 0) {
