@@ -2,12 +2,9 @@
 
 #include "access/device_report.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 
 #include "access/camera_connection.h"
@@ -17,6 +14,7 @@
 #include "common/log_file.h"
 #include "common/result_codes.h"
 #include "platform/codepage.h"
+#include "platform/replace_file.h"
 
 namespace camera {
 
@@ -44,41 +42,16 @@ void CodeSection(std::string& out, std::string_view heading, const std::vector<s
   }
 }
 
-// The report file, created anew and held exclusively (an advisory lock) while it is written. Creating and
-// writing it raise std::system_error: the caller learns that the report is not there.
-class ReportFile {
- public:
-  explicit ReportFile(const std::filesystem::path& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) Fail("Cannot create the device report " + path.string());
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) Fail("The device report is in use: " + path.string());
-    if (::ftruncate(fd_, 0) != 0) Fail("Cannot empty the device report " + path.string());
+// Writes the report in one step: beside its name first, then renamed over it, so that the file holds the
+// whole report or the one before, never a part. Raises std::system_error when it could not be written: the
+// caller learns that the report is not there.
+void WriteReport(const std::filesystem::path& path, std::string_view bytes) {
+  std::string error;
+  if (path.empty() || !platform::ReplaceFile(path, bytes, &error)) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
+                            "Cannot write the device report " + path.string() + (error.empty() ? "" : ": " + error));
   }
-  ~ReportFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
-
-  void Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) Fail("Cannot write the device report");
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
- private:
-  [[noreturn]] void Fail(const std::string& what) {
-    const int error = errno != 0 ? errno : EIO;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    throw std::system_error(error, std::generic_category(), what);
-  }
-
-  int fd_ = -1;
-};
+}
 
 }  // namespace
 
@@ -117,8 +90,8 @@ std::string FormatFullInformation(const CameraInfo& info) {
 
 bool CameraConnection::PrintFullInfo(const std::filesystem::path& path) {
   using namespace camera_codes;
-  ReportFile file(path);
   if (!deviceTable_) {
+    WriteReport(path, "");
     ReportError(kNotAvailable, lastError_,
                 "Attempt to access pointer to device information table when it isnt initialized.");
     return false;
@@ -128,13 +101,13 @@ bool CameraConnection::PrintFullInfo(const std::filesystem::path& path) {
   QueryDeviceInfo();
   const std::optional<CameraInfo> info = DeviceInfo();
   if (!info) {
-    file.Write(ToFileText(text));
+    WriteReport(path, ToFileText(text));
     ReportError(kNotAvailable, lastError_,
                 "Attempt to access pointer to device full information when it isnt initialized.");
     return false;
   }
   text += FormatFullInformation(*info);
-  file.Write(ToFileText(text));
+  WriteReport(path, ToFileText(text));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "access/device_report.h"
 #include "common/file_text.h"
 #include "connection_fixture.h"
+#include "file_size_limit.h"
 
 namespace camera::accesstest {
 namespace {
@@ -170,6 +171,21 @@ TEST_F(ReportTest, ReportWithoutCameraObject) {
   EXPECT_TRUE(cam_->PrintFullInfo(WidePath("info.txt").c_str()));
   EXPECT_EQ(ReadBytes(Path("info.txt")), CrLf(Table() + kFullHead + kPropertiesBasic + kFormats));
   EXPECT_EQ(NewEntries(), (Lines{"E Failed querying device info. Handle == 0 Error code: 0x22"}));
+}
+
+// A report that cannot be written whole (a full disk) raises and leaves the report before it as it was,
+// with nothing beside it.
+TEST_F(ReportTest, AReportThatCannotBeWrittenLeavesTheOldOne) {
+  ASSERT_TRUE(cam_->Connect(window_.handle));
+  WriteBytes(Path("info.txt"), "the report before");
+  {
+    const FileSizeLimit noByteFits;
+    EXPECT_THROW(cam_->PrintFullInfo(WidePath("info.txt").c_str()), std::system_error);
+  }
+  EXPECT_EQ(ReadBytes(Path("info.txt")), "the report before");
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().filename().string().find("info.txt.tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(ReportTest, ReportFileThatCannotBeCreatedRaises) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "access_fixture.h"
+#include "file_size_limit.h"
 #include "camera/camera.h"
 #include "common/log_file.h"
 
@@ -29,29 +30,6 @@ const std::string kSdkStart = "\r\nStart Canon SDK\t<stamp>";
 const std::string kSdkFinish = "\r\nFinish Canon SDK\t<stamp>";
 
 using LogFileTest = AccessTest;
-
-// Limits the size of files this process writes to 0 bytes while it lives; a write beyond the limit then
-// fails with EFBIG.
-class FileSizeLimit {
- public:
-  FileSizeLimit() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved_;
-    none.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &none);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*savedSignal_)(int) = nullptr;
-};
 
 TEST_F(LogFileTest, RunOfTheLogFromAMissingFile) {
   LastError lastError;
