@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+
+#include "platform/replace_file.h"
 
 namespace lum {
 
@@ -82,6 +87,30 @@ bool FolderWritable(const fs::path& folder, std::string* error) {
   ::close(fd);
   ::unlink(probe.c_str());
   return true;
+}
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  constexpr std::string_view kOldDefinitionsTemporary = "props.xml.";
+  constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
+  const auto isRandomPart = [](std::string_view part) {
+    return part.size() == kRandomPart &&
+           std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+  };
+  int removed = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const auto target = platform::TemporaryTarget(name);
+    const bool ours = (target && (*target == "config.ini" || *target == "props.xml")) ||
+                      (name.rfind(kOldDefinitionsTemporary, 0) == 0 &&
+                       isRandomPart(std::string_view(name).substr(kOldDefinitionsTemporary.size())));
+    std::error_code typeError;
+    if (ours && it->symlink_status(typeError).type() == std::filesystem::file_type::regular &&
+        ::unlink(it->path().c_str()) == 0) {
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 std::string FolderWithSlash(const fs::path& folder) {

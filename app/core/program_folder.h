@@ -36,6 +36,12 @@ bool PrepareProgramFolder(const std::filesystem::path& folder, std::string* erro
 // a read-only mount and a full disk all show); the reason in `error` when not.
 bool FolderWritable(const std::filesystem::path& folder, std::string* error);
 
+// Removes what a writer of config.ini or props.xml left in the folder when it was ended between writing its
+// temporary file and the rename: only regular files of the temporary names these writers give (".config.ini.tmp"
+// or ".props.xml.tmp" and six characters, and "props.xml." and six of an earlier version). Called once the
+// program holds its single-instance guard, so no writer of its own is busy with them. How many were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // The folder with one "/" appended: the form the program composes its paths from.
 std::string FolderWithSlash(const std::filesystem::path& folder);
 

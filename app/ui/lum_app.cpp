@@ -58,6 +58,11 @@ std::unique_ptr<ListDevices> CLUMApp::MakeDeviceList() {
   const std::uint64_t halfSize = config_.logHalfSize > 0 ? static_cast<std::uint64_t>(config_.logHalfSize) : 0;
   auto devices = std::make_unique<ListDevices>(logFile.c_str(), halfSize);
   for (const std::string& refusal : config_.refused) ListDevices::LogWarning(refusal.c_str());
+  if (leftoverTemporaries_ > 0) {
+    const std::string removed = "Removed " + std::to_string(leftoverTemporaries_) +
+                                " temporary file(s) that an interrupted write of config.ini or props.xml left";
+    ListDevices::LogWarning(removed.c_str());
+  }
   return devices;
 }
 
@@ -80,6 +85,8 @@ bool CLUMApp::InitInstance() {
     case InstanceGuard::Result::AnotherInstance: services_.MessageBox(text::kAlreadyRunning); return false;
     case InstanceGuard::Result::Failed: return FailStart(std::string(text::kInstanceCheckFailed) + " " + error);
   }
+  // Only this instance writes these files: what a killed writer left is removed (and logged once the log is).
+  leftoverTemporaries_ = RemoveLeftoverTemporaries(paths_->ProgramFolder());
   // A folder that can be read but not written: the program runs, and says now, once, what it cannot keep.
   if (!FolderWritable(paths_->ProgramFolder(), &error)) {
     folderReadOnly_ = true;

@@ -88,6 +88,7 @@ class CLUMApp {
   std::optional<ProgramPaths> paths_;
   AppConfig config_;
   bool configRead_ = false;
+  int leftoverTemporaries_ = 0;  // removed at start, logged with the log's first entries
   bool folderReadOnly_ = false;  // said at start
   int startExitCode_ = 0;
   InstanceGuard instanceGuard_;

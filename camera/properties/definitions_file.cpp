@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/replace_file.h"
 #include "properties/definitions_reader.h"
 #include "properties/definitions_writer.h"
 
@@ -19,28 +20,13 @@ namespace camera {
 
 namespace {
 
-// Writes `text` to a new file beside `file` and renames it over `file`.
+// Writes `text` to a new file beside `file` and renames it over `file`: a reader finds the old definitions
+// or the new ones, never a part.
 void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
-  const std::string pattern = file.string() + ".XXXXXX";
-  std::vector<char> name(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "Can not create \"" + pattern + "\"");
-  const std::string temporary(name.data());
-  int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
-  for (std::string_view rest = text; error == 0 && !rest.empty();) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      error = n < 0 ? errno : EIO;
-    else
-      rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    throw std::system_error(error, std::generic_category(), "Can not write \"" + file.string() + "\"");
+  std::string error;
+  if (!platform::ReplaceFile(file, text, &error)) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
+                            "Can not write \"" + file.string() + "\": " + error);
   }
 }
 

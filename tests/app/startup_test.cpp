@@ -207,5 +207,26 @@ TEST_F(AppTest, AnExistingDefinitionsFileInTheProgramFolderIsKept) {
   EXPECT_EQ(folder_.Read("props.xml"), "edited by the user");
 }
 
+// What a writer killed between its temporary file and the rename left is removed at start, and said in the
+// log; files of other names and anything that is not a plain file stay.
+TEST_F(AppTest, TemporaryFilesLeftByAnInterruptedWriteAreRemovedAtStart) {
+  const std::vector<std::string> leftovers = {".config.ini.tmpAb12Cd", ".props.xml.tmpZZ9x0q", "props.xml.Q1w2E3"};
+  const std::vector<std::string> kept = {"props.xml.Q1w2E", ".Авто.lmp.tmpAb12Cd", "config.ini.tmpAb12Cd",
+                                         "notes.txt"};
+  for (const auto& name : leftovers) folder_.Write(name, "half a file");
+  for (const auto& name : kept) folder_.Write(name, "the user's");
+  const auto folder = folder_.path();
+  std::filesystem::create_directory(folder / "props.xml.Dir123");
+  std::filesystem::create_symlink(folder / "notes.txt", folder / ".config.ini.tmpLink12");
+  ASSERT_TRUE(Start());
+  for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(folder_.Read(name), "the user's") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "props.xml.Dir123"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / ".config.ini.tmpLink12"));
+  EXPECT_NE(folder_.Read("main.log").find("Removed 3 temporary file(s) that an interrupted write of config.ini or "
+                                          "props.xml left"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace lum::test
