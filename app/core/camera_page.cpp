@@ -24,10 +24,6 @@ void BindEach(CamCtrl& camera, const ControlHandles& page, BindOperation toSlide
 
 }  // namespace
 
-void BindCameraPage(CamCtrl& camera, const ControlHandles& page) {
-  BindEach(camera, page, &CamCtrl::BindToSlider, &CamCtrl::BindToComboBox);
-}
-
 void RebindCameraPage(CamCtrl& camera, const ControlHandles& page) {
   BindEach(camera, page, &CamCtrl::RebindToSlider, &CamCtrl::RebindToComboBox);
 }

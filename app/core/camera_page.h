@@ -38,12 +38,9 @@ using ControlHandles = std::map<int, HWND>;
 
 HWND ControlHandle(const ControlHandles& controls, int id);
 
-// Binds each of the fourteen controls in table order and enables it when its binding succeeded, disables
-// it otherwise.
-void BindCameraPage(CamCtrl& camera, const ControlHandles& page);
-
-// Binds the fourteen controls again after the property definitions changed, so they show the new names;
-// each is enabled when it is bound and filled.
+// Binds each of the fourteen controls in table order, or refills a control bound before (a camera chosen
+// again, property definitions that changed): each is enabled when it is bound and filled, disabled
+// otherwise.
 void RebindCameraPage(CamCtrl& camera, const ControlHandles& page);
 
 // Disables the fourteen property controls (the device combo stays usable).

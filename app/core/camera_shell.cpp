@@ -98,8 +98,10 @@ bool CameraShell::SelectCamera() {
 
   CamCtrl& camera = *currentCamera_;
   if (camera.Connect(mainWindow_)) {
-    BindCameraPage(camera, cameraPage_);
-    BindZoomSlider(camera);
+    // A camera chosen again is still connected with its controls bound: they are refilled, not bound a
+    // second time (each binding is a value in the profile's camera block, which grew at every switch).
+    RebindCameraPage(camera, cameraPage_);
+    platform::EnableWindow(zoomSlider_, camera.RebindToSlider(kZoomPositionProperty, zoomSlider_));
     if (pagesReady_ && pagesReady_()) LoadAutoProfile();
     if (previewWindow_ != nullptr) StartLiveView(previewWindow_);
     return true;
@@ -110,11 +112,6 @@ bool CameraShell::SelectCamera() {
             ConnectFailureText(camera.ConnectFailure(), camera.ConnectFailureDetail()));
   services_.Quit(kExitConnectFailed);
   return false;
-}
-
-void CameraShell::BindZoomSlider(CamCtrl& camera) {
-  const bool bound = camera.BindToSlider(kZoomPositionProperty, zoomSlider_);
-  platform::EnableWindow(zoomSlider_, bound);
 }
 
 bool CameraShell::StartLiveView(HWND window) {

@@ -78,7 +78,6 @@ class CameraShell {
   void SetCurrentCamera(CamCtrl* camera);
   // After a refresh of the device list: drops the current camera when the refresh removed it.
   void ForgetCurrentCameraIfRemoved();
-  void BindZoomSlider(CamCtrl& camera);
 
   Services& services_;
   ProfileStore& profiles_;

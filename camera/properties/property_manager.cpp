@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -166,7 +167,11 @@ class PropertyManagerImpl {
     if (camera == 0 || (data == nullptr && length != 0)) return false;
     StateBlobReader blob({data, data == nullptr ? 0 : length});
     BlobEntry entry;
+    std::set<std::uint16_t> applied;
     while (blob.Next(entry)) {
+      // A property stored again further on belongs to a later binding of the same control, which never took
+      // the changes the first one took: the first value is the one to apply, once.
+      if (!applied.insert(entry.code).second) continue;
       const auto binding = FindByCode(entry.code);
       if (!binding) continue;  // a property this camera has no control for
       std::vector<std::uint8_t> bytes;

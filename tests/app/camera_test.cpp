@@ -117,6 +117,28 @@ TEST_F(CameraTest, AfterADeviceChangeTheFirstOfTwoCamerasIsSelectedAgain) {
   EXPECT_TRUE(services_.messages.empty());
 }
 
+// Each switch saves the automatic profile with the camera being left: its camera block keeps its size
+// however often the cameras are switched (every switch bound the page once more, and the block grew).
+TEST_F(CameraTest, SwitchingCamerasBackAndForthKeepsTheAutomaticProfileItsSize) {
+  testcams::Attach();
+  testcams::Attach();
+  ASSERT_TRUE(Start());
+  const auto profile = folder_.path() / "Profiles" / "Авто.lmp";
+  const auto choose = [&](int index) {
+    DeviceCombo()->setCurrentIndex(index);
+    emit DeviceCombo()->activated(index);
+    return CurrentIs(static_cast<std::uint32_t>(index));
+  };
+  ASSERT_TRUE(choose(1));
+  ASSERT_TRUE(choose(0));
+  const auto size = std::filesystem::file_size(profile);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(choose(1));
+    ASSERT_TRUE(choose(0));
+  }
+  EXPECT_EQ(std::filesystem::file_size(profile), size);
+}
+
 TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
   auto first = testcams::Attach();
   auto second = testcams::Attach();

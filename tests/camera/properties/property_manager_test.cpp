@@ -12,6 +12,7 @@
 #include "properties/definitions_file.h"
 #include "properties/property_description.h"
 #include "property_test_support.h"
+#include "ptp/codes.h"
 #include "ptp/datasets.h"
 
 namespace camera::proptest {
@@ -251,6 +252,19 @@ TEST_F(ManagerTest, AControlBoundTwiceIsFoundByItsFirstBindingAndSavedTwice) {
   // The first binding took the choice; the refresh after it (every binding, as the SX100 IS lists no
   // changes) read it into the second too.
   EXPECT_EQ(blob, (std::vector<std::uint8_t>{0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 1}));
+}
+
+// A camera block that stores a property twice (written while a control was bound twice) applies the first
+// value, once: the later one is a stale binding's.
+TEST_F(ManagerTest, APropertyStoredTwiceIsAppliedOnceWithTheFirstValue) {
+  SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
+  Combo combo;
+  ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
+  const int writes = camera_->OperationCount(ptp::op::SetDevicePropValue);
+  const std::uint8_t blob[] = {0x13, 0xD0, 1, 0, 0, 0, 2, 0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 1};
+  EXPECT_TRUE(manager_.LoadState(blob, sizeof blob));
+  EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 2);
+  EXPECT_EQ(camera_->OperationCount(ptp::op::SetDevicePropValue), writes + 1);
 }
 
 TEST_F(ManagerTest, BindingAgainAfterAnEditRefillsTheBindingThatWritesTheValue) {
