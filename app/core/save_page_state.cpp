@@ -119,7 +119,8 @@ void ShowSeriesValues(SavePageState& state) {
 }
 
 void RefreshLoadedState(SavePageState& state) {
-  ApplySaveDialogRule(state);
+  // A loaded series stays armed (the user still starts it with Shoot); only the save dialog rules it out.
+  if (Checked(state.useSaveDialog)) ApplySaveDialogRule(state);
   ShowSeriesValues(state);
 }
 

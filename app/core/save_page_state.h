@@ -70,7 +70,8 @@ struct SavePageEnabling {
 };
 SavePageEnabling EnablingOf(const SavePageState& state);
 
-// 2417 clicked (and at opening and after a load): automatic shooting is switched off.
+// 2417 clicked (and at opening, and after a load that has the save dialog on): automatic shooting is switched
+// off.
 void ApplySaveDialogRule(SavePageState& state);
 
 // Text typed into the series edits: the number they read as.

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "camera/camera.h"
@@ -28,6 +29,11 @@ CLUMApp::CLUMApp(Services& services, Options options)
       profileWindows_(*this),
       profileCamera_([this] { return shell_.CurrentCamera(); }) {
   profileStore_.Attach(&profileWindows_, &profileCamera_);
+  // What a profile could not give (cut short, a value refused) goes to the log as well as to the terminal.
+  profileStore_.SetLog([](const std::string& line) {
+    std::cerr << "LUM: " << line << '\n';
+    ListDevices::LogWarning(line.c_str());
+  });
 }
 
 CLUMApp::~CLUMApp() {

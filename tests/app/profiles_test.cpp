@@ -182,6 +182,31 @@ TEST_F(ProfilesTest, TheSavePageComesBackWithBmpSelected) {
   EXPECT_TRUE(page->Preview().ends_with(".bmp")) << page->Preview();
 }
 
+// An armed series comes back with its frame count; a profile cut short loads what it holds and says so in
+// the log too.
+TEST_F(ProfilesTest, AnArmedSeriesComesBackAndACutProfileIsLogged) {
+  vcam::Attach();
+  ASSERT_TRUE(Start());
+  ui::DlgSave* page = app().SavePage();
+  Control<QCheckBox>(page, 2417)->click();  // no save dialog: a series can be armed
+  Control<QCheckBox>(page, 2419)->click();
+  ASSERT_TRUE(Control<QCheckBox>(page, 2419)->isChecked());
+  Control<QLineEdit>(page, 2403)->setText(QStringLiteral("7"));
+  emit Control<QLineEdit>(page, 2403)->textEdited(QStringLiteral("7"));
+  Stop();
+  ASSERT_TRUE(Start());
+  page = app().SavePage();
+  EXPECT_TRUE(Control<QCheckBox>(page, 2419)->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(page, 2403)->text(), QStringLiteral("7"));
+  Stop();
+
+  auto bytes = ReadFile(AutoProfilePath());
+  bytes.resize(bytes.size() / 2);
+  ASSERT_TRUE(platform::ReplaceFile(AutoProfilePath(), bytes));
+  ASSERT_TRUE(Start());
+  EXPECT_NE(folder_.Read("main.log").find("read up to an error"), std::string::npos);
+}
+
 TEST_F(ProfilesTest, ASaveKilledBeforeItsRenameLeavesTheOldProfileToTheNextStart) {
   auto camera = vcam::Attach();
   ASSERT_TRUE(Start());

@@ -198,15 +198,21 @@ TEST_F(SavePageTest, ClicksChangeTheStateThePreviewAndTheEnabling) {
   EXPECT_EQ(Preview(), "/media/card/Img07_2024.bmp");
 }
 
-TEST_F(SavePageTest, ALoadedStateIsShownWithAutomaticShootingOff) {
+// A loaded series is shown armed with its frames and interval; with the save dialog on it is switched off.
+TEST_F(SavePageTest, ALoadedStateKeepsItsSeriesUnlessTheSaveDialogIsOn) {
   SavePageState stored = OpeningSaveState("/data/photos");
+  stored.useSaveDialog = kChecked;
+  stored.autoShoot = kChecked;
+  page_.LoadState(stored);
+  EXPECT_FALSE(Get<QCheckBox>(2419)->isChecked());
+
   stored.useSaveDialog = kUnchecked;
   stored.autoShoot = kChecked;
   stored.format = "BMP(*.bmp)";
   stored.minutes = 75;
   stored.year = 2;  // indeterminate, as a profile may hold it
   page_.LoadState(stored);
-  EXPECT_FALSE(Get<QCheckBox>(2419)->isChecked());
+  EXPECT_TRUE(Get<QCheckBox>(2419)->isChecked());
   EXPECT_EQ(Get<QCheckBox>(2413)->checkState(), Qt::PartiallyChecked);
   EXPECT_EQ(Get<QLineEdit>(2403)->text(), QStringLiteral("1"));
   EXPECT_EQ(Get<QLineEdit>(2406)->text(), QStringLiteral("15"));
