@@ -34,6 +34,8 @@ class Session {
   // stopped answering" when it is there but the library gave it up, or nothing when it is still connected
   // (it answered and refused). A camera found gone is no longer this session's camera.
   std::string CameraLost();
+  // Whether the connected camera answers a question now (it describes one of its properties).
+  bool Answers();
   const std::filesystem::path& ProgramFolder() const { return folder_; }
 
  private:
