@@ -7,8 +7,8 @@
 #include "properties/property_manager.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -166,12 +166,18 @@ class PropertyManagerImpl {
     const prHandle camera = Camera();
     if (camera == 0 || (data == nullptr && length != 0)) return false;
     StateBlobReader blob({data, data == nullptr ? 0 : length});
-    BlobEntry entry;
-    std::set<std::uint16_t> applied;
-    while (blob.Next(entry)) {
-      // A property stored again further on belongs to a later binding of the same control, which never took
-      // the changes the first one took: the first value is the one to apply, once.
-      if (!applied.insert(entry.code).second) continue;
+    std::vector<BlobEntry> entries;
+    std::map<std::uint16_t, std::size_t> lastOf;  // each code's last entry
+    for (BlobEntry entry; blob.Next(entry);) {
+      lastOf[entry.code] = entries.size();
+      entries.push_back(entry);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const BlobEntry& entry = entries[i];
+      // A property stored more than once (a control bound twice) ends with its last value, as if each had
+      // been written in turn, but it is written once, where its last value stands: a profile that grew
+      // with every camera switch replayed all of them.
+      if (lastOf[entry.code] != i) continue;
       const auto binding = FindByCode(entry.code);
       if (!binding) continue;  // a property this camera has no control for
       std::vector<std::uint8_t> bytes;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "camera/access/access_fixture.h"
@@ -163,20 +164,22 @@ TEST_F(HotPlugTest, ACameraBackInAnotherPortIsAnotherDevice) {
   EXPECT_EQ(std::u16string(devices_->Get(1)->InternalName()), camera->InternalName());
 }
 
-// The process's open descriptors: to device nodes, and to anything but nodes and sockets.
+// The process's open descriptors: to device nodes, and what the others lead to.
 struct Descriptors {
   int nodes = 0;
-  int others = 0;
+  std::multiset<std::string> others;  // neither nodes nor sockets
 };
 Descriptors OpenDescriptors() {
   Descriptors open;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
     const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (error) continue;  // closed meanwhile by another thread: it was only passing through
     if (target.find("/dev/bus/usb/") != std::string::npos) {
       ++open.nodes;
     } else if (target.rfind("socket:", 0) != 0) {
-      ++open.others;
+      // Kinds, not instances: a pipe or an eventfd made and closed again shows under another number.
+      open.others.insert(target.substr(0, target.find(':')));
     }
   }
   return open;
@@ -186,12 +189,14 @@ Descriptors OpenDescriptors() {
 // read anew, and the library keeps nothing of the devices that left. The emulator in this process keeps
 // each node it served (umockdev does not tell it of this process's own closes): one node descriptor and
 // its socket per plug are the emulator's; a second node descriptor per plug would be a handle left open.
+// The count starts after a few replugs, once the threads and pipes that start on first use are there.
 TEST_F(HotPlugTest, AHundredReplugsLeaveNothingBehind) {
+  constexpr int kWarmUp = 10;
   constexpr int kReplugs = 100;
   auto camera = Plug(u"LOOP1");
-  devices_->Refresh();
-  const Descriptors before = OpenDescriptors();
-  for (int i = 0; i < kReplugs; ++i) {
+  Descriptors before;
+  for (int i = 0; i < kWarmUp + kReplugs; ++i) {
+    if (i == kWarmUp) before = OpenDescriptors();
     camera->Unplug();
     camera = Plug(u"LOOP1");
     devices_->Refresh();

@@ -254,14 +254,14 @@ TEST_F(ManagerTest, AControlBoundTwiceIsFoundByItsFirstBindingAndSavedTwice) {
   EXPECT_EQ(blob, (std::vector<std::uint8_t>{0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 1}));
 }
 
-// A camera block that stores a property twice (written while a control was bound twice) applies the first
-// value, once: the later one is a stale binding's.
-TEST_F(ManagerTest, APropertyStoredTwiceIsAppliedOnceWithTheFirstValue) {
+// A camera block that stores a property more than once (written while a control was bound more than once)
+// ends with the last value, written once.
+TEST_F(ManagerTest, APropertyStoredThreeTimesIsWrittenOnceWithTheLastValue) {
   SetDefinitions({{prop::WhiteBalance, kWhiteBalanceNames()}});
   Combo combo;
   ASSERT_TRUE(manager_.BindToComboBox(prop::WhiteBalance, combo.handle));
   const int writes = camera_->OperationCount(ptp::op::SetDevicePropValue);
-  const std::uint8_t blob[] = {0x13, 0xD0, 1, 0, 0, 0, 2, 0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 1};
+  const std::uint8_t blob[] = {0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 1, 0x13, 0xD0, 1, 0, 0, 0, 2};
   EXPECT_TRUE(manager_.LoadState(blob, sizeof blob));
   EXPECT_EQ(camera_->PropertyValue(prop::WhiteBalance), 2);
   EXPECT_EQ(camera_->OperationCount(ptp::op::SetDevicePropValue), writes + 1);
