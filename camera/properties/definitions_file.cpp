@@ -1,36 +1,17 @@
 #include "properties/definitions_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "platform/replace_file.h"
 #include "properties/definitions_reader.h"
 #include "properties/definitions_writer.h"
 
 namespace camera {
-
-namespace {
-
-// Writes `text` to a new file beside `file` and renames it over `file`: a reader finds the old definitions
-// or the new ones, never a part.
-void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
-  std::string error;
-  if (!platform::ReplaceFile(file, text, &error)) {
-    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
-                            "Can not write \"" + file.string() + "\": " + error);
-  }
-}
-
-}  // namespace
 
 void WriteDefinitionsTo(std::ostream& out, const DefinitionMap& definitions) {
   out << DefinitionsText(definitions);
@@ -54,7 +35,12 @@ void ReadDefinitionsFrom(std::istream& in, DefinitionMap& definitions) {
 
 void WriteDefinitions(const std::filesystem::path& file) {
   const std::string text = defMap.Edit([](const DefinitionMap& map) { return DefinitionsText(map); });
-  ReplaceFile(file, text);
+  // Beside the file first, then renamed over it: a reader finds the old definitions or the new, never a part.
+  std::string error;
+  if (!platform::ReplaceFile(file, text, &error)) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
+                            "Can not write \"" + file.string() + "\": " + error);
+  }
 }
 
 void ReadDefinitions(const std::filesystem::path& file) {
