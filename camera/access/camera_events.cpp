@@ -45,8 +45,14 @@ prResponse CameraConnection::OnEvent(const std::uint8_t* record) {
       // this connection, so that it never calls back into a connection that no longer exists.
       const prHandle dropped = cameraHandle_.exchange(0);
       if (dropped != 0) {
-        platform::MutexLock lock(droppedMutex_);
-        droppedHandles_.push_back(dropped);
+        {
+          platform::MutexLock lock(droppedMutex_);
+          droppedHandles_.push_back(dropped);
+        }
+        const bool notAnswering = U32At(record + kFirstParameterOffset) == prSHUTDOWN_NOT_ANSWERING;
+        LogWarning(notAnswering ? "The camera stopped answering and was given up." : "The camera was disconnected.");
+        platform::PostMessage(window, platform::WM_CAMERA_LOST,
+                              notAnswering ? platform::kCameraNotAnswering : platform::kCameraGone, 0);
       }
       break;
     }

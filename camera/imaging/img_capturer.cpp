@@ -24,7 +24,10 @@ constexpr std::uint16_t kTransferToComputer = 0x0002;
 
 ImgCapturerImpl::ImgCapturerImpl(LastError& lastError) : lastError_(lastError), bufferLock_(kImageBufferLockName) {}
 
-ImgCapturerImpl::~ImgCapturerImpl() { Halt(); }
+ImgCapturerImpl::~ImgCapturerImpl() {
+  releaser_.Join();
+  Halt();
+}
 
 bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera,
                                 std::uint32_t transferSize) {
@@ -34,6 +37,13 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
         "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL )");
     return false;
   }
+  if (!releaser_.Finished()) {
+    // The previous picture's release still waits for the camera: this one would only queue behind it.
+    ReportError(prERR_BUSY, lastError_, "Releasing data failed when tried to make snapshot: the previous release "
+                                        "still waits for the camera");
+    return false;
+  }
+  releaser_.Join();
   {
     platform::MutexLock lock(parametersMutex_);
     parameters_.window = progressWindow;
@@ -42,20 +52,28 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
     parameters_.transferSize = transferSize;
   }
   if (progressWindow != nullptr) platform::SendMessage(progressWindow, platform::WM_CAPTURE_PROGRESS, 0, 0);
-
-  const std::uint16_t mode = kTransferToComputer;
-  const std::uint16_t property = catalog::prop::CaptureTransferMode;
-  if (const prResponse r = PR_SetDevicePropValue(camera, property, sizeof mode, &mode); r != prOK) {
-    ReportError(
-        r, lastError_,
-        "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot");
-    return false;
-  }
-  if (const prResponse r = PR_RC_Release(camera); r != prOK) {
-    ReportError(r, lastError_, "Releasing data failed when tried to make snapshot");
+  if (!releaser_.Start([this, progressWindow, camera] { Release(progressWindow, camera); })) {
+    ReportError(prERR_IO, lastError_, "Releasing data failed when tried to make snapshot: no release thread");
     return false;
   }
   return true;
+}
+
+void ImgCapturerImpl::Release(HWND window, prHandle camera) {
+  const std::uint16_t mode = kTransferToComputer;
+  const std::uint16_t property = catalog::prop::CaptureTransferMode;
+  prResponse r = PR_SetDevicePropValue(camera, property, sizeof mode, &mode);
+  if (r != prOK) {
+    ReportError(
+        r, lastError_,
+        "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot");
+  } else if (r = PR_RC_Release(camera); r != prOK) {
+    ReportError(r, lastError_, "Releasing data failed when tried to make snapshot");
+  }
+  if (r == prOK) return;
+  // No picture is coming: the progress window learns it now rather than at its time-out.
+  if (window != nullptr) platform::SendMessage(window, platform::WM_CAPTURE_PROGRESS, 4, 0);
+  ForgetWindow(window);
 }
 
 bool ImgCapturerImpl::FetchReleasedData(prObjectHandle object) {
@@ -69,7 +87,10 @@ bool ImgCapturerImpl::FetchReleasedData(prObjectHandle object) {
   return StartWorker(Launch::kAtOnce);
 }
 
-void ImgCapturerImpl::StopCapture() { StopWorker(); }
+void ImgCapturerImpl::StopCapture() {
+  releaser_.Join();  // at teardown the camera is gone or its link cut: a release still running ends now
+  StopWorker();
+}
 
 std::int32_t ImgCapturerImpl::Prepare() {
   Parameters capture;

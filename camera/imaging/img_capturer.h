@@ -1,5 +1,6 @@
 #pragma once
-// Capture to file: Snapshoot stores the capture parameters and releases the shutter; when the camera
+// Capture to file: Snapshoot stores the capture parameters and releases the shutter on a thread of its own
+// (the caller never waits for the camera); when the camera
 // reports the released picture, FetchReleasedData starts a worker that transfers it chunk by chunk into the
 // file, sending WM_CAPTURE_PROGRESS (0, 1, 2 with the percentage, 3 when complete, 4 when it failed) to the
 // progress window.
@@ -22,8 +23,10 @@ class ImgCapturer {
   ImgCapturer(const ImgCapturer&) = delete;
   ImgCapturer& operator=(const ImgCapturer&) = delete;
 
-  // Everything of CamCtrl::Snapshoot after its log entry: parameter check, stage-0 message, transfer mode,
-  // release.
+  // Everything of CamCtrl::Snapshoot after its log entry: parameter check, stage-0 message, then the
+  // transfer mode and the release on the release thread. False when the capture cannot start (a bad
+  // parameter, a release of the previous picture still waiting for the camera); a refused transfer mode or
+  // release ends the capture with stage 4.
   bool Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize);
   // Called from the camera's event thread for a full-view-released event.
   bool FetchReleasedData(prObjectHandle object);

@@ -1,6 +1,8 @@
 #pragma once
-// Capture behind ImgCapturer. Snapshoot (caller's thread) stores the capture parameters and releases the
-// shutter; FetchReleasedData (the SDK's event thread) starts the capture worker, which transfers the
+// Capture behind ImgCapturer. Snapshoot (caller's thread) stores the capture parameters and starts the
+// release thread, which sets the transfer mode and releases the shutter: the caller never waits for the
+// camera (a release lasts as long as the exposure, and a camera that hung in it as long as the SDK waits).
+// FetchReleasedData (the SDK's event thread) starts the capture worker, which transfers the
 // released picture through CaptureStages into the file. A capture that does not complete, whatever the
 // reason, ends with WM_CAPTURE_PROGRESS 4 to the progress window. The threads involved: docs/threading.md.
 
@@ -11,6 +13,7 @@
 #include "imaging/thread.h"
 #include "platform/mutex.h"
 #include "platform/named_mutex.h"
+#include "platform/worker_thread.h"
 #include "platform/win_types.h"
 #include "prsdk/prsdk.h"
 
@@ -36,6 +39,8 @@ class ImgCapturerImpl final : public Thread {
     prObjectHandle object = 0;
   };
 
+  // The release thread: transfer mode and release; a failure ends the capture with stage 4.
+  void Release(HWND window, prHandle camera);
   std::int32_t Prepare() override;
   std::int32_t Step() override { return 2; }  // never reached: Prepare always ends the worker
   // Forgets the progress window after a capture, unless a newer Snapshoot has named another.
@@ -45,6 +50,9 @@ class ImgCapturerImpl final : public Thread {
   platform::Mutex parametersMutex_;  // Snapshoot, the event thread and the worker meet here
   Parameters parameters_ LUM_GUARDED_BY(parametersMutex_);
   platform::NamedMutex bufferLock_;
+  // Started by Snapshoot on the caller's thread and joined there (or by the destructor); it sends stage 4
+  // to the progress window, so its joins serve sent messages.
+  platform::WorkerThread releaser_;
 };
 
 }  // namespace camera

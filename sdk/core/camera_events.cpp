@@ -62,11 +62,16 @@ void CameraObject::EventLoop() {
     const auto event = polling ? PollEvent(linkDown) : session->ReadEvent(kEventPoll, linkDown);
     if (eventStop_) return;
     if (event) {
-      DeliverEvent(*event);
+      ptp::Operation delivered = *event;
+      // P1 of a shutdown is the SDK's own word (why it gave the camera up); the camera's says nothing.
+      if (delivered.code == ptp::ev::Shutdown) delivered.params.clear();
+      DeliverEvent(delivered);
     } else if (linkDown) {
       if (!shutdownDelivered_) {
         shutdownDelivered_ = true;
-        DeliverEvent({.type = ptp::ContainerType::Event, .code = ptp::ev::Shutdown});
+        // Given up for not answering, or gone: the owner tells the user which.
+        const std::uint32_t reason = session->NotAnswering() ? prSHUTDOWN_NOT_ANSWERING : 0;
+        DeliverEvent({.type = ptp::ContainerType::Event, .code = ptp::ev::Shutdown, .params = {reason}});
       }
       return;
     } else if (polling) {

@@ -51,9 +51,30 @@ class CameraObject::ForeignCall {
 
 prResponse CameraObject::Transact(const Transaction& transaction) {
   ForeignCall call(*this);
+  if (!transaction.waitsForRelease && !AwaitRelease()) return prERR_BUSY;
   platform::ServingMutexLock lock(sessionLock_);
   return TransactLocked(transaction);
 }
+
+bool CameraObject::AwaitRelease() {
+  if (!releaseInFlight_) return true;
+  return releaseDone_.WaitFor([this] { return !releaseInFlight_.load(); }, kLongestWaitForRelease);
+}
+
+// Marks the release under way for as long as it waits for the camera.
+class CameraObject::ReleaseInFlight {
+ public:
+  explicit ReleaseInFlight(CameraObject& camera) : camera_(camera) { camera_.releaseInFlight_ = true; }
+  ~ReleaseInFlight() {
+    camera_.releaseInFlight_ = false;
+    camera_.releaseDone_.NotifyAll();
+  }
+  ReleaseInFlight(const ReleaseInFlight&) = delete;
+  ReleaseInFlight& operator=(const ReleaseInFlight&) = delete;
+
+ private:
+  CameraObject& camera_;
+};
 
 prResponse CameraObject::TransactLocked(const Transaction& transaction) {
   const auto session = CurrentSession();
@@ -165,6 +186,11 @@ prResponse CameraObject::Disconnect() {
 }
 
 void CameraObject::Teardown() {
+  // A release still waiting for the camera (a long exposure, a camera that hung in it) would keep the
+  // session for as long as that takes: the link is cut under it, and the goodbye at the end is left out.
+  if (releaseInFlight_) {
+    if (const auto running = CurrentSession()) running->CloseLink();
+  }
   // Frames first: the view finder loop runs transactions of its own.
   if (viewFinderRunning_ || viewFinderThread_.Joinable()) StopViewFinder();
 
@@ -233,7 +259,9 @@ prResponse CameraObject::Release() {
   // holding the session so that the loop cannot ask for a frame in between, and comes on again once the
   // camera has taken the picture (the loop turns it on: camera_viewfinder.cpp).
   ForeignCall call(*this);
+  if (!AwaitRelease()) return prERR_BUSY;  // the previous picture's release still waits for the camera
   platform::ServingMutexLock lock(sessionLock_);
+  const ReleaseInFlight inFlight(*this);
   const bool viewFinder = viewFinderRunning_.load();
   if (viewFinder) {
     TransactLocked({.code = ptp::op::CanonViewFinderOff});

@@ -67,11 +67,18 @@ class CameraObject {
     const std::vector<std::uint8_t>* dataOut = nullptr;  // a data phase to the camera
     std::vector<std::uint32_t>* responseParams = nullptr;
     std::size_t maxIn = 64u << 20;  // the longest data phase from the camera taken
+    // A picture's transfer waits for a release in progress as long as it takes (see AwaitRelease).
+    bool waitsForRelease = false;
   };
   // A transaction of a caller other than the view-finder loop, which yields to these (see ForeignCall).
   prResponse Transact(const Transaction& transaction);
   prResponse TransactLocked(const Transaction& transaction) LUM_REQUIRES(sessionLock_);
   prResponse Simple(std::uint16_t code, std::vector<std::uint32_t> params = {});
+  // A release holds the session for as long as the camera takes the picture (a long exposure, or a camera
+  // that hung in it): other callers wait for it a moment only, so that none of them (the program's thread
+  // least of all) waits that out. False when the release still runs after kLongestWaitForRelease.
+  bool AwaitRelease();
+  class ReleaseInFlight;
   // Runs `attempt` again while the camera answers "device busy" (it is still taking a picture or moving
   // its lens), pausing a little longer each time, for a few seconds at most; the last answer.
   prResponse RetryWhileBusy(const std::function<prResponse()>& attempt);
@@ -157,6 +164,11 @@ class CameraObject {
   std::optional<CapturePause> capturePause_ LUM_GUARDED_BY(viewFinderMutex_);
   // A camera that never announces the picture gets its view finder back after this.
   static constexpr std::chrono::seconds kLongestCapturePause{10};
+  // A release waiting for the camera's answer; callers other than the picture's transfer answer busy
+  // rather than wait longer than this for it.
+  std::atomic<bool> releaseInFlight_{false};
+  platform::Waitable releaseDone_;
+  static constexpr std::chrono::milliseconds kLongestWaitForRelease{1000};
   // Callers other than the view-finder loop: how many are waiting for or holding the session, and when the
   // last one finished. A frame request can take a whole frame interval, so the loop lets bursts (binding
   // fifteen controls) go first instead of interleaving a frame between every two of their transactions.

@@ -45,7 +45,10 @@ prResponse CameraObject::GetReleasedData(prObjectHandle object, std::uint32_t tr
   if (cancelTransfers_) return prERR_CANCELLED;
 
   std::vector<std::uint8_t> dataset;
-  if (const auto r = Transact({.code = ptp::op::GetObjectInfo, .params = {object}, .dataIn = &dataset}); r != prOK) {
+  // A camera may announce the picture before it answers the release: the transfer waits for that answer.
+  if (const auto r = Transact({.code = ptp::op::GetObjectInfo, .params = {object}, .dataIn = &dataset,
+                               .waitsForRelease = true});
+      r != prOK) {
     return r;
   }
   const auto info = ptp::ParseObjectInfo(dataset);
@@ -76,7 +79,7 @@ prResponse CameraObject::TransferChunks(prObjectHandle object, std::uint32_t siz
     if (cancelTransfers_) return prERR_CANCELLED;
     const std::uint32_t want = std::min(transferSize, size - offset);
     // A camera that sends more than was asked would make the picture wrong: the read refuses it.
-    Transaction transaction{.dataIn = &chunk, .responseParams = &response, .maxIn = want};
+    Transaction transaction{.dataIn = &chunk, .responseParams = &response, .maxIn = want, .waitsForRelease = true};
     if (extended) {
       const std::uint32_t position = offset == 0 ? 1u : (offset + want >= size ? 3u : 2u);
       transaction.code = ptp::op::CanonGetPartialObjectEx;

@@ -21,6 +21,31 @@ constexpr std::size_t kMaxDataPayload = std::numeric_limits<std::uint32_t>::max(
 
 Result Failure(Result::Kind kind) { return Result{kind, 0, {}}; }
 
+// What a camera answers at once (SessionTimeouts::quick); the release takes the capture time-out, opening
+// the session the start time-out, and everything else (the lens, the view finder, a picture's chunks, the
+// vendor's other operations) the command time-out.
+bool AnsweredAtOnce(std::uint16_t code) {
+  switch (code) {
+    case op::GetDeviceInfo:
+    case op::CloseSession:
+    case op::GetStorageIds:
+    case op::GetStorageInfo:
+    case op::GetNumObjects:
+    case op::GetObjectHandles:
+    case op::GetObjectInfo:
+    case op::DeleteObject:
+    case op::GetDevicePropDesc:
+    case op::GetDevicePropValue:
+    case op::SetDevicePropValue:
+    case op::CanonKeepDeviceOn:
+    case op::CanonTerminateReleaseControl:
+    case op::CanonCheckEvent:
+    case op::CanonGetViewFinderImage:
+    case op::CanonGetChangedReleaseParams: return true;
+    default: return false;
+  }
+}
+
 Result::Kind ToResultKind(ReadOutcome outcome) {
   switch (outcome) {
     case ReadOutcome::Timeout: return Result::Kind::Timeout;
@@ -44,10 +69,13 @@ struct Session::Impl {
   SessionTimeouts timeouts LUM_GUARDED_BY(timeoutsMutex);
 
   std::atomic<bool> linkDown{false};
+  std::atomic<bool> notAnswering{false};
   std::atomic<bool> closed{false};
 
   // Used by the transaction thread only.
   std::uint32_t nextTransactionId = 1;
+  // Transactions in a row that ran out of time although the camera took their cancellation.
+  int timeoutsInARow = 0;
 
   // The event reader's state; ReadEvent may run beside a transaction.
   platform::Mutex eventMutex;
@@ -56,8 +84,8 @@ struct Session::Impl {
   std::chrono::milliseconds TimeoutFor(std::uint16_t code) const {
     platform::MutexLock lock(timeoutsMutex);
     if (code == op::OpenSession) return timeouts.start;
-    if (code == op::CanonCheckEvent || code == op::CanonGetViewFinderImage) return timeouts.quick;
-    return code == op::CanonRelease ? timeouts.capture : timeouts.command;
+    if (code == op::CanonRelease) return timeouts.capture;
+    return AnsweredAtOnce(code) ? timeouts.quick : timeouts.command;
   }
 
   std::uint32_t TakeTransactionId() {
@@ -68,17 +96,29 @@ struct Session::Impl {
 
   // Maps a failed read or write to a result, noting a link that went away. Any other failure leaves the
   // rest of the transaction in the pipe: reset the device's side so the next transaction starts clean. A
-  // camera that answered neither the transaction in time nor the reset after it answers nothing: it counts
-  // as gone, so that no later call waits on it again.
+  // camera that answered neither the transaction in time nor the reset after it, or that let a second
+  // transaction in a row run out of time, answers nothing: it counts as not answering, so that no later
+  // call waits on it again.
   Result Failed(ReadOutcome outcome) {
     if (outcome == ReadOutcome::LinkDown) {
       linkDown = true;
-    } else if (const LinkStatus reset = transport->Reset();
-               reset == LinkStatus::Disconnected || (outcome == ReadOutcome::Timeout && reset != LinkStatus::Ok)) {
+      return Failure(Result::Kind::LinkDown);
+    }
+    const LinkStatus reset = transport->Reset();
+    if (reset == LinkStatus::Disconnected) {
       linkDown = true;
       return Failure(Result::Kind::LinkDown);
     }
+    if (outcome == ReadOutcome::Timeout && (reset != LinkStatus::Ok || ++timeoutsInARow >= 2)) {
+      GiveUp();
+      return Failure(Result::Kind::LinkDown);
+    }
     return Failure(ToResultKind(outcome));
+  }
+
+  void GiveUp() {
+    if (!linkDown) notAnswering = true;
+    linkDown = true;
   }
 
   // Reads the next container of transaction `id`, skipping late answers to the few transactions before it
@@ -102,6 +142,7 @@ struct Session::Impl {
 
   // The response container of transaction `id`, already read or read now.
   Result Response(const IncomingContainer& container, std::uint32_t id) {
+    timeoutsInARow = 0;  // the camera answers
     const auto response = ParseOperation(container.bytes);
     if (!response || response->type != ContainerType::Response || response->transactionId != id)
       return Failure(Result::Kind::Protocol);
@@ -218,6 +259,8 @@ void Session::CloseLink() {
 }
 
 bool Session::LinkDown() const { return impl_->linkDown; }
+
+bool Session::NotAnswering() const { return impl_->notAnswering; }
 
 void Session::SetTimeouts(SessionTimeouts timeouts) {
   platform::MutexLock lock(impl_->timeoutsMutex);

@@ -23,12 +23,19 @@ struct Result {
   bool ok() const { return kind == Kind::Response && code == rc::OK; }
 };
 
+// How long the host waits for the camera, by what the operation asks of it. A transaction that runs out of
+// time is cancelled; a camera that takes neither the cancellation nor, after a cancelled transaction, the
+// next one counts as not answering (LinkDown, NotAnswering), so that nothing waits on it again.
 struct SessionTimeouts {
-  std::chrono::milliseconds command{20000};
+  // Operations that move the lens or focus (release control, AE/AF, the view finder switched), and the
+  // reads of a picture's chunks.
+  std::chrono::milliseconds command{8000};
+  // The release: the exposure itself, a long one included.
   std::chrono::milliseconds capture{60000};
-  // The small requests a session repeats all the time (the event check, a live-view frame): a camera
-  // answers them at once, so that one that stopped answering is found within seconds.
-  std::chrono::milliseconds quick{3000};
+  // Everything a camera answers at once: property descriptions, reads and writes, the device's and an
+  // object's information, the event check, a live-view frame, keep-alive, closing the session. A camera
+  // that answers none of these in this time has stopped answering; the program's thread waits no longer.
+  std::chrono::milliseconds quick{1500};
   // Opening the session: some cameras do not answer the first tries at once.
   std::chrono::milliseconds start{1500};
 };
@@ -61,6 +68,9 @@ class Session {
   // Ends waiting calls and fails later ones (called when the device goes away or the session is torn down).
   void CloseLink();
   bool LinkDown() const;
+  // The link is down because the camera stopped answering (it may still be on the bus), not because the
+  // device went away or the session was closed.
+  bool NotAnswering() const;
 
   void SetTimeouts(SessionTimeouts timeouts);
 

@@ -20,6 +20,9 @@ constexpr std::uint8_t kGetDeviceStatus = 0x67;
 constexpr std::uint16_t kCancellationCode = 0x4001;
 constexpr std::uint16_t kStatusOk = 0x2001;
 
+// A camera whose firmware runs answers a request on its control pipe at once, also in the middle of a
+// transaction it is slow with: one that takes no cancellation in this time has stopped answering.
+constexpr auto kCancelTimeout = 400ms;
 constexpr auto kClassRequestTimeout = 1500ms;
 constexpr int kStatusPolls = 10;
 constexpr auto kStatusPollPause = 50ms;
@@ -175,7 +178,7 @@ LinkStatus Transport::InterruptIn(std::span<std::uint8_t> buffer, std::size_t& r
 }
 
 LinkStatus Transport::ClassRequest(bool in, std::uint8_t request, std::uint8_t* data, std::uint16_t length,
-                                   std::size_t& actual) {
+                                   std::size_t& actual, std::chrono::milliseconds timeout) {
   actual = 0;
   if (gone_) return LinkStatus::Disconnected;
   std::vector<std::uint8_t> setup(LIBUSB_CONTROL_SETUP_SIZE + length);
@@ -187,7 +190,7 @@ LinkStatus Transport::ClassRequest(bool in, std::uint8_t request, std::uint8_t* 
                                                                              &libusb_free_transfer);
   if (!transfer) return LinkStatus::IoError;
   libusb_fill_control_transfer(transfer.get(), handle_, setup.data(), nullptr, nullptr,
-                               TimeoutOf(kClassRequestTimeout));
+                               TimeoutOf(timeout));
   bool submitted = false;
   int submitError = LIBUSB_SUCCESS;
   const libusb_transfer_status status = Run(transfer.get(), submitted, submitError);
@@ -213,14 +216,14 @@ LinkStatus Transport::Reset() {
       static_cast<std::uint8_t>(transaction),       static_cast<std::uint8_t>(transaction >> 8),
       static_cast<std::uint8_t>(transaction >> 16), static_cast<std::uint8_t>(transaction >> 24)};
   // A camera that does not even take the request answers nothing: no further request is tried on it.
-  if (const LinkStatus cancelled = ClassRequest(false, kCancelRequest, cancel.data(), cancel.size(), actual);
+  if (const LinkStatus cancelled = ClassRequest(false, kCancelRequest, cancel.data(), cancel.size(), actual, kCancelTimeout);
       cancelled == LinkStatus::Disconnected || cancelled == LinkStatus::Timeout)
     return cancelled;
   // 2. Wait until the camera says it is ready again.
   bool ready = false;
   for (int poll = 0; poll < kStatusPolls && !ready; ++poll) {
     std::array<std::uint8_t, 32> status{};
-    const LinkStatus asked = ClassRequest(true, kGetDeviceStatus, status.data(), status.size(), actual);
+    const LinkStatus asked = ClassRequest(true, kGetDeviceStatus, status.data(), status.size(), actual, kClassRequestTimeout);
     if (asked == LinkStatus::Disconnected) return asked;
     ready = asked == LinkStatus::Ok && actual >= 4 && (status[2] | status[3] << 8) == kStatusOk;
     if (!ready) std::this_thread::sleep_for(kStatusPollPause);
@@ -229,7 +232,7 @@ LinkStatus Transport::Reset() {
   if (!ready) {
     LinkStatus reset = LinkStatus::IoError;
     for (int attempt = 0; attempt < kDeviceResetTries && reset != LinkStatus::Ok; ++attempt) {
-      reset = ClassRequest(false, kDeviceReset, nullptr, 0, actual);
+      reset = ClassRequest(false, kDeviceReset, nullptr, 0, actual, kClassRequestTimeout);
       if (reset == LinkStatus::Disconnected) return reset;
     }
     if (reset != LinkStatus::Ok) return LinkStatus::IoError;

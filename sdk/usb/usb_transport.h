@@ -58,7 +58,7 @@ class Transport final : public ptp::Transport {
                        std::size_t& actual, std::chrono::milliseconds timeout, bool zeroPacket);
   // A class request on the interface; `data` is sent (OUT) or filled (IN).
   ptp::LinkStatus ClassRequest(bool in, std::uint8_t request, std::uint8_t* data, std::uint16_t length,
-                               std::size_t& actual);
+                               std::size_t& actual, std::chrono::milliseconds timeout);
   // Submits a filled transfer and waits for it.
   libusb_transfer_status Run(libusb_transfer* transfer, bool& submitted, int& submitError);
   ptp::LinkStatus ClearHalt(std::uint8_t endpoint);

@@ -99,6 +99,7 @@ std::shared_ptr<LoopbackLink> CameraDevice::OpenLink(sdkcore::OpenError& error) 
   link = std::make_shared<LoopbackLink>();
   {
     platform::MutexLock lock(mutex_);
+    link->SetFrozen(state_.frozen);  // a hung camera stays hung for the next host
     link_ = link;
     // A new connection starts without a session, as after plugging the cable in again.
     state_.sessionOpen = false;
@@ -145,6 +146,22 @@ void CameraDevice::SetDelay(std::uint16_t operation, std::chrono::milliseconds d
     state_.delays.erase(operation);
   else
     state_.delays[operation] = delay;
+}
+
+void CameraDevice::Freeze(bool frozen) {
+  std::shared_ptr<LoopbackLink> link;
+  {
+    platform::MutexLock lock(mutex_);
+    state_.frozen = frozen;
+    state_.freezeAt.reset();
+    link = link_;
+  }
+  if (link) link->SetFrozen(frozen);
+}
+
+void CameraDevice::FreezeAt(std::uint16_t operation) {
+  platform::MutexLock lock(mutex_);
+  state_.freezeAt = operation;
 }
 
 void CameraDevice::CutLinkAfter(std::size_t bytes) {

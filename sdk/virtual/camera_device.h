@@ -34,6 +34,8 @@ class CameraDevice final : public VirtualCamera {
   void SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) override;
   void CutLinkAfter(std::size_t bytes) override;
   void RefuseProperty(std::uint16_t code) override;
+  void Freeze(bool frozen) override;
+  void FreezeAt(std::uint16_t operation) override;
   void SendShutdown() override;
   void SendBatteryStatus(std::uint32_t level) override;
   bool ChangeProperty(std::uint16_t code, std::int64_t value) override;

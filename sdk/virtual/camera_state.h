@@ -66,6 +66,10 @@ struct CameraState {
   std::map<std::uint16_t, std::uint16_t> injectedResponses;
   std::map<std::uint16_t, std::chrono::milliseconds> delays;
   std::optional<std::size_t> cutAfter;
+  // Freeze and FreezeAt: the camera answers nothing while frozen (also on a new link); it freezes as the
+  // next call of `freezeAt` arrives.
+  bool frozen = false;
+  std::optional<std::uint16_t> freezeAt;
   std::set<std::uint16_t> refusedProperties;
 
   std::map<std::uint16_t, int> operationCounts;

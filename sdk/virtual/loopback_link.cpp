@@ -81,6 +81,7 @@ ptp::LinkStatus LoopbackLink::HostInterruptIn(std::span<std::uint8_t> buffer, st
 ptp::LinkStatus LoopbackLink::HostReset() {
   platform::MutexLock lock(mutex_);
   if (down_) return LinkStatus::Disconnected;
+  if (frozen_) return LinkStatus::Timeout;
   in_.clear();
   out_.clear();
   ++generation_;
@@ -119,7 +120,9 @@ std::uint64_t LoopbackLink::Generation() const {
 
 LoopbackLink::ReadResult LoopbackLink::DeviceReadOut(std::vector<std::uint8_t>& transfer, std::uint64_t generation) {
   platform::MutexLock lock(mutex_);
-  changed_.Wait(mutex_, [&]() LUM_REQUIRES(mutex_) { return down_ || generation_ != generation || !out_.empty(); });
+  changed_.Wait(mutex_, [&]() LUM_REQUIRES(mutex_) {
+    return down_ || generation_ != generation || (!frozen_ && !out_.empty());
+  });
   if (down_) return ReadResult::Down;
   if (generation_ != generation) return ReadResult::Reset;
   transfer = std::move(out_.front());
@@ -134,6 +137,7 @@ bool LoopbackLink::DeviceWriteIn(std::vector<std::uint8_t> transfer, std::uint64
     platform::MutexLock lock(mutex_);
     if (down_) return false;
     if (generation_ != generation) return false;  // the host reset this transaction away
+    if (frozen_) return true;                     // a hung camera's answer never comes
     InTransfer in{std::move(transfer), 0, false};
     if (cutAfter && *cutAfter == 0) {
       CutLocked();
@@ -155,6 +159,7 @@ bool LoopbackLink::DeviceWriteEvent(std::vector<std::uint8_t> event) {
   {
     platform::MutexLock lock(mutex_);
     if (down_) return false;
+    if (frozen_) return true;
     events_.push_back({std::move(event), 0});
     changed_.NotifyAll();
   }
@@ -181,6 +186,12 @@ void LoopbackLink::CutLocked() {
   out_.clear();
   in_.clear();
   events_.clear();
+  changed_.NotifyAll();
+}
+
+void LoopbackLink::SetFrozen(bool frozen) {
+  platform::MutexLock lock(mutex_);
+  frozen_ = frozen;
   changed_.NotifyAll();
 }
 

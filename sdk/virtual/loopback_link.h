@@ -56,6 +56,9 @@ class LoopbackLink {
   // Either side: the link goes down for good.
   void Cut();
   bool Down() const;
+  // The device stops answering while frozen: it reads no command, what it writes is lost, and the host's
+  // reset times out (a hung camera takes no cancellation either).
+  void SetFrozen(bool frozen);
 
  private:
   struct InTransfer {
@@ -74,6 +77,7 @@ class LoopbackLink {
   mutable platform::Mutex mutex_;
   platform::CondVar changed_;
   bool down_ LUM_GUARDED_BY(mutex_) = false;
+  bool frozen_ LUM_GUARDED_BY(mutex_) = false;
   std::uint64_t generation_ LUM_GUARDED_BY(mutex_) = 0;
   std::deque<std::vector<std::uint8_t>> out_ LUM_GUARDED_BY(mutex_);
   std::deque<InTransfer> in_ LUM_GUARDED_BY(mutex_);

@@ -27,7 +27,17 @@ void Responder::Serve(const std::vector<std::uint8_t>& command, std::uint64_t ge
   // Anything that is not even a command container is dropped: there is no transaction to answer.
   const auto header = ptp::ParseHeader(command);
   if (!header || header->type != ptp::ContainerType::Command) return;
-  camera_.WithState([&](CameraState& s) { ++s.operationCounts[header->code]; });
+  const bool freezes = camera_.WithState([&](CameraState& s) {
+    ++s.operationCounts[header->code];
+    if (s.freezeAt != header->code) return false;
+    s.freezeAt.reset();
+    s.frozen = true;
+    return true;
+  });
+  if (freezes) {
+    link_->SetFrozen(true);  // this call goes unanswered, and so does everything after it
+    return;
+  }
 
   const auto operation = ptp::ParseOperation(command);
   if (!operation) {

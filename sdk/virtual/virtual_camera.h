@@ -76,6 +76,12 @@ class VirtualCamera {
   virtual void CutLinkAfter(std::size_t bytes) = 0;
   // Descriptions, reads and writes of this property answer "property not supported" (0x200A).
   virtual void RefuseProperty(std::uint16_t code) = 0;
+  // The camera stops answering, staying on the bus, as a camera whose firmware hangs: commands, the host's
+  // cancellations and resets go unanswered and no event comes; the transaction it was serving is lost.
+  // False lets it answer again (new transactions).
+  virtual void Freeze(bool frozen) = 0;
+  // The camera freezes as it receives the next call of `operation`, which it does not answer.
+  virtual void FreezeAt(std::uint16_t operation) = 0;
 
   // Camera-side events.
   virtual void SendShutdown() = 0;                          // the connection ends (0xD001)

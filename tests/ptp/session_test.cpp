@@ -318,12 +318,14 @@ TEST_F(SessionTest, MapsLinkFailuresToResultKinds) {
   EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::Timeout);
   link->QueueInStatus(ptp::LinkStatus::IoError);
   EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::IoError);
+  link->QueueIn(Response(ptp::rc::OK, 3));  // an answer between two time-outs: the camera still answers
+  EXPECT_TRUE(session.Run(ptp::op::CanonKeepDeviceOn, {}).ok());
   link->QueueOutStatus(ptp::LinkStatus::Timeout);
   EXPECT_EQ(session.Run(ptp::op::CanonKeepDeviceOn, {}).kind, Kind::Timeout);
   EXPECT_FALSE(session.LinkDown());
 
-  // The link is still usable after those: the next transaction (id 4) goes through.
-  link->QueueIn(Response(ptp::rc::OK, 4));
+  // The link is still usable after those: the next transaction (id 5) goes through.
+  link->QueueIn(Response(ptp::rc::OK, 5));
   EXPECT_TRUE(session.Run(ptp::op::CanonKeepDeviceOn, {}).ok());
 
   // A write to a device that is gone.
@@ -333,20 +335,52 @@ TEST_F(SessionTest, MapsLinkFailuresToResultKinds) {
   EXPECT_TRUE(session.LinkDown());
 }
 
+// A camera that takes the cancellation but lets the next transaction run out of time too has stopped
+// answering: it is given up, and no later call reaches it.
+TEST_F(SessionTest, TwoTimeOutsInARowGiveTheCameraUp) {
+  link->QueueInStatus(ptp::LinkStatus::Timeout);
+  EXPECT_EQ(session.Run(ptp::op::GetDevicePropValue, {}).kind, Kind::Timeout);
+  EXPECT_FALSE(session.LinkDown());
+  link->QueueInStatus(ptp::LinkStatus::Timeout);
+  EXPECT_EQ(session.Run(ptp::op::GetDevicePropValue, {}).kind, Kind::LinkDown);
+  EXPECT_TRUE(session.LinkDown());
+  EXPECT_TRUE(session.NotAnswering());
+  const auto writes = link->Written().size();
+  EXPECT_EQ(session.Run(ptp::op::GetDevicePropValue, {}).kind, Kind::LinkDown);
+  EXPECT_EQ(link->Written().size(), writes);
+}
+
 TEST_F(SessionTest, RefusesMoreThanFiveParametersWithoutSendingAnything) {
   const std::uint32_t six[] = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(session.Run(ptp::op::CanonGetPartialObjectEx, six).kind, Kind::Protocol);
   EXPECT_TRUE(link->Written().empty());
 }
 
-TEST_F(SessionTest, GivesTheReleaseTheCaptureTimeout) {
-  session.SetTimeouts({std::chrono::milliseconds(1500), std::chrono::milliseconds(45000)});
-  link->QueueIn(Response(ptp::rc::OK, 1));
-  session.Run(ptp::op::CanonRelease, {});
-  EXPECT_EQ(link->LastInTimeout(), std::chrono::milliseconds(45000));
-  link->QueueIn(Response(ptp::rc::OK, 2));
-  session.Run(ptp::op::CanonViewFinderOff, {});
-  EXPECT_EQ(link->LastInTimeout(), std::chrono::milliseconds(1500));
+TEST_F(SessionTest, GivesEachOperationTheTimeOutOfWhatItAsks) {
+  using std::chrono::milliseconds;
+  session.SetTimeouts({milliseconds(8000), milliseconds(45000), milliseconds(1200), milliseconds(900)});
+  struct Case {
+    std::uint16_t operation;
+    milliseconds timeout;
+  };
+  const Case cases[] = {
+      {ptp::op::CanonRelease, milliseconds(45000)},        // the exposure
+      {ptp::op::CanonViewFinderOff, milliseconds(8000)},   // the camera may refocus
+      {ptp::op::CanonInitiateReleaseControl, milliseconds(8000)},
+      {ptp::op::CanonGetPartialObjectEx, milliseconds(8000)},
+      {0x9999, milliseconds(8000)},                        // an operation the session does not know
+      {ptp::op::SetDevicePropValue, milliseconds(1200)},   // answered at once
+      {ptp::op::GetDevicePropDesc, milliseconds(1200)},
+      {ptp::op::GetDeviceInfo, milliseconds(1200)},
+      {ptp::op::CanonCheckEvent, milliseconds(1200)},
+      {ptp::op::CanonTerminateReleaseControl, milliseconds(1200)},
+  };
+  std::uint32_t id = 1;
+  for (const Case& c : cases) {
+    link->QueueIn(Response(ptp::rc::OK, id++));
+    EXPECT_TRUE(session.Run(c.operation, {}).ok());
+    EXPECT_EQ(link->LastInTimeout(), c.timeout) << std::hex << c.operation;
+  }
 }
 
 }  // namespace

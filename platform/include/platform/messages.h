@@ -11,6 +11,12 @@ inline constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
 inline constexpr UINT WM_APP = 0x8000;
 inline constexpr UINT WM_BATTERY_STATUS = 0x8001;
 inline constexpr UINT WM_CAPTURE_PROGRESS = 0x8002;
+// Posted by the camera library to a camera's message window when it lost the camera: wParam is
+// kCameraNotAnswering when the camera stopped answering (it may still be on the bus), kCameraGone when it
+// went away or ended the connection itself.
+inline constexpr UINT WM_CAMERA_LOST = 0x8003;
+inline constexpr WPARAM kCameraGone = 0;
+inline constexpr WPARAM kCameraNotAnswering = 1;
 
 // Combo box.
 inline constexpr UINT CB_GETEDITSEL = 0x0140;

@@ -83,6 +83,9 @@ inline constexpr std::uint16_t prEVENT_THUMBNAIL_RELEASED = 0xC009;
 inline constexpr std::uint16_t prEVENT_CHANGE_BATTERY_STATUS = 0xC00A;
 inline constexpr std::uint16_t prEVENT_RC_PROP_CHANGED = 0xC00C;
 inline constexpr std::uint16_t prEVENT_SHUTDOWN = 0xD001;
+// P1 of a shutdown event the SDK delivers itself: the camera stopped answering and was given up (it may
+// still be on the bus); 0 when the link went away or the camera ended the connection.
+inline constexpr std::uint32_t prSHUTDOWN_NOT_ANSWERING = 1;
 
 // PR_RC_DoAeAfAwb flags.
 inline constexpr std::uint32_t prAE = 0x1;

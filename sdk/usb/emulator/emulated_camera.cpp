@@ -32,6 +32,7 @@ bool EmulatedCamera::Plugged() const { return node_->Plugged(); }
 void EmulatedCamera::StallNext(std::uint8_t endpoint) { node_->StallNext(endpoint); }
 void EmulatedCamera::SetHeldElsewhere(bool held) { node_->SetHeldElsewhere(held); }
 void EmulatedCamera::Freeze(bool frozen) { node_->Freeze(frozen); }
+void EmulatedCamera::FreezeAt(std::uint16_t operation) { node_->FaultAt(operation, Fault::Freeze); }
 void EmulatedCamera::HoldRequests(bool held) { node_->HoldRequests(held); }
 std::size_t EmulatedCamera::HeldRequests() const { return node_->HeldRequests(); }
 void EmulatedCamera::FaultAt(std::uint16_t operation, Fault fault, std::size_t afterBytes, std::size_t occurrence) {

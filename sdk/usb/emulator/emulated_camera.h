@@ -39,8 +39,6 @@ class EmulatedCamera final : public vcam::VirtualCamera {
   // holds the camera's interface, as a desktop's camera volume monitor does.
   void StallNext(std::uint8_t endpoint);
   void SetHeldElsewhere(bool held);
-  // The camera stops answering (and starts again), staying on the bus.
-  void Freeze(bool frozen);
   // The camera's device node hangs: every request on it waits until it is let go (see UsbdevfsNode).
   void HoldRequests(bool held);
   std::size_t HeldRequests() const;
@@ -58,6 +56,9 @@ class EmulatedCamera final : public vcam::VirtualCamera {
   void SetDelay(std::uint16_t operation, std::chrono::milliseconds delay) override;
   void CutLinkAfter(std::size_t bytes) override;
   void RefuseProperty(std::uint16_t code) override;
+  // The camera stops answering (and starts again), staying on the bus; at the next command of `operation`.
+  void Freeze(bool frozen) override;
+  void FreezeAt(std::uint16_t operation) override;
   void SendShutdown() override;
   void SendBatteryStatus(std::uint32_t level) override;
   bool ChangeProperty(std::uint16_t code, std::int64_t value) override;

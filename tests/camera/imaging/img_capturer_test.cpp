@@ -137,6 +137,8 @@ TEST_F(CaptureTest, DestroyingTheCapturerMidTransferStopsItAndTellsTheWindow) {
   EXPECT_EQ(std::count(stages.begin(), stages.end(), 3u), 0);
 }
 
+// A bad parameter refuses the Snapshoot at once; a camera that refuses the transfer mode or the release
+// ends the capture with stage 4, from the release thread (the caller does not wait for the camera).
 TEST_F(CaptureTest, RefusedSnapshootsReleaseNothing) {
   const std::wstring file = (dir_ / "x.tmp").wstring();
   const int releases = camera_->camera->OperationCount(ptp::op::CanonRelease);
@@ -157,9 +159,9 @@ TEST_F(CaptureTest, RefusedSnapshootsReleaseNothing) {
       {"no file name", nullptr, camera_->handle, 4096, 0, {}, badParameter},
       {"no camera", file.c_str(), 0, 4096, 0, {}, badParameter},
       {"no transfer size", file.c_str(), camera_->handle, 0, 0, {}, badParameter},
-      {"transfer mode refused", file.c_str(), camera_->handle, 4096, ptp::op::SetDevicePropValue, {0},
+      {"transfer mode refused", file.c_str(), camera_->handle, 4096, ptp::op::SetDevicePropValue, {0, 4},
        "Setting device property value prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE failed when tried to make snapshot Error code: 0x2002"},
-      {"release refused", file.c_str(), camera_->handle, 4096, ptp::op::CanonRelease, {0},
+      {"release refused", file.c_str(), camera_->handle, 4096, ptp::op::CanonRelease, {0, 4},
        "Releasing data failed when tried to make snapshot Error code: 0x2002"},
   };
   // clang-format on
@@ -167,7 +169,11 @@ TEST_F(CaptureTest, RefusedSnapshootsReleaseNothing) {
     Registered<ProgressWindow> window;
     if (c.refusedOperation != 0) camera_->camera->InjectResponse(c.refusedOperation, ptp::rc::GeneralError);
     log_.Mark();
-    EXPECT_FALSE(capturer().Snapshoot(c.file, window.handle, c.camera, c.transferSize)) << c.name;
+    const bool started = capturer().Snapshoot(c.file, window.handle, c.camera, c.transferSize);
+    EXPECT_EQ(started, c.refusedOperation != 0) << c.name;
+    if (started) {
+      ASSERT_TRUE(window.window->WaitForEnd()) << c.name;
+    }
     EXPECT_EQ(window.window->Stages(), c.stages) << c.name;
     EXPECT_NE(log_.SinceMark().find(c.logged), std::string::npos) << c.name << ": " << log_.SinceMark();
   }
