@@ -62,8 +62,8 @@ int RunInfo(Session& session) {
   std::error_code ignored;
   std::filesystem::remove(pattern, ignored);
   // A camera lost during the report leaves it with the description read at connect, not what the camera
-  // would say now: no report at all. One more question tells: a camera that is gone answers none.
-  if (const std::string lost = session.Answers() ? std::string() : session.CameraLost(); !lost.empty()) {
+  // would say now: no report at all. One more question tells: a camera that is lost answers none.
+  if (const std::string lost = session.CameraLost(); !lost.empty()) {
     Complain(lost + " during the device report");
     return kExitCaptureFailed;
   }

@@ -125,9 +125,10 @@ int RunPreview(Session& session, const CommandLine& line) {
       break;
     }
     if (!frame && !camera.IsValid()) {
-      Complain("the camera was disconnected during live view");
-      status = kExitCaptureFailed;
-      break;
+      // Live view ends first: the refresh that tells why may take the camera off the list.
+      camera.StopPreview();
+      Complain(session.CameraLost() + " during live view");
+      return kExitCaptureFailed;
     }
     if (!frame) {
       Complain("no live-view frame from the camera for 10 seconds");

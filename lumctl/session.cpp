@@ -20,7 +20,8 @@ namespace lumctl {
 namespace fs = std::filesystem;
 
 Session::Session(const CommandLine& line)
-    : line_(line), messages_([](UINT message, WPARAM wParam, LPARAM) {
+    : line_(line), messages_([this](UINT message, WPARAM wParam, LPARAM) {
+        if (message == platform::WM_CAMERA_LOST) lostNoticed_ = true;
         if (message != platform::WM_BATTERY_STATUS) return;
         Complain(lum::BatteryText(static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam))));
       }) {}
@@ -32,11 +33,11 @@ Session::~Session() {
 
 std::string Session::CameraLost() {
   if (camera_ == nullptr) return "the camera was disconnected";
-  // The library hears that a camera left, or gave up one that stopped answering, on its own thread,
-  // moments after the call that met it.
+  if (Answers()) return "";
+  // The library hears that a camera left, or gives up one that stopped answering, on its own thread,
+  // moments after the call that met it; a camera that answers nothing is lost either way.
   constexpr auto kNoticeTime = std::chrono::milliseconds(1000);
-  platform::PumpMessagesUntil([this] { return !camera_->IsValid(); }, kNoticeTime);
-  if (camera_->IsValid()) return "";
+  platform::PumpMessagesUntil([this] { return lostNoticed_ || !camera_->IsValid(); }, kNoticeTime);
   const std::u16string name = camera_->InternalName();
   camera_ = nullptr;  // the refresh below may take it out of the list
   devices_->Refresh();

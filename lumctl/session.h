@@ -30,18 +30,20 @@ class Session {
   // printed (no camera, connect failed).
   int Connect();
   CamCtrl& Camera() { return *camera_; }
-  // After a call on the camera failed: "the camera was disconnected" when it left the bus, "the camera
-  // stopped answering" when it is there but the library gave it up, or nothing when it is still connected
-  // (it answered and refused). A camera found gone is no longer this session's camera.
+  // After a call on the camera failed: nothing when the camera still answers (it refused), otherwise "the
+  // camera was disconnected" when it left the bus and "the camera stopped answering" when it is there but
+  // does not answer. A camera found lost is no longer this session's camera.
   std::string CameraLost();
-  // Whether the connected camera answers a question now (it describes one of its properties).
-  bool Answers();
   const std::filesystem::path& ProgramFolder() const { return folder_; }
 
  private:
+  // Whether the connected camera answers a question now (it describes one of its properties).
+  bool Answers();
+
   const CommandLine& line_;
   std::filesystem::path folder_;
-  MessageWindow messages_;  // battery warnings of the connected camera
+  MessageWindow messages_;  // battery warnings of the connected camera, and its loss
+  bool lostNoticed_ = false;  // the library said it lost the camera (WM_CAMERA_LOST)
   std::unique_ptr<ListDevices> devices_;
   CamCtrl* camera_ = nullptr;  // owned by the device list
 };

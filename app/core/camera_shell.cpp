@@ -98,6 +98,7 @@ bool CameraShell::SelectCamera() {
 
   CamCtrl& camera = *currentCamera_;
   if (camera.Connect(mainWindow_)) {
+    if (statusHook_) statusHook_("");
     // A camera chosen again is still connected with its controls bound: they are refilled, not bound a
     // second time (each binding is a value in the profile's camera block, which grew at every switch).
     RebindCameraPage(camera, cameraPage_);
@@ -140,6 +141,13 @@ void CameraShell::OnDeviceChange(WPARAM event) {
   FillDeviceCombo(deviceCombo_);
 }
 
+void CameraShell::OnCameraLost(WPARAM reason) {
+  if (currentCamera_ == nullptr || currentCamera_->IsValid()) return;
+  DisablePropertyControls(cameraPage_);
+  platform::EnableWindow(zoomSlider_, false);
+  if (statusHook_) statusHook_(CameraLostText(reason, currentCamera_->Name()));
+}
+
 void CameraShell::OnBatteryStatus(WPARAM level) {
   // The level travels as the camera's 32-bit value and is shown as a signed number.
   services_.MessageBox(BatteryText(static_cast<std::int32_t>(static_cast<std::uint32_t>(level))));
@@ -176,6 +184,12 @@ std::string ConnectFailureText(std::uint32_t code, const char16_t* detail) {
     case CamCtrl::kNoRemoteControl: return text::kNoRemoteControl;
     default: return text::kDeviceNotResponding;
   }
+}
+
+std::string CameraLostText(WPARAM reason, const char16_t* cameraName) {
+  const std::string name = cameraName != nullptr ? platform::Utf16ToUtf8(cameraName) : std::string();
+  if (reason == platform::kCameraNotAnswering) return text::kCameraNotAnswering + name + text::kCameraNotAnsweringFix;
+  return text::kCameraDisconnected + name;
 }
 
 std::string BatteryText(int level) {

@@ -61,6 +61,12 @@ class CameraShell {
   // Messages of the main window.
   void OnDeviceChange(WPARAM event);
   void OnBatteryStatus(WPARAM level);
+  // WM_CAMERA_LOST: when the current camera is the one lost (it stopped answering, or went away), its
+  // controls are disabled and the status says so, naming it. Another camera's loss changes nothing here.
+  void OnCameraLost(WPARAM reason);
+  // What the program says over the live image about the current camera: its loss, or "" once a camera
+  // is connected.
+  void SetStatusHook(std::function<void(const std::string&)> hook) { statusHook_ = std::move(hook); }
 
   // Commands that need a current camera and do nothing without one. Failures raised by the library
   // (a report file that cannot be created) pass to the caller.
@@ -91,7 +97,11 @@ class CameraShell {
   HWND zoomSlider_ = nullptr;
   ControlHandles cameraPage_;
   std::function<bool()> pagesReady_;
+  std::function<void(const std::string&)> statusHook_;
 };
+
+// The status over the live image for a camera lost this way (WM_CAMERA_LOST's reason), naming it.
+std::string CameraLostText(WPARAM reason, const char16_t* cameraName);
 
 // The text of the battery warning for a level reported by the camera.
 std::string BatteryText(int level);

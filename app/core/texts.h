@@ -29,6 +29,11 @@ inline constexpr const char* kNoCameraConnected = "Не подключена к�
 inline constexpr const char* kCannotShoot = "Невозможно сделать снимок.";
 
 inline constexpr const char* kNoCameras = "Нет подключенных камер";
+// Over the live image once the camera library lost the current camera; its model name follows.
+inline constexpr const char* kCameraNotAnswering = "Камера не отвечает: ";
+inline constexpr const char* kCameraNotAnsweringFix =
+    "\nВыключите камеру и включите её снова или подключите её заново.";
+inline constexpr const char* kCameraDisconnected = "Камера отключена: ";
 
 inline constexpr const char* kBatteryLow = "У камеры садится батарейка.\n";
 inline constexpr const char* kBatteryLevel = " Уровень заряда: ";

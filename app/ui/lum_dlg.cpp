@@ -236,6 +236,7 @@ void CLUMDlg::Initialise() {
   });
   shell.SetMainWindow(handle_);
   shell.SetZoomSlider(zoomHandle_);
+  shell.SetStatusHook([this](const std::string& status) { preview_->SetStatusText(QString::fromStdString(status)); });
 
   Services& services = app_.GetServices();
   GuardedCall(services, text::kStartFailed, [this] { app_.EnsureSettingsWindow(); });
@@ -249,6 +250,8 @@ LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   Services& services = app_.GetServices();
   if (message == platform::WM_BATTERY_STATUS) {
     app_.Shell().OnBatteryStatus(wParam);
+  } else if (message == platform::WM_CAMERA_LOST) {
+    app_.Shell().OnCameraLost(wParam);
   } else if (message == platform::WM_DEVICECHANGE) {
     GuardedCall(services, text::kDeviceListNotUpdated, [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
   }

@@ -85,6 +85,7 @@ void CameraObject::EventLoop() {
 std::optional<ptp::Operation> CameraObject::PollEvent(bool& linkDown) {
   std::vector<std::uint8_t> data;
   prResponse result;
+  if (!AwaitRelease()) return std::nullopt;  // the camera is taking a picture: asked again shortly
   {
     platform::ServingMutexLock lock(sessionLock_);
     result = TransactLocked({.code = ptp::op::CanonCheckEvent, .dataIn = &data, .maxIn = kMaxEventContainer});

@@ -250,7 +250,11 @@ prResponse CameraObject::GetDeviceInfo(std::vector<std::uint8_t>& dataset) {
   return prOK;
 }
 
-prResponse CameraObject::TerminateReleaseControl() { return Simple(ptp::op::CanonTerminateReleaseControl); }
+prResponse CameraObject::TerminateReleaseControl() {
+  // Not in the middle of a picture: a release that still waits for the camera is cut by the teardown.
+  if (releaseInFlight_) return prERR_BUSY;
+  return Simple(ptp::op::CanonTerminateReleaseControl);
+}
 
 prResponse CameraObject::DoAeAfAwb(std::uint32_t flags) { return Simple(ptp::op::CanonDoAeAfAwb, {flags}); }
 

@@ -64,6 +64,7 @@ prResponse CameraObject::StopViewFinder() {
     capturePause_.reset();
   }
   viewFinderWake_.NotifyAll();
+  releaseDone_.NotifyAll();  // a loop waiting for a release sees the stop
   frameCallback_.Clear();  // waits for a frame in delivery, unless this is that frame's callback
   if (!viewFinderThread_.IsCurrentThread()) viewFinderThread_.Join();
   if (!CurrentSession()) return prOK;
@@ -105,6 +106,12 @@ void CameraObject::ViewFinderLoop() {
       if (viewFinderStop_) return;
     }
     YieldToOtherCallers();
+    // A release holds the session for as long as the camera takes the picture (and one that hung in it,
+    // for as long as the SDK waits): no frame until it is done, and a stop ends the wait.
+    if (releaseInFlight_) {
+      releaseDone_.Wait([this] { return !releaseInFlight_.load() || !viewFinderRunning_.load(); });
+      continue;
+    }
     prResponse result = prOK;
     {
       platform::ServingMutexLock session(sessionLock_);

@@ -1,11 +1,10 @@
 // The fault sweep: lumctl, as a script runs it, against an emulated PowerShot on USB that fails at one phase
-// of its work: the cable pulled, or its bulk-in pipe stalled, while it connects, writes a property,
-// releases, sends a picture (at several offsets), shoots a series, streams live view or writes the device
-// report; and a disk that takes no more than a few hundred kilobytes per file.
+// of its work: the cable pulled, its bulk-in pipe stalled, or the camera silent, while it connects, writes
+// a property, releases, sends a picture (at several offsets), shoots a series, streams live view or writes
+// the device report; and a disk that takes no more than a few hundred kilobytes per file.
 //
-// Every row holds the same promises: lumctl ends (the ctest time-out bounds it; a row also reports how long
-// it took), with an exit status that says the work failed and a message on standard error; never a false
-// success (exit 0 or a printed file without a whole picture behind it); no partial file under a picture's
+// Every row holds the same promises: lumctl ends within seconds (a row also reports how long it took), with
+// an exit status that says the work failed and a message on standard error; never a false success (exit 0 or a printed file without a whole picture behind it); no partial file under a picture's
 // name and no temporary file left behind; and the camera, plugged in again, takes a picture.
 
 #include <gtest/gtest.h>
@@ -134,6 +133,9 @@ TEST_P(FaultSweep, EndsWithAMessageKeepsOnlyWholePicturesAndShootsAgainOnceReplu
   const Outcome outcome = Lumctl(row.arguments, row.fileSizeLimitKiB);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   RecordProperty("milliseconds", static_cast<int>(took.count()));
+  // Whatever the fault, lumctl ends within the progress window's time-out and a teardown: a camera that
+  // stopped answering is given up once, not waited out call by call.
+  EXPECT_LT(took, std::chrono::seconds(15)) << "lumctl took " << took.count() << " ms";
 
   const bool recovered = row.mayRecover && outcome.status == 0;
   if (!recovered) {
@@ -197,6 +199,20 @@ const Row kRows[] = {
     // The device report: the camera's description asked again, after the four of connecting.
     {"UnplugInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Unplug, 0, 5}, {5},
      "the camera was disconnected during the device report"},
+    // A camera that stops answering, staying on the bus: found within seconds, given up once, and said so.
+    {"FreezeOnOpenSession", kShoot, CameraFault{op::OpenSession, Fault::Freeze}, {4}, kNotConnected},
+    {"FreezeOnReleaseControl", kShoot, CameraFault{op::CanonInitiateReleaseControl, Fault::Freeze}, {4},
+     kNotConnected},
+    {"FreezeOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Freeze, 0, 3}, {1},
+     "the camera stopped answering while 0x0007 was being set for Баланс белого"},
+    {"FreezeOnRelease", kShoot, CameraFault{op::CanonRelease, Fault::Freeze}, {5}, kNoPicture},
+    {"FreezeInTheTransfer", kShoot, CameraFault{op::CanonGetPartialObjectEx, Fault::Freeze, kInsideFirstChunk}, {5},
+     kNoPicture},
+    {"FreezeInASeries", kSeries, CameraFault{op::CanonRelease, Fault::Freeze, 0, 2}, {5}, "picture 1 of 3 saved"},
+    {"FreezeInLiveView", kPreview, CameraFault{op::CanonGetViewFinderImage, Fault::Freeze, 0, 3}, {5},
+     "the camera stopped answering during live view"},
+    {"FreezeInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Freeze, 0, 5}, {5},
+     "the camera stopped answering during the device report"},
     // A disk that takes 300 KiB per file: the picture cannot be written whole.
     {"DiskFullDuringAShot", kShoot, std::nullopt, {5, 6}, "Не удалось сделать снимок", 300},
     {"DiskFullDuringABmpShot", kShootBmp, std::nullopt, {5, 6}, "Не удалось сделать снимок", 300},

@@ -253,11 +253,35 @@ void PreviewArea::PaintHistogram(QPainter& painter, const platform::LumaHistogra
   }
 }
 
+void PreviewArea::SetStatusText(const QString& text) {
+  if (status_ == text) return;
+  status_ = text;
+  setToolTip(text);
+  update();
+}
+
+void PreviewArea::PaintStatus(QPainter& painter) const {
+  if (status_.isEmpty()) return;
+  // The last frame stays visible, dimmed, under a band that says what happened to the camera.
+  painter.fillRect(rect(), QColor(0, 0, 0, 110));
+  const int margin = std::max(6, width() / 20);
+  const QRect room = rect().adjusted(margin, margin, -margin, -margin);
+  const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+  QRect band = painter.boundingRect(room, flags, status_).adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2);
+  band.moveCenter(rect().center());
+  painter.fillRect(band, QColor(0, 0, 0, 190));
+  painter.setPen(Qt::white);
+  painter.drawText(band, flags, status_);
+}
+
 void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
   const PreviewSurface::Frame frame = surface_->Latest();
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Dark));
-  if (frame.number == 0) return;
+  if (frame.number == 0) {
+    PaintStatus(painter);
+    return;
+  }
   shownSize_ = frame.image.size();
   shownDest_ = frame.dest;
   if (Magnifying()) {
@@ -268,6 +292,7 @@ void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
     if (grid_) PaintGrid(painter, frame.dest);
   }
   if (frame.histogram && surface_->WantsHistogram()) PaintHistogram(painter, *frame.histogram);
+  PaintStatus(painter);
   if (frame.number != lastPainted_) {
     lastPainted_ = frame.number;
     ++painted_;

@@ -91,6 +91,9 @@ class PreviewArea : public QWidget {
   bool Magnifying() const { return magnifier_ || holding_; }
   // Where the histogram's bars are drawn: 128 columns, two levels each, darkest on the left.
   QRect HistogramPlot() const;
+  // A status said over the picture (the camera lost); empty: none.
+  void SetStatusText(const QString& text);
+  const QString& StatusText() const { return status_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -108,6 +111,7 @@ class PreviewArea : public QWidget {
   void PaintMagnified(QPainter& painter, const QImage& image);
   void PaintGrid(QPainter& painter, const QRect& picture) const;
   void PaintHistogram(QPainter& painter, const platform::LumaHistogram& histogram) const;
+  void PaintStatus(QPainter& painter) const;
 
   std::shared_ptr<PreviewSurface> surface_;
   HWND handle_ = nullptr;
@@ -123,6 +127,7 @@ class PreviewArea : public QWidget {
   // the worker's next frame may then reuse).
   QSize shownSize_;
   QRect shownDest_;
+  QString status_;
 };
 
 }  // namespace lum::ui
