@@ -4,8 +4,9 @@
 // the device report; and a disk that takes no more than a few hundred kilobytes per file.
 //
 // Every row holds the same promises: lumctl ends within seconds (a row also reports how long it took), with
-// an exit status that says the work failed and a message on standard error; never a false success (exit 0 or a printed file without a whole picture behind it); no partial file under a picture's
-// name and no temporary file left behind; and the camera, plugged in again, takes a picture.
+// an exit status that says the work failed and a message on standard error; never a false success (exit 0
+// or a printed file without a whole picture behind it); no partial file under a picture's name and no
+// temporary file left behind; and the camera, plugged in again, takes a picture.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
