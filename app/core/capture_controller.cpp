@@ -1,6 +1,7 @@
 #include "core/capture_controller.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +25,29 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartDelay = 100ms;
 constexpr auto kTimeout = 10000ms;
+// Room a picture needs at most (the largest JPEGs of these cameras are a few megabytes), with a margin.
+constexpr std::uint64_t kRoomForAPicture = 64u << 20;
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Free bytes for this user in the folder; 0 when it cannot be asked.
+std::uint64_t FreeSpace(const std::string& folder) {
+  struct statvfs info {};
+  if (::statvfs(folder.c_str(), &info) != 0) return 0;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // Names ending in "bmp" in any letter case are converted by the library; everything else is a JPEG.
 bool IsBmpName(const std::string& name) {
@@ -76,21 +98,29 @@ CaptureController::~CaptureController() = default;
 
 void CaptureController::Open(HWND window) {
   window_ = window;
-  std::string pattern = temporaryFolder_;
-  if (pattern.empty() || pattern.back() != '/') pattern += '/';
-  pattern += "tmpXXXXXX";
-  // Created exclusively, readable by the user alone.
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    const int error = errno;
-    ended_ = true;
-    ShowError(services_, text::kTemporaryFileNotCreated, pattern + ": " + SystemReason(error));
-    view_.End(kCaptureFailed);
-    return;
+  std::string reasons;
+  for (std::string pattern : TemporaryFilePatterns(temporaryFolder_, finalName_)) {
+    // Created exclusively, readable by the user alone.
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) {
+      ::close(fd);
+      temporaryName_ = pattern;
+      startTimer_->Start(kStartDelay);
+      return;
+    }
+    const std::string where = FolderOf(pattern) + ": " + SystemReason(errno);
+    if (reasons.find(where) == std::string::npos) reasons += (reasons.empty() ? "" : "\n") + where;
   }
-  ::close(fd);
-  temporaryName_ = pattern;
-  startTimer_->Start(kStartDelay);
+  ended_ = true;
+  ShowError(services_, text::kTemporaryFileNotCreated, reasons);
+  view_.End(kCaptureNotWritten);
+}
+
+std::vector<std::string> TemporaryFilePatterns(const std::string& temporaryFolder, const std::string& finalName) {
+  const std::string temporary = WithSlash(temporaryFolder) + "tmpXXXXXX";
+  const std::string beside = FolderOf(finalName) + ".tmpXXXXXX";
+  if (FreeSpace(WithSlash(temporaryFolder)) >= kRoomForAPicture) return {temporary, beside};
+  return {beside, temporary};
 }
 
 void CaptureController::Release() {
@@ -123,6 +153,7 @@ void CaptureController::OnProgress(WPARAM stage, LPARAM value) {
       // The failure box opens after the worker's message has returned: the worker waits for no dialog,
       // and a camera dropped while the box is open finds its worker ended.
       timeoutTimer_->Stop();
+      writeError_ = static_cast<int>(value);
       failTimer_->Start(0ms);
       break;
     default: break;
@@ -169,8 +200,20 @@ void CaptureController::Finish() {
 
 void CaptureController::Fail() {
   if (ended_) return;
+  if (writeError_ != 0) {
+    FailWriting(writeError_);
+    return;
+  }
   End(kCaptureFailed);
   services_.MessageBox(text::kCaptureFailed);
+}
+
+void CaptureController::FailWriting(int error) {
+  const std::string file = temporaryName_;
+  std::string reason = SystemReason(error);
+  if (NoRoom(error)) reason = text::kNoRoomInFolder + FolderOf(file) + " (" + reason + ")";
+  End(kCaptureNotWritten);  // the part that arrived is no picture: it goes
+  ShowError(services_, text::kPictureNotWritten + file, reason);
 }
 
 void CaptureController::Cancel() {
@@ -184,7 +227,7 @@ void CaptureController::End(int result) {
   timeoutTimer_->Stop();
   finishTimer_->Stop();
   failTimer_->Stop();
-  DropTemporaryFile(result == kCaptureFailed);
+  DropTemporaryFile(result == kCaptureFailed || result == kCaptureNotWritten);
   view_.End(result);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// One picture into its file, as the progress window runs it: a private temporary file, the shutter
+// One picture into its file, as the progress window runs it: a private temporary file (in the temporary
+// folder, or beside the picture's name when the temporary folder has no room for a picture), the shutter
 // released 100 ms after opening, the capture's progress messages, a 10-second time-out, and at the end the
 // picture copied or converted to its final name (or to the name the Save As dialog gives) and the
 // temporary file deleted. Failures are told to the user: the time-out, a capture the library reports as
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -40,6 +42,8 @@ using CameraSource = std::function<CamCtrl*()>;
 inline constexpr int kCaptureSaved = 1;     // IDOK: captured (and saved, unless Save As was cancelled)
 inline constexpr int kCaptureFailed = 2;    // IDCANCEL: timed out, failed or cancelled
 inline constexpr int kCaptureNotSaved = 3;  // captured, but the picture could not be saved under its name
+// The picture could not be written into a temporary file (no room, no file): nothing of it is kept.
+inline constexpr int kCaptureNotWritten = 4;
 
 inline constexpr std::uint32_t kTransferSize = 0x100000;
 
@@ -54,10 +58,11 @@ class CaptureController {
   CaptureController& operator=(const CaptureController&) = delete;
 
   // Makes the temporary file and starts the 100 ms wait before the release. When no temporary file can be
-  // made: the error box and End(kCaptureFailed).
+  // made: the error box and End(kCaptureNotWritten).
   void Open(HWND window);
-  // WM_CAPTURE_PROGRESS: 0 shows the bar, 2 moves it, 3 finishes, 4 fails at once. Finishing and failing
-  // (a Save As dialog, a message box) run from a timer, after the worker's message has returned.
+  // WM_CAPTURE_PROGRESS: 0 shows the bar, 2 moves it, 3 finishes, 4 fails at once (with the errno of the
+  // temporary file when writing it failed). Finishing and failing (a Save As dialog, a message box) run from
+  // a timer, after the worker's message has returned.
   void OnProgress(WPARAM stage, LPARAM value);
   // Esc: ends with kCaptureFailed.
   void Cancel();
@@ -71,6 +76,9 @@ class CaptureController {
   void Release();
   void Finish();
   void Fail();
+  // The temporary file could not take the picture (`error`: its errno): the error box names the file and
+  // its folder, and nothing is kept.
+  void FailWriting(int error);
   void End(int result);
   // A temporary file that never got a byte of the picture, or only part of it (`failed`), is of no use to
   // anyone; one that holds a whole picture stays.
@@ -86,6 +94,7 @@ class CaptureController {
   std::string savedName_;
   HWND window_ = nullptr;
   bool ended_ = false;
+  int writeError_ = 0;  // the errno stage 4 brought, 0 for a camera that failed
   std::unique_ptr<Timer> startTimer_;
   std::unique_ptr<Timer> timeoutTimer_;
   std::unique_ptr<Timer> finishTimer_;
@@ -98,5 +107,10 @@ std::string SaveAsName(const std::string& chosen, bool bmpFilter);
 
 // Why a picture could not be saved, from the errno of CamCtrl::MoveFileW.
 std::string MoveFailureReason(int error);
+
+// Where the temporary file of a picture is made, tried in this order (mkstemp patterns): the temporary
+// folder, then the folder of the picture's final name (a hidden file there); the other way round when the
+// temporary folder has no room for a picture, where a small one may still fit.
+std::vector<std::string> TemporaryFilePatterns(const std::string& temporaryFolder, const std::string& finalName);
 
 }  // namespace lum

@@ -30,6 +30,7 @@ FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& 
   switch (windows_.RunCapture(camera, name, false)) {
     case kCaptureSaved: return FrameResult::kCaptured;
     case kCaptureNotSaved: return FrameResult::kNotSaved;
+    case kCaptureNotWritten: return FrameResult::kStopped;  // the box said why; nothing of it is kept
     default: return FrameResult::kFailed;
   }
 }

@@ -26,6 +26,9 @@ inline constexpr const char* kNoFreeName = "Не удалось подобрат
 inline constexpr const char* kTemporaryFileNotCreated = "Не удалось создать временный файл для снимка.";
 inline constexpr const char* kPictureNotSaved = "Не удалось сохранить снимок в файл ";
 inline constexpr const char* kPictureKeptIn = "Снимок остался во временном файле ";
+// The picture could not be written into its temporary file (the file follows), and why.
+inline constexpr const char* kPictureNotWritten = "Не удалось записать снимок во временный файл ";
+inline constexpr const char* kNoRoomInFolder = "Нет места в папке ";
 inline constexpr const char* kPictureNotConverted = "Снимок не удалось преобразовать в BMP.";
 
 // A series stopped because a picture could not be saved: how many pictures it kept, and where.

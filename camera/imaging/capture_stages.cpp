@@ -81,7 +81,7 @@ prResponse CaptureStages::Open() {
     fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) error = errno;
   }
-  if (error != 0) return Fail("Opening capture file error: ", SystemReason(error));
+  if (error != 0) return FileFailed("Opening capture file error: ", error);
   Send(1, 0);
   return prOK;
 }
@@ -99,7 +99,7 @@ prResponse CaptureStages::Write(const prProgress& progress) {
     std::lock_guard lock(bufferLock_);
     error = WriteAllAt(fd_, progress.data, progress.length, progress.offset);
   }
-  if (error != 0) return Fail("Writing in capture file error: ", SystemReason(error));
+  if (error != 0) return FileFailed("Writing in capture file error: ", error);
   Send(2, static_cast<LPARAM>(progress.percent));
   return prOK;
 }
@@ -113,7 +113,7 @@ prResponse CaptureStages::Close() {
     if (::close(fd_) != 0) error = errno;
     fd_ = -1;
   }
-  if (error != 0) return Fail("Closing capture file error: ", SystemReason(error));
+  if (error != 0) return FileFailed("Closing capture file error: ", error);
   ended_ = true;
   completed_ = true;
   Send(3, 0);
@@ -125,6 +125,11 @@ prResponse CaptureStages::Fail(const char* what, const std::string& reason) {
   Abandon();
   ReportError(camera_codes::kStageFailed, lastError_, what + reason);
   return camera_codes::kStageFailed;
+}
+
+prResponse CaptureStages::FileFailed(const char* what, int error) {
+  fileError_ = error;
+  return Fail(what, SystemReason(error));
 }
 
 void CaptureStages::Abandon() {

@@ -36,6 +36,9 @@ class CaptureStages {
 
   // The termination closed the file and its message went out.
   bool Completed() const { return completed_; }
+  // The errno of the capture file's failure (it could not be opened, written or closed: a full disk); 0
+  // when the file did not fail.
+  int FileError() const { return fileError_; }
   // Closes the file if a transfer that ended early left it open (errors ignored: the capture failed anyway).
   void Abandon();
 
@@ -44,6 +47,7 @@ class CaptureStages {
   prResponse Write(const prProgress& progress);
   prResponse Close();
   prResponse Fail(const char* what, const std::string& reason);
+  prResponse FileFailed(const char* what, int error);
   void Send(WPARAM stage, LPARAM value) const;
 
   LastError& lastError_;
@@ -54,6 +58,7 @@ class CaptureStages {
   int fd_ = -1;
   bool ended_ = false;  // failed or completed: later stages do nothing
   bool completed_ = false;
+  int fileError_ = 0;
 };
 
 }  // namespace camera

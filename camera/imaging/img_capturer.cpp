@@ -112,8 +112,11 @@ std::int32_t ImgCapturerImpl::Prepare() {
   } else {
     LogError("Get released data ended without completing the capture file");
   }
-  // The progress window learns at once that no picture is coming, rather than waiting for its time-out.
-  if (capture.window != nullptr) platform::SendMessage(capture.window, platform::WM_CAPTURE_PROGRESS, 4, 0);
+  // The progress window learns at once that no picture is coming, rather than waiting for its time-out,
+  // and (with the errno) when it was the file that failed rather than the camera.
+  if (capture.window != nullptr) {
+    platform::SendMessage(capture.window, platform::WM_CAPTURE_PROGRESS, 4, static_cast<LPARAM>(stages.FileError()));
+  }
   ForgetWindow(capture.window);
   return 1;
 }

@@ -2,8 +2,8 @@
 // Capture to file: Snapshoot stores the capture parameters and releases the shutter on a thread of its own
 // (the caller never waits for the camera); when the camera
 // reports the released picture, FetchReleasedData starts a worker that transfers it chunk by chunk into the
-// file, sending WM_CAPTURE_PROGRESS (0, 1, 2 with the percentage, 3 when complete, 4 when it failed) to the
-// progress window.
+// file, sending WM_CAPTURE_PROGRESS (0, 1, 2 with the percentage, 3 when complete, 4 when it failed: with
+// the errno when the file could not be written, 0 when the camera failed) to the progress window.
 
 #include <cstdint>
 #include <memory>

@@ -8,11 +8,13 @@
 #include "app_fixture.h"
 #include "camera/camera.h"
 #include "core/camera_shell.h"
+#include "core/capture_controller.h"
 #include "core/default_definitions.h"
 #include "core/guarded_call.h"
 #include "core/options.h"
 #include "core/program_folder.h"
 #include "core/program_paths.h"
+#include "platform/messages.h"
 
 namespace lum::test {
 namespace {
@@ -158,6 +160,24 @@ TEST(CameraShell, ConnectFailuresTheUserCanActOnAreExplained) {
       {0, nullptr, "Устройство не отвечает на запросы"},
   };
   for (const auto& c : cases) EXPECT_EQ(ConnectFailureText(c.code, c.detail), c.text) << std::hex << c.code;
+}
+
+TEST(CameraShell, ALostCameraIsNamedWithWhatHappenedToIt) {
+  EXPECT_EQ(CameraLostText(platform::kCameraNotAnswering, u"Canon PowerShot G9"),
+            "Камера не отвечает: Canon PowerShot G9\nВыключите камеру и включите её снова или подключите её заново.");
+  EXPECT_EQ(CameraLostText(platform::kCameraGone, u"Canon PowerShot G9"), "Камера отключена: Canon PowerShot G9");
+}
+
+// The temporary folder first while it has room for a picture; a folder that cannot say (missing) or has
+// none puts the picture's own folder first.
+TEST(CaptureController, TheTemporaryFileGoesWhereThereIsRoomForAPicture) {
+  TempFolder folder;
+  const std::string picture = (folder.path() / "shots" / "Img#0.jpg").string();
+  const std::string beside = (folder.path() / "shots" / ".tmpXXXXXX").string();
+  EXPECT_EQ(TemporaryFilePatterns(folder.path().string(), picture),
+            (std::vector<std::string>{(folder.path() / "tmpXXXXXX").string(), beside}));
+  const std::string missing = (folder.path() / "missing").string();
+  EXPECT_EQ(TemporaryFilePatterns(missing + "/", picture), (std::vector<std::string>{beside, missing + "/tmpXXXXXX"}));
 }
 
 }  // namespace

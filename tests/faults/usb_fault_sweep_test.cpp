@@ -91,7 +91,8 @@ class FaultSweep : public testing::TestWithParam<Row> {
   fs::path Pictures() const { return root_ / "pictures"; }
   fs::path Temporary() const { return root_ / "tmp"; }
 
-  Outcome Lumctl(std::vector<std::string> arguments, int fileSizeLimitKiB = kNoLimit) const {
+  Outcome Lumctl(std::vector<std::string> arguments, int fileSizeLimitKiB = kNoLimit,
+                 std::optional<fs::path> temporary = std::nullopt) const {
     for (auto& argument : arguments) {
       if (argument == "{pictures}") argument = Pictures().string();
     }
@@ -105,7 +106,8 @@ class FaultSweep : public testing::TestWithParam<Row> {
     }
     command.insert(command.end(), {"--home", Home().string()});
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return lumctltest::Run(command, {{"TMPDIR", Temporary().string()}, {"LUM_VIRTUAL_CAMERAS", std::nullopt}});
+    return lumctltest::Run(command, {{"TMPDIR", temporary.value_or(Temporary()).string()},
+                                     {"LUM_VIRTUAL_CAMERAS", std::nullopt}});
   }
 
   // Every file under the pictures folder that lumctl names as written is a whole picture, and nothing else
@@ -215,12 +217,23 @@ const Row kRows[] = {
     {"FreezeInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Freeze, 0, 5}, {5},
      "the camera stopped answering during the device report"},
     // A disk that takes 300 KiB per file: the picture cannot be written whole.
-    {"DiskFullDuringAShot", kShoot, std::nullopt, {5, 6}, "Не удалось сделать снимок", 300},
-    {"DiskFullDuringABmpShot", kShootBmp, std::nullopt, {5, 6}, "Не удалось сделать снимок", 300},
+    {"DiskFullDuringAShot", kShoot, std::nullopt, {6}, "Не удалось записать снимок во временный файл", 300},
+    {"DiskFullDuringABmpShot", kShootBmp, std::nullopt, {6}, "Не удалось записать снимок во временный файл", 300},
 };
 
 INSTANTIATE_TEST_SUITE_P(Phases, FaultSweep, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+// A temporary folder that cannot take the picture (here: none at all; a full one is measured by its free
+// space) leaves it to a hidden file beside the picture's name: the picture is kept, and nothing is left.
+TEST_F(FaultSweep, ATemporaryFolderThatCannotTakeThePictureStillSavesIt) {
+  const Outcome outcome = Lumctl(kShoot, kNoLimit, root_ / "no-such-folder");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ExpectOnlyWholePictures(outcome);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(Pictures())) files.push_back(entry.path());
+  EXPECT_EQ(files.size(), 1u) << "only the picture, no temporary file beside it";
+}
 
 // A long series holds its memory and its descriptors flat: what one frame takes is given back.
 TEST_F(FaultSweep, ALongSeriesHoldsMemoryAndDescriptorsFlat) {
