@@ -37,13 +37,13 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
         "Bad parameter for grabbing frame (_fileName == NULL || _hCamera == NULL || _transBufferSize == NULL )");
     return false;
   }
-  if (!releaser_.Finished()) {
+  if (releasing_) {
     // The previous picture's release still waits for the camera: this one would only queue behind it.
     ReportError(prERR_BUSY, lastError_, "Releasing data failed when tried to make snapshot: the previous release "
                                         "still waits for the camera");
     return false;
   }
-  releaser_.Join();
+  releaser_.Join();  // the previous shot's thread, past its wait for the camera
   {
     platform::MutexLock lock(parametersMutex_);
     parameters_.window = progressWindow;
@@ -52,7 +52,9 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
     parameters_.transferSize = transferSize;
   }
   if (progressWindow != nullptr) platform::SendMessage(progressWindow, platform::WM_CAPTURE_PROGRESS, 0, 0);
+  releasing_ = true;
   if (!releaser_.Start([this, progressWindow, camera] { Release(progressWindow, camera); })) {
+    releasing_ = false;
     ReportError(prERR_IO, lastError_, "Releasing data failed when tried to make snapshot: no release thread");
     return false;
   }
@@ -70,6 +72,7 @@ void ImgCapturerImpl::Release(HWND window, prHandle camera) {
   } else if (r = PR_RC_Release(camera); r != prOK) {
     ReportError(r, lastError_, "Releasing data failed when tried to make snapshot");
   }
+  releasing_ = false;
   if (r == prOK) return;
   // No picture is coming: the progress window learns it now rather than at its time-out.
   if (window != nullptr) platform::SendMessage(window, platform::WM_CAPTURE_PROGRESS, 4, 0);

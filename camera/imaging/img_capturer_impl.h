@@ -6,6 +6,7 @@
 // released picture through CaptureStages into the file. A capture that does not complete, whatever the
 // reason, ends with WM_CAPTURE_PROGRESS 4 to the progress window. The threads involved: docs/threading.md.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 
@@ -53,6 +54,8 @@ class ImgCapturerImpl final : public Thread {
   // Started by Snapshoot on the caller's thread and joined there (or by the destructor); it sends stage 4
   // to the progress window, so its joins serve sent messages.
   platform::WorkerThread releaser_;
+  // The release thread waits for the camera (what is left after that ends at once, so a join then is short).
+  std::atomic<bool> releasing_{false};
 };
 
 }  // namespace camera

@@ -277,7 +277,7 @@ prResponse CameraObject::Release() {
   const prResponse result = RetryWhileBusy([this]() LUM_NO_THREAD_SAFETY_ANALYSIS {  // sessionLock_ is held
     return TransactLocked({.code = ptp::op::CanonRelease});
   });
-  if (viewFinder && result != prOK) {  // no picture is coming: the view finder comes on now
+  if (viewFinder && result != prOK && viewFinderRunning_) {  // no picture is coming: the view finder comes on now
     {
       platform::MutexLock pause(viewFinderMutex_);
       capturePause_.reset();

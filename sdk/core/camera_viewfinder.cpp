@@ -67,7 +67,8 @@ prResponse CameraObject::StopViewFinder() {
   releaseDone_.NotifyAll();  // a loop waiting for a release sees the stop
   frameCallback_.Clear();  // waits for a frame in delivery, unless this is that frame's callback
   if (!viewFinderThread_.IsCurrentThread()) viewFinderThread_.Join();
-  if (!CurrentSession()) return prOK;
+  // A release in progress turned the view finder off already (and holds the session).
+  if (!CurrentSession() || releaseInFlight_) return prOK;
   return Simple(ptp::op::CanonViewFinderOff);
 }
 

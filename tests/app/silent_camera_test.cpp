@@ -48,9 +48,10 @@ class StallProbe {
     longest_ = 0;
     clock_.restart();
   }
-  std::chrono::milliseconds Longest() {
+  // The longest standstill so far, also recorded in the test's report under `what`.
+  std::chrono::milliseconds Longest(const char* what) {
     longest_ = std::max<qint64>(longest_, clock_.elapsed());
-    testing::Test::RecordProperty("longest_standstill_ms", static_cast<int>(longest_));
+    testing::Test::RecordProperty(what, static_cast<int>(longest_));
     return std::chrono::milliseconds(longest_);
   }
 
@@ -80,7 +81,9 @@ class SilentCameraTest : public AppTest {
   std::chrono::milliseconds TimedStop() {
     const auto started = std::chrono::steady_clock::now();
     Stop();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    RecordProperty("exit_ms", static_cast<int>(took.count()));
+    return took;
   }
 
   std::shared_ptr<vcam::VirtualCamera> camera_;
@@ -101,7 +104,7 @@ TEST_F(SilentCameraTest, AControlChangedOnASilentCameraHoldsTheWindowAMomentAndT
     emit combo->activated(chosen);
   });
   ASSERT_TRUE(WaitUntilGivenUp());
-  EXPECT_LT(probe.Longest(), kLongestStandstill);
+  EXPECT_LT(probe.Longest("standstill_ms"), kLongestStandstill);
   EXPECT_TRUE(Status().startsWith(kNotAnswering)) << Status().toStdString();
   EXPECT_TRUE(Status().contains(QString::fromUtf16(shell().CurrentCamera()->Name()))) << Status().toStdString();
   EXPECT_FALSE(combo->isEnabled());
@@ -113,7 +116,7 @@ TEST_F(SilentCameraTest, AControlChangedOnASilentCameraHoldsTheWindowAMomentAndT
   combo->setCurrentIndex(1 - chosen);
   emit combo->activated(1 - chosen);
   app_->MainWindow()->OnCommand(id::kCommandDeviceReport);
-  EXPECT_LT(probe.Longest(), 300ms);
+  EXPECT_LT(probe.Longest("standstill_after_ms"), 300ms);
   EXPECT_LT(TimedStop(), 1000ms);
 }
 
@@ -127,7 +130,7 @@ TEST_F(SilentCameraTest, AShotOnACameraThatHangsInTheReleaseKeepsTheWindowAnswer
   camera_->FreezeAt(ptp::op::CanonRelease);
   StallProbe probe;
   app_->MainWindow()->OnCommand(id::kShootButton);  // returns when the progress window has ended
-  EXPECT_LT(probe.Longest(), 1000ms);
+  EXPECT_LT(probe.Longest("standstill_ms"), 1000ms);
   EXPECT_EQ(services_.messages, std::vector<std::string>{"Не удалось сделать снимок.\nПроверьте соединение с камерой"});
   // The release still waits for the camera: the exit does not wait for it.
   EXPECT_LT(TimedStop(), 2000ms);
@@ -138,7 +141,7 @@ TEST_F(SilentCameraTest, LiveViewFindsTheSilenceWithoutAnyoneAskingAndThePreview
   StallProbe probe;
   camera_->Freeze(true);
   ASSERT_TRUE(WaitUntilGivenUp());
-  EXPECT_LT(probe.Longest(), 300ms);  // the live-view thread met the silence, not the window
+  EXPECT_LT(probe.Longest("standstill_ms"), 300ms);  // the live-view thread met the silence, not the window
   EXPECT_TRUE(Status().startsWith(kNotAnswering)) << Status().toStdString();
   EXPECT_LT(TimedStop(), 1000ms);
 }
