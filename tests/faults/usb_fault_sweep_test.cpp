@@ -216,6 +216,8 @@ const Row kRows[] = {
      "the camera stopped answering during live view"},
     {"FreezeInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Freeze, 0, 5}, {5},
      "the camera stopped answering during the device report"},
+    // Silent only as lumctl ends, its work done: the teardown gives the camera up at its first step.
+    {"FreezeInTheTeardown", kSet, CameraFault{op::CanonTerminateReleaseControl, Fault::Freeze}, {0}, ""},
     // A disk that takes 300 KiB per file: the picture cannot be written whole.
     {"DiskFullDuringAShot", kShoot, std::nullopt, {6}, "Не удалось записать снимок во временный файл", 300},
     {"DiskFullDuringABmpShot", kShootBmp, std::nullopt, {6}, "Не удалось записать снимок во временный файл", 300},
