@@ -26,6 +26,7 @@ inline constexpr std::uint16_t GetObjectInfo = 0x1008;
 inline constexpr std::uint16_t GetObject = 0x1009;
 inline constexpr std::uint16_t GetThumb = 0x100A;
 inline constexpr std::uint16_t DeleteObject = 0x100B;
+inline constexpr std::uint16_t InitiateCapture = 0x100E;  // storage id, object format (0 and 0: the camera's own)
 inline constexpr std::uint16_t GetDevicePropDesc = 0x1014;
 inline constexpr std::uint16_t GetDevicePropValue = 0x1015;
 inline constexpr std::uint16_t SetDevicePropValue = 0x1016;
@@ -74,6 +75,9 @@ inline constexpr std::uint16_t CanonNotReady = 0xA102;
 }  // namespace rc
 
 namespace ev {
+inline constexpr std::uint16_t CancelTransaction = 0x4001;
+inline constexpr std::uint16_t ObjectAdded = 0x4002;  // P1 the new object's handle
+inline constexpr std::uint16_t StoreFull = 0x400A;
 inline constexpr std::uint16_t DevicePropChanged = 0x4006;
 // PowerShots send it when they have entered release-control (shooting) mode.
 inline constexpr std::uint16_t StorageInfoChanged = 0x400C;

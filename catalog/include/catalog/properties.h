@@ -68,6 +68,40 @@ inline constexpr std::uint16_t ModelName = 0xD032;
 inline constexpr std::uint16_t PhotoEffect = 0xD040;
 inline constexpr std::uint16_t AfLight = 0xD041;
 inline constexpr std::uint16_t EventRouting = 0xD045;
+
+// The standard's device properties (ISO 15740, 0x5001-0x501F), as cameras without a vendor extension of
+// their own offer their settings.
+inline constexpr std::uint16_t StdBatteryLevel = 0x5001;
+inline constexpr std::uint16_t StdFunctionalMode = 0x5002;
+inline constexpr std::uint16_t StdImageSize = 0x5003;             // a string "WxH"
+inline constexpr std::uint16_t StdCompressionSetting = 0x5004;    // UINT8, larger is better quality
+inline constexpr std::uint16_t StdWhiteBalance = 0x5005;
+inline constexpr std::uint16_t StdRgbGain = 0x5006;
+inline constexpr std::uint16_t StdFNumber = 0x5007;               // UINT16, f-number × 100
+inline constexpr std::uint16_t StdFocalLength = 0x5008;           // UINT32, 0.01 mm
+inline constexpr std::uint16_t StdFocusDistance = 0x5009;         // UINT16, mm
+inline constexpr std::uint16_t StdFocusMode = 0x500A;
+inline constexpr std::uint16_t StdExposureMeteringMode = 0x500B;
+inline constexpr std::uint16_t StdFlashMode = 0x500C;
+inline constexpr std::uint16_t StdExposureTime = 0x500D;          // UINT32, 0.1 ms
+inline constexpr std::uint16_t StdExposureProgramMode = 0x500E;
+inline constexpr std::uint16_t StdExposureIndex = 0x500F;         // UINT16, ISO speed
+inline constexpr std::uint16_t StdExposureBiasCompensation = 0x5010;  // INT16, 0.001 EV
+inline constexpr std::uint16_t StdDateTime = 0x5011;              // a string "YYYYMMDDThhmmss"
+inline constexpr std::uint16_t StdCaptureDelay = 0x5012;          // UINT32, ms
+inline constexpr std::uint16_t StdStillCaptureMode = 0x5013;
+inline constexpr std::uint16_t StdContrast = 0x5014;
+inline constexpr std::uint16_t StdSharpness = 0x5015;
+inline constexpr std::uint16_t StdDigitalZoom = 0x5016;           // UINT8, magnification × 10
+inline constexpr std::uint16_t StdEffectMode = 0x5017;
+inline constexpr std::uint16_t StdBurstNumber = 0x5018;
+inline constexpr std::uint16_t StdBurstInterval = 0x5019;
+inline constexpr std::uint16_t StdTimelapseNumber = 0x501A;
+inline constexpr std::uint16_t StdTimelapseInterval = 0x501B;
+inline constexpr std::uint16_t StdFocusMeteringMode = 0x501C;
+inline constexpr std::uint16_t StdUploadUrl = 0x501D;
+inline constexpr std::uint16_t StdArtist = 0x501E;
+inline constexpr std::uint16_t StdCopyrightInfo = 0x501F;
 }  // namespace prop
 
 // One value of a property: its number and its name in the default definitions (empty: props.xml names it
