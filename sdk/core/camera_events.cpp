@@ -1,7 +1,9 @@
-// The event thread of a connected camera: reads event containers from the camera and hands each to the
+// The event thread of a connected camera: reads event containers from the camera (from the interrupt pipe
+// or the camera's queue, as its personality says) and hands each the personality lets through to the
 // event callback as a 24-byte record laid out as a PTP event container. When the link goes down it
 // delivers one shutdown event (0xD001), so the owner learns that the camera is gone. While the camera is
-// idle it sends the keep-alive operation now and then, so that the camera does not switch itself off.
+// idle it asks the personality's keep-alive question now and then, so that the camera does not switch
+// itself off.
 
 #include <array>
 #include <chrono>
@@ -54,41 +56,38 @@ prResponse CameraObject::ClearEventCallback() {
 void CameraObject::EventLoop() {
   while (!eventStop_) {
     const auto session = CurrentSession();
-    if (!session) return;
+    const auto personality = CurrentPersonality();
+    if (!session || !personality) return;
     bool linkDown = false;
-    // One source at a time, so that no event comes twice: the check-event queue once the camera routes
-    // events there alone, the interrupt pipe before.
-    const bool polling = pollEvents_.load();
-    const auto event = polling ? PollEvent(linkDown) : session->ReadEvent(kEventPoll, linkDown);
+    // One source at a time, so that no event comes twice: the camera's queue once the camera routes
+    // events there alone, the interrupt pipe before (and always, for most cameras).
+    const bool polling = personality->Events() == EventSource::CheckEventQueue;
+    const auto event = polling ? PollEvent(*personality, linkDown) : session->ReadEvent(kEventPoll, linkDown);
     if (eventStop_) return;
     if (event) {
       ptp::Operation delivered = *event;
       // P1 of a shutdown is the SDK's own word (why it gave the camera up); the camera's says nothing.
       if (delivered.code == ptp::ev::Shutdown) delivered.params.clear();
-      DeliverEvent(delivered);
+      DeliverEvent(*personality, delivered);
     } else if (linkDown) {
-      if (!shutdownDelivered_) {
-        shutdownDelivered_ = true;
-        // Given up for not answering, or gone: the owner tells the user which.
-        const std::uint32_t reason = session->NotAnswering() ? prSHUTDOWN_NOT_ANSWERING : 0;
-        DeliverEvent({.type = ptp::ContainerType::Event, .code = ptp::ev::Shutdown, .params = {reason}});
-      }
+      // Given up for not answering, or gone: the owner tells the user which.
+      if (!shutdownDelivered_) DeliverShutdown(session->NotAnswering() ? prSHUTDOWN_NOT_ANSWERING : 0);
       return;
     } else if (polling) {
       if (!WaitBeforeNextPoll()) return;  // the polls themselves keep the camera awake
     } else {
-      KeepAlive();
+      KeepAlive(*personality);
     }
   }
 }
 
-std::optional<ptp::Operation> CameraObject::PollEvent(bool& linkDown) {
+std::optional<ptp::Operation> CameraObject::PollEvent(Personality& personality, bool& linkDown) {
   std::vector<std::uint8_t> data;
   prResponse result;
   if (!AwaitRelease()) return std::nullopt;  // the camera is taking a picture: asked again shortly
   {
     platform::ServingMutexLock lock(sessionLock_);
-    result = TransactLocked({.code = ptp::op::CanonCheckEvent, .dataIn = &data, .maxIn = kMaxEventContainer});
+    result = TransactLocked(personality.QueueCheck(data, kMaxEventContainer));
   }
   if (result == prERR_DEVICE_DISCONNECTED || result == prERR_NOT_CONNECTED) {
     linkDown = true;
@@ -108,36 +107,28 @@ bool CameraObject::WaitBeforeNextPoll() {
   return !eventStop_;
 }
 
-void CameraObject::KeepAlive() {
+void CameraObject::KeepAlive(Personality& personality) {
   const auto lastEnd =
       std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastTransactionEnd_.load()));
   if (eventStop_ || std::chrono::steady_clock::now() - lastEnd < KeepAliveInterval()) return;
-  // 0x9003 where the camera lists it; otherwise a cheap read is traffic enough (real S5 IS, G9, A640 and
-  // SX100 IS list no 0x9003). Also when it fails: the next one is due an interval later.
-  if (CameraSupports(ptp::op::CanonKeepDeviceOn)) {
-    Simple(ptp::op::CanonKeepDeviceOn);
-  } else {
-    std::vector<std::uint8_t> value;
-    Transact({.code = ptp::op::GetDevicePropValue, .params = {ptp::prop::BatteryStatus}, .dataIn = &value});
-  }
+  // Also when it fails: the next one is due an interval later.
+  std::vector<std::uint8_t> value;
+  if (const auto request = personality.KeepAliveRequest(value)) Transact(*request);
   lastTransactionEnd_ = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
-void CameraObject::DeliverEvent(const ptp::Operation& event) {
+void CameraObject::DeliverEvent(Personality& personality, const ptp::Operation& event) {
   if (event.code == ptp::ev::Shutdown) shutdownDelivered_ = true;
-  NoteCaptureEvent(event.code);
-  std::uint16_t code = event.code;
-  // A released picture reaches the library as 0xC008 "full view released" with the picture's handle in
-  // P1. The virtual camera says so itself; PowerShots of the release-control family are reported (by the
-  // open-source traffic dumps our protocol notes come from) to announce it as 0xC009 "request object
-  // transfer" with the handle in P1, and may also send 0xC008 for the same handle: one announcement per
-  // picture is delivered.
-  if (code == ptp::ev::CanonFullViewReleased || code == ptp::ev::CanonThumbnailReleased) {
-    if (event.params.empty() || event.params[0] == 0 || event.params[0] == lastReleased_) return;
-    lastReleased_ = event.params[0];
-    code = ptp::ev::CanonFullViewReleased;
-  }
-  auto record = MakeRecord(code, event.transactionId, event.params);
+  const auto delivered = personality.Deliverable(*this, event);
+  if (!delivered) return;
+  NoteCaptureEvent(delivered->code);
+  auto record = MakeRecord(delivered->code, delivered->transactionId, delivered->params);
+  eventCallback_.Invoke([&](prEventCallback callback, void* context) { callback(handle_, context, record.data()); });
+}
+
+void CameraObject::DeliverShutdown(std::uint32_t reason) {
+  shutdownDelivered_ = true;
+  auto record = MakeRecord(ptp::ev::Shutdown, 0, std::vector<std::uint32_t>{reason});
   eventCallback_.Invoke([&](prEventCallback callback, void* context) { callback(handle_, context, record.data()); });
 }
 

@@ -1,5 +1,6 @@
 #include "core/camera_object.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -93,8 +94,9 @@ prResponse CameraObject::TransactLocked(const Transaction& transaction) {
   return ToResponse(result);
 }
 
-prResponse CameraObject::Simple(std::uint16_t code, std::vector<std::uint32_t> params) {
-  return Transact({.code = code, .params = std::move(params)});
+std::shared_ptr<Personality> CameraObject::CurrentPersonality() {
+  platform::MutexLock lock(stateMutex_);
+  return personality_;
 }
 
 prResponse CameraObject::RetryWhileBusy(const std::function<prResponse()>& attempt) {
@@ -150,23 +152,24 @@ prResponse CameraObject::Connect() {
     session_ = session;
   }
   std::vector<std::uint8_t> dataset;
-  if (TransactLocked({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}) == prOK) {
-    platform::MutexLock state(stateMutex_);
-    deviceInfo_ = ptp::ParseDeviceInfo(dataset);
-  }
+  std::optional<ptp::DeviceInfo> info;
+  if (TransactLocked({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}) == prOK) info = ptp::ParseDeviceInfo(dataset);
+  // How this camera is driven, from what it lists; its operations take their own time-outs from here on.
+  std::shared_ptr<Personality> personality = ChoosePersonality(info);
+  session->SetWaitOf([personality](std::uint16_t operation) { return personality->WaitOf(operation); });
   {
     platform::MutexLock state(stateMutex_);
-    routingFound_.reset();
+    deviceInfo_ = std::move(info);
+    personality_ = personality;
   }
   connected_ = true;
   cancelTransfers_ = false;
   eventStop_ = false;
-  pollEvents_ = false;  // until release control routes the events to the check-event queue
   shutdownDelivered_ = false;
-  lastReleased_ = 0;
   if (!eventThread_.Start([this] { EventLoop(); })) {
     platform::MutexLock state(stateMutex_);
     session_.reset();
+    personality_.reset();
     connected_ = false;
     session->CloseLink();
     return prERR_IO;
@@ -218,15 +221,7 @@ void CameraObject::Teardown() {
     platform::ServingMutexLock lock(sessionLock_);
     session = CurrentSession();
     if (session && !session->LinkDown()) {
-      std::optional<ptp::PropValue> routing;
-      {
-        platform::MutexLock state(stateMutex_);
-        routing = std::exchange(routingFound_, std::nullopt);
-      }
-      if (routing) {
-        TransactLocked({.code = ptp::op::SetDevicePropValue, .params = {ptp::prop::EventRouting},
-                        .dataOut = &routing->bytes});
-      }
+      if (const auto personality = CurrentPersonality()) personality->Goodbye(*this);
       session->Close();
     }
   }
@@ -237,6 +232,7 @@ void CameraObject::Teardown() {
     platform::ServingMutexLock lock(sessionLock_);
     platform::MutexLock state(stateMutex_);
     session_.reset();
+    personality_.reset();
   }
   connected_ = false;
 }
@@ -245,18 +241,37 @@ prResponse CameraObject::GetDeviceInfo(std::vector<std::uint8_t>& dataset) {
   if (const auto r = Transact({.code = ptp::op::GetDeviceInfo, .dataIn = &dataset}); r != prOK) return r;
   auto parsed = ptp::ParseDeviceInfo(dataset);
   if (!parsed) return prERR_PROTOCOL;
+  if (const auto personality = CurrentPersonality()) personality->NoteDeviceInfo(*parsed);
   platform::MutexLock state(stateMutex_);
   deviceInfo_ = std::move(parsed);
   return prOK;
 }
 
+prResponse CameraObject::ReadDeviceInfo() {
+  std::vector<std::uint8_t> dataset;
+  return GetDeviceInfo(dataset);
+}
+
+prResponse CameraObject::InitiateReleaseControl() {
+  const auto personality = CurrentPersonality();
+  if (!personality) return prERR_NOT_CONNECTED;
+  return personality->EnterRemoteControl(*this);
+}
+
 prResponse CameraObject::TerminateReleaseControl() {
   // Not in the middle of a picture: a release that still waits for the camera is cut by the teardown.
   if (releaseInFlight_) return prERR_BUSY;
-  return Simple(ptp::op::CanonTerminateReleaseControl);
+  const auto personality = CurrentPersonality();
+  if (!personality) return prERR_NOT_CONNECTED;
+  return personality->LeaveRemoteControl(*this);
 }
 
-prResponse CameraObject::DoAeAfAwb(std::uint32_t flags) { return Simple(ptp::op::CanonDoAeAfAwb, {flags}); }
+prResponse CameraObject::DoAeAfAwb(std::uint32_t flags) {
+  const auto personality = CurrentPersonality();
+  if (!personality) return prERR_NOT_CONNECTED;
+  const auto request = personality->AutoAdjustRequest(flags);
+  return request ? Transact(*request) : prERR_NOT_SUPPORTED;
+}
 
 prResponse CameraObject::Release() {
   // The camera takes no picture while its view finder streams: the view finder goes off for the release,
@@ -265,24 +280,27 @@ prResponse CameraObject::Release() {
   ForeignCall call(*this);
   if (!AwaitRelease()) return prERR_BUSY;  // the previous picture's release still waits for the camera
   platform::ServingMutexLock lock(sessionLock_);
+  const auto personality = CurrentPersonality();
+  if (!personality) return prERR_NOT_CONNECTED;
   const ReleaseInFlight inFlight(*this);
   const bool viewFinder = viewFinderRunning_.load();
   if (viewFinder) {
-    TransactLocked({.code = ptp::op::CanonViewFinderOff});
+    TransactLocked(personality->ViewFinderSwitch(false));
     const bool needsCompletion = ListsEvent(ptp::ev::CaptureComplete);
     platform::MutexLock pause(viewFinderMutex_);
     capturePause_ = CapturePause{.resumeBy = std::chrono::steady_clock::now() + kLongestCapturePause,
                                  .needsCompletion = needsCompletion};
   }
-  const prResponse result = RetryWhileBusy([this]() LUM_NO_THREAD_SAFETY_ANALYSIS {  // sessionLock_ is held
-    return TransactLocked({.code = ptp::op::CanonRelease});
+  const Transaction release = personality->ReleaseRequest();
+  const prResponse result = RetryWhileBusy([&]() LUM_NO_THREAD_SAFETY_ANALYSIS {  // sessionLock_ is held
+    return TransactLocked(release);
   });
   if (viewFinder && result != prOK && viewFinderRunning_) {  // no picture is coming: the view finder comes on now
     {
       platform::MutexLock pause(viewFinderMutex_);
       capturePause_.reset();
     }
-    TransactLocked({.code = ptp::op::CanonViewFinderOn});
+    TransactLocked(personality->ViewFinderSwitch(true));
   }
   viewFinderWake_.NotifyAll();
   return result;
@@ -307,12 +325,26 @@ prResponse CameraObject::SetDevicePropValue(std::uint16_t code, std::span<const 
 }
 
 prResponse CameraObject::GetChangedReleaseParams(std::vector<std::uint8_t>& list) {
-  // Some models (A640, SX100 IS) have no such list: the caller reads what it needs instead.
-  if (connected_ && !CameraSupports(ptp::op::CanonGetChangedReleaseParams)) return prERR_NOT_SUPPORTED;
-  if (const auto r = Transact({.code = ptp::op::CanonGetChangedReleaseParams, .dataIn = &list}); r != prOK) {
-    return r;
-  }
+  const auto personality = CurrentPersonality();
+  if (!personality) return prERR_NOT_CONNECTED;
+  const auto request = personality->ChangedPropertiesRequest(list);
+  if (!request) return prERR_NOT_SUPPORTED;  // the caller reads what it needs instead
+  if (const auto r = Transact(*request); r != prOK) return r;
   return ptp::ParseCodeList(list) ? prOK : prERR_PROTOCOL;
+}
+
+bool CameraObject::ListsProperty(std::uint16_t code) {
+  platform::MutexLock state(stateMutex_);
+  if (!deviceInfo_) return false;
+  const auto& listed = deviceInfo_->deviceProperties;
+  return std::find(listed.begin(), listed.end(), code) != listed.end();
+}
+
+bool CameraObject::ListsEvent(std::uint16_t code) {
+  platform::MutexLock state(stateMutex_);
+  if (!deviceInfo_) return false;
+  const auto& listed = deviceInfo_->events;
+  return std::find(listed.begin(), listed.end(), code) != listed.end();
 }
 
 }  // namespace sdkcore

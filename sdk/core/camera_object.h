@@ -1,6 +1,7 @@
 #pragma once
-// One camera object of the SDK: the device it stands for, its PTP session while connected, and the
-// threads that deliver its events and view-finder frames (docs/threading.md).
+// One camera object of the SDK: the device it stands for, its PTP session while connected, the
+// personality that says how this kind of camera is driven (core/personality.h), and the threads that
+// deliver its events and view-finder frames (docs/threading.md).
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "core/callback_slot.h"
 #include "core/device_bus.h"
+#include "core/personality.h"
 #include "platform/message_loop.h"
 #include "platform/mutex.h"
 #include "platform/worker_thread.h"
@@ -23,7 +25,7 @@
 
 namespace sdkcore {
 
-class CameraObject {
+class CameraObject final : private CameraCalls {
  public:
   CameraObject(prHandle handle, DeviceBus& bus, DeviceEntry device);
   ~CameraObject();  // full teardown
@@ -59,47 +61,36 @@ class CameraObject {
                              prDataCallback callback);
 
  private:
-  // A transaction on the session, one at a time; fails fast when not connected.
-  struct Transaction {
-    std::uint16_t code = 0;
-    std::vector<std::uint32_t> params;
-    std::vector<std::uint8_t>* dataIn = nullptr;         // a data phase from the camera
-    const std::vector<std::uint8_t>* dataOut = nullptr;  // a data phase to the camera
-    std::vector<std::uint32_t>* responseParams = nullptr;
-    std::size_t maxIn = 64u << 20;  // the longest data phase from the camera taken
-    // A picture's transfer waits for a release in progress as long as it takes (see AwaitRelease).
-    bool waitsForRelease = false;
-  };
-  // A transaction of a caller other than the view-finder loop, which yields to these (see ForeignCall).
-  prResponse Transact(const Transaction& transaction);
-  prResponse TransactLocked(const Transaction& transaction) LUM_REQUIRES(sessionLock_);
-  prResponse Simple(std::uint16_t code, std::vector<std::uint32_t> params = {});
+  // CameraCalls. A transaction of a caller other than the view-finder loop, which yields to these (see
+  // ForeignCall); fails fast when not connected.
+  prResponse Transact(const Transaction& transaction) override;
+  prResponse TransactLocked(const Transaction& transaction) override LUM_REQUIRES(sessionLock_);
+  prResponse RetryWhileBusy(const std::function<prResponse()>& attempt) override;
+  bool Supports(std::uint16_t operation) override { return CameraSupports(operation); }
+  bool ListsProperty(std::uint16_t code) override;
+  bool ListsEvent(std::uint16_t code) override;
+  prResponse ReadDeviceInfo() override;
+
+  // This connection's personality; null while not connected.
+  std::shared_ptr<Personality> CurrentPersonality();
   // A release holds the session for as long as the camera takes the picture (a long exposure, or a camera
   // that hung in it): other callers wait for it a moment only, so that none of them (the program's thread
   // least of all) waits that out. False when the release still runs after kLongestWaitForRelease.
   bool AwaitRelease();
   class ReleaseInFlight;
-  // Runs `attempt` again while the camera answers "device busy" (it is still taking a picture or moving
-  // its lens), pausing a little longer each time, for a few seconds at most; the last answer.
-  prResponse RetryWhileBusy(const std::function<prResponse()>& attempt);
   bool CameraSupports(std::uint16_t operation);
   std::shared_ptr<ptp::Session> CurrentSession();
 
-  // The steps real PowerShots need around 0x9008 (camera_release_control.cpp).
-  void PrepareEventRouting();
-  void AwaitShootingMode();
-  void RouteEventsToQueue();
-  bool ListsProperty(std::uint16_t code);
-  bool ListsEvent(std::uint16_t code);
-
   void EventLoop();
-  // One event from the camera's check-event queue (0x9013); nullopt when it is empty or the call failed.
-  std::optional<ptp::Operation> PollEvent(bool& linkDown);
+  // One event from the camera's event queue; nullopt when it is empty or the call failed.
+  std::optional<ptp::Operation> PollEvent(Personality& personality, bool& linkDown);
   // Waits between two polls; false once the event thread is to stop.
   bool WaitBeforeNextPoll();
-  void DeliverEvent(const ptp::Operation& event);
+  // Hands an event to the library as the personality makes it out (announcements, their repeats).
+  void DeliverEvent(Personality& personality, const ptp::Operation& event);
+  void DeliverShutdown(std::uint32_t reason);
   // Keeps an idle camera from switching itself off (event thread, when events come on the interrupt pipe).
-  void KeepAlive();
+  void KeepAlive(Personality& personality);
   void StopEventThread();
 
   void ViewFinderLoop();
@@ -111,8 +102,8 @@ class CameraObject {
   void YieldToOtherCallers();
   class ForeignCall;
 
-  prResponse TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize, prContext context,
-                            prDataCallback callback);
+  prResponse TransferChunks(Personality& personality, prObjectHandle object, std::uint32_t size,
+                            std::uint32_t transferSize, prContext context, prDataCallback callback);
 
   const prHandle handle_;
   DeviceBus& bus_;
@@ -124,6 +115,8 @@ class CameraObject {
   // Written with both locks held (the analysis checks stateMutex_ only); the event thread reads it under
   // stateMutex_, transactions under sessionLock_.
   std::shared_ptr<ptp::Session> session_ LUM_GUARDED_BY(stateMutex_);
+  // Chosen at connect from the camera's DeviceInfo; set with both locks held, as session_.
+  std::shared_ptr<Personality> personality_ LUM_GUARDED_BY(stateMutex_);
 
   platform::Mutex stateMutex_;
   std::optional<ptp::DeviceInfo> deviceInfo_ LUM_GUARDED_BY(stateMutex_);
@@ -135,16 +128,9 @@ class CameraObject {
   CallbackSlot<prEventCallback> eventCallback_;
   platform::WorkerThread eventThread_;
   std::atomic<bool> eventStop_{false};
-  // Events are taken from the check-event queue (0x9013) rather than the interrupt pipe: set once the
-  // camera routes them only there (0xD045 = 7).
-  std::atomic<bool> pollEvents_{false};
-  // The event routing the camera had before this session changed it: given back when the session ends, so
-  // that the next host finds the camera as this one did.
-  std::optional<ptp::PropValue> routingFound_ LUM_GUARDED_BY(stateMutex_);
   platform::Mutex eventWakeMutex_;
   platform::CondVar eventWake_;  // ends the pause between two polls at teardown
-  bool shutdownDelivered_ = false;   // event thread only
-  prObjectHandle lastReleased_ = 0;  // event thread only: the picture announced last
+  bool shutdownDelivered_ = false;  // event thread only
 
   // View finder.
   CallbackSlot<prViewFinderCallback> frameCallback_;

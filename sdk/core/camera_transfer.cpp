@@ -53,11 +53,15 @@ prResponse CameraObject::GetReleasedData(prObjectHandle object, std::uint32_t tr
   }
   const auto info = ptp::ParseObjectInfo(dataset);
   if (!info) return prERR_PROTOCOL;
-  return TransferChunks(object, info->compressedSize, transferSize, context, callback);
+  const auto personality = CurrentPersonality();
+  if (!personality) return prERR_NOT_CONNECTED;
+  const prResponse r = TransferChunks(*personality, object, info->compressedSize, transferSize, context, callback);
+  if (r == prOK) personality->AfterTransfer(*this, object);
+  return r;
 }
 
-prResponse CameraObject::TransferChunks(prObjectHandle object, std::uint32_t size, std::uint32_t transferSize,
-                                        prContext context, prDataCallback callback) {
+prResponse CameraObject::TransferChunks(Personality& personality, prObjectHandle object, std::uint32_t size,
+                                        std::uint32_t transferSize, prContext context, prDataCallback callback) {
   auto report = [&](std::uint32_t message, std::uint32_t percent, std::uint32_t offset, std::uint32_t length,
                     const std::uint8_t* data) {
     prProgress progress{};
@@ -71,26 +75,18 @@ prResponse CameraObject::TransferChunks(prObjectHandle object, std::uint32_t siz
 
   if (report(prPROGRESS_HEADER, 0, 0, 0, nullptr) != 0) return prERR_CANCELLED;
 
-  const bool extended = CameraSupports(ptp::op::CanonGetPartialObjectEx);
   std::vector<std::uint8_t> chunk;
   std::vector<std::uint32_t> response;
   std::uint32_t offset = 0;
   while (offset < size) {
     if (cancelTransfers_) return prERR_CANCELLED;
     const std::uint32_t want = std::min(transferSize, size - offset);
-    // A camera that sends more than was asked would make the picture wrong: the read refuses it.
-    Transaction transaction{.dataIn = &chunk, .responseParams = &response, .maxIn = want, .waitsForRelease = true};
-    if (extended) {
-      const std::uint32_t position = offset == 0 ? 1u : (offset + want >= size ? 3u : 2u);
-      transaction.code = ptp::op::CanonGetPartialObjectEx;
-      transaction.params = {object, offset, want, position};
-    } else {
-      transaction.code = ptp::op::GetPartialObject;
-      transaction.params = {object, offset, want};
-    }
+    // The request may ask for more than `want` (a camera without partial reads sends the picture whole);
+    // it never takes more than it asked for.
+    const Transaction transaction = personality.ChunkRequest(object, offset, want, size, chunk, response);
     if (const auto r = Transact(transaction); r != prOK) return r;
     // A camera that sends nothing, or more than was asked, would make the picture wrong: stop.
-    if (chunk.empty() || chunk.size() > want) return prERR_PROTOCOL;
+    if (chunk.empty() || chunk.size() > transaction.maxIn) return prERR_PROTOCOL;
     const auto length = static_cast<std::uint32_t>(chunk.size());
     if (report(prPROGRESS_DATA, Percent(std::uint64_t{offset} + length, size), offset, length, chunk.data()) != 0) {
       return prERR_CANCELLED;

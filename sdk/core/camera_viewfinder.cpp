@@ -33,10 +33,12 @@ void CameraObject::YieldToOtherCallers() {
 
 prResponse CameraObject::StartViewFinder(prContext context, prViewFinderCallback callback) {
   if (callback == nullptr) return prERR_INVALID_PARAMETER;
-  if (!connected_) return prERR_NOT_CONNECTED;
+  const auto personality = CurrentPersonality();
+  if (!connected_ || !personality) return prERR_NOT_CONNECTED;
+  if (!personality->HasViewFinder()) return prERR_NOT_SUPPORTED;  // a camera that sends no live image
   if (viewFinderRunning_) return prERR_BUSY;
   viewFinderThread_.Join();  // a loop that ended after a stop from inside its own callback
-  if (const auto r = Simple(ptp::op::CanonViewFinderOn); r != prOK) return r;
+  if (const auto r = Transact(personality->ViewFinderSwitch(true)); r != prOK) return r;
   frameCallback_.Set(context, callback);
   {
     platform::MutexLock lock(viewFinderMutex_);
@@ -46,7 +48,7 @@ prResponse CameraObject::StartViewFinder(prContext context, prViewFinderCallback
   if (!viewFinderThread_.Start([this] { ViewFinderLoop(); })) {
     viewFinderRunning_ = false;
     frameCallback_.Clear();
-    Simple(ptp::op::CanonViewFinderOff);
+    Transact(personality->ViewFinderSwitch(false));
     return prERR_IO;
   }
   return prOK;
@@ -68,8 +70,9 @@ prResponse CameraObject::StopViewFinder() {
   frameCallback_.Clear();  // waits for a frame in delivery, unless this is that frame's callback
   if (!viewFinderThread_.IsCurrentThread()) viewFinderThread_.Join();
   // A release in progress turned the view finder off already (and holds the session).
-  if (!CurrentSession() || releaseInFlight_) return prOK;
-  return Simple(ptp::op::CanonViewFinderOff);
+  const auto personality = CurrentPersonality();
+  if (!CurrentSession() || !personality || releaseInFlight_) return prOK;
+  return Transact(personality->ViewFinderSwitch(false));
 }
 
 bool CameraObject::ViewFinderPausedForCapture() {
@@ -80,7 +83,8 @@ bool CameraObject::ViewFinderPausedForCapture() {
 }
 
 void CameraObject::NoteCaptureEvent(std::uint16_t code) {
-  const bool announcement = code == ptp::ev::CanonFullViewReleased || code == ptp::ev::CanonThumbnailReleased;
+  // The codes as delivered: the personality announces a picture as the full view released.
+  const bool announcement = code == prEVENT_FULL_VIEW_RELEASED;
   if (!announcement && code != ptp::ev::CaptureComplete) return;
   {
     platform::MutexLock lock(viewFinderMutex_);
@@ -91,6 +95,8 @@ void CameraObject::NoteCaptureEvent(std::uint16_t code) {
 }
 
 void CameraObject::ViewFinderLoop() {
+  const auto personality = CurrentPersonality();
+  if (!personality) return;
   std::vector<std::uint8_t> frame;
   for (;;) {
     bool resume = false;
@@ -122,8 +128,8 @@ void CameraObject::ViewFinderLoop() {
         platform::MutexLock lock(viewFinderMutex_);
         if (capturePause_) continue;
       }
-      if (resume) TransactLocked({.code = ptp::op::CanonViewFinderOn});
-      result = TransactLocked({.code = ptp::op::CanonGetViewFinderImage, .dataIn = &frame});
+      if (resume) TransactLocked(personality->ViewFinderSwitch(true));
+      result = TransactLocked(personality->FrameRequest(frame));
     }
     if (result == prOK && !frame.empty() && frame.size() <= UINT32_MAX) {
       frameCallback_.Invoke([&](prViewFinderCallback callback, void* context) {

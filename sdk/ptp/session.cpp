@@ -21,31 +21,6 @@ constexpr std::size_t kMaxDataPayload = std::numeric_limits<std::uint32_t>::max(
 
 Result Failure(Result::Kind kind) { return Result{kind, 0, {}}; }
 
-// What a camera answers at once (SessionTimeouts::quick); the release takes the capture time-out, opening
-// the session the start time-out, and everything else (the lens, the view finder, a picture's chunks, the
-// vendor's other operations) the command time-out.
-bool AnsweredAtOnce(std::uint16_t code) {
-  switch (code) {
-    case op::GetDeviceInfo:
-    case op::CloseSession:
-    case op::GetStorageIds:
-    case op::GetStorageInfo:
-    case op::GetNumObjects:
-    case op::GetObjectHandles:
-    case op::GetObjectInfo:
-    case op::DeleteObject:
-    case op::GetDevicePropDesc:
-    case op::GetDevicePropValue:
-    case op::SetDevicePropValue:
-    case op::CanonKeepDeviceOn:
-    case op::CanonTerminateReleaseControl:
-    case op::CanonCheckEvent:
-    case op::CanonGetViewFinderImage:
-    case op::CanonGetChangedReleaseParams: return true;
-    default: return false;
-  }
-}
-
 Result::Kind ToResultKind(ReadOutcome outcome) {
   switch (outcome) {
     case ReadOutcome::Timeout: return Result::Kind::Timeout;
@@ -59,6 +34,19 @@ Result::Kind ToResultKind(ReadOutcome outcome) {
 
 }  // namespace
 
+Wait StandardWaitOf(std::uint16_t operation) {
+  switch (operation) {
+    case op::OpenSession: return Wait::Start;
+    case op::InitiateCapture: return Wait::Capture;
+    case op::GetObject:
+    case op::GetThumb:
+    case op::GetPartialObject: return Wait::Command;
+    default: break;
+  }
+  // The standard's own operations answer at once; a vendor's (0x9000 and up) may move the lens.
+  return operation >= 0x1000 && operation < 0x2000 ? Wait::Quick : Wait::Command;
+}
+
 struct Session::Impl {
   explicit Impl(std::unique_ptr<Transport> link, SessionTimeouts initial)
       : transport(std::move(link)), timeouts(initial) {}
@@ -67,6 +55,7 @@ struct Session::Impl {
 
   mutable platform::Mutex timeoutsMutex;
   SessionTimeouts timeouts LUM_GUARDED_BY(timeoutsMutex);
+  std::function<Wait(std::uint16_t)> waitOf LUM_GUARDED_BY(timeoutsMutex) = StandardWaitOf;
 
   std::atomic<bool> linkDown{false};
   std::atomic<bool> notAnswering{false};
@@ -83,9 +72,13 @@ struct Session::Impl {
 
   std::chrono::milliseconds TimeoutFor(std::uint16_t code) const {
     platform::MutexLock lock(timeoutsMutex);
-    if (code == op::OpenSession) return timeouts.start;
-    if (code == op::CanonRelease) return timeouts.capture;
-    return AnsweredAtOnce(code) ? timeouts.quick : timeouts.command;
+    switch (waitOf(code)) {
+      case Wait::Quick: return timeouts.quick;
+      case Wait::Capture: return timeouts.capture;
+      case Wait::Start: return timeouts.start;
+      case Wait::Command: break;
+    }
+    return timeouts.command;
   }
 
   std::uint32_t TakeTransactionId() {
@@ -265,6 +258,11 @@ bool Session::NotAnswering() const { return impl_->notAnswering; }
 void Session::SetTimeouts(SessionTimeouts timeouts) {
   platform::MutexLock lock(impl_->timeoutsMutex);
   impl_->timeouts = timeouts;
+}
+
+void Session::SetWaitOf(std::function<Wait(std::uint16_t operation)> waitOf) {
+  platform::MutexLock lock(impl_->timeoutsMutex);
+  impl_->waitOf = waitOf ? std::move(waitOf) : StandardWaitOf;
 }
 
 }  // namespace ptp

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,7 +24,7 @@ struct Result {
   bool ok() const { return kind == Kind::Response && code == rc::OK; }
 };
 
-// How long the host waits for the camera, by what the operation asks of it. A transaction that runs out of
+// How long the host waits for the camera, by what the operation asks of it (Wait). A transaction that runs out of
 // time is cancelled; a camera that takes neither the cancellation nor, after a cancelled transaction, the
 // next one counts as not answering (LinkDown, NotAnswering), so that nothing waits on it again.
 struct SessionTimeouts {
@@ -39,6 +40,13 @@ struct SessionTimeouts {
   // Opening the session: some cameras do not answer the first tries at once.
   std::chrono::milliseconds start{1500};
 };
+
+// Which of the time-outs an operation takes.
+enum class Wait { Quick, Command, Capture, Start };
+// The standard's operations: OpenSession the start time-out, InitiateCapture the capture time-out, the
+// picture transfers the command time-out, everything else a camera answers at once; an operation the
+// standard does not know takes the command time-out. A kind of camera adds its own (SetWaitOf).
+Wait StandardWaitOf(std::uint16_t operation);
 
 class Session {
  public:
@@ -73,6 +81,8 @@ class Session {
   bool NotAnswering() const;
 
   void SetTimeouts(SessionTimeouts timeouts);
+  // Which time-out each operation takes from now on (StandardWaitOf until set).
+  void SetWaitOf(std::function<Wait(std::uint16_t operation)> waitOf);
 
  private:
   struct Impl;

@@ -363,24 +363,30 @@ TEST_F(SessionTest, GivesEachOperationTheTimeOutOfWhatItAsks) {
     std::uint16_t operation;
     milliseconds timeout;
   };
-  const Case cases[] = {
-      {ptp::op::CanonRelease, milliseconds(45000)},        // the exposure
-      {ptp::op::CanonViewFinderOff, milliseconds(8000)},   // the camera may refocus
-      {ptp::op::CanonInitiateReleaseControl, milliseconds(8000)},
-      {ptp::op::CanonGetPartialObjectEx, milliseconds(8000)},
-      {0x9999, milliseconds(8000)},                        // an operation the session does not know
-      {ptp::op::SetDevicePropValue, milliseconds(1200)},   // answered at once
+  // The standard's operations, until a kind of camera says otherwise.
+  const Case standard[] = {
+      {ptp::op::InitiateCapture, milliseconds(45000)},  // the exposure
+      {ptp::op::GetPartialObject, milliseconds(8000)},  // a picture's chunk
+      {ptp::op::GetObject, milliseconds(8000)},
+      {0x9999, milliseconds(8000)},                     // a vendor's operation the session does not know
+      {ptp::op::SetDevicePropValue, milliseconds(1200)},  // answered at once
       {ptp::op::GetDevicePropDesc, milliseconds(1200)},
       {ptp::op::GetDeviceInfo, milliseconds(1200)},
-      {ptp::op::CanonCheckEvent, milliseconds(1200)},
-      {ptp::op::CanonTerminateReleaseControl, milliseconds(1200)},
+      {ptp::op::DeleteObject, milliseconds(1200)},
   };
   std::uint32_t id = 1;
-  for (const Case& c : cases) {
+  for (const Case& c : standard) {
     link->QueueIn(Response(ptp::rc::OK, id++));
     EXPECT_TRUE(session.Run(c.operation, {}).ok());
     EXPECT_EQ(link->LastInTimeout(), c.timeout) << std::hex << c.operation;
   }
+  // A kind of camera's own.
+  session.SetWaitOf([](std::uint16_t operation) {
+    return operation == 0x9999 ? ptp::Wait::Capture : ptp::StandardWaitOf(operation);
+  });
+  link->QueueIn(Response(ptp::rc::OK, id++));
+  EXPECT_TRUE(session.Run(0x9999, {}).ok());
+  EXPECT_EQ(link->LastInTimeout(), milliseconds(45000));
 }
 
 }  // namespace
