@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <string>
 
 #include "platform/mutex.h"
 #include "usb/powershot_models.h"
@@ -14,6 +16,7 @@ constexpr std::uint8_t kStillImageClass = 6;
 constexpr std::uint8_t kStillImageSubclass = 1;
 constexpr std::uint8_t kPtpProtocol = 1;
 constexpr std::size_t kMaxSerialUnits = 64;
+constexpr std::size_t kMaxProductUnits = 31;  // the device list's model name field
 constexpr int kMaxPortDepth = 7;
 
 // The still-image interface of the active configuration and its endpoints; false when there is none.
@@ -60,16 +63,37 @@ bool FindStillImageInterface(libusb_device* device, Endpoints& endpoints) {
   return found;
 }
 
-// A serial number fit for a device name: printable ASCII only, bounded.
-std::u16string CleanSerial(const std::uint8_t* descriptor, int length) {
-  std::u16string serial;
-  if (length < 2 || descriptor[1] != LIBUSB_DT_STRING) return serial;
+// A string descriptor's text, printable ASCII only (spaces too when `spaces`), bounded: a serial number fit
+// for a device name, a product name fit for the camera list.
+std::u16string CleanString(const std::uint8_t* descriptor, int length, std::size_t maxUnits, bool spaces) {
+  std::u16string text;
+  if (length < 2 || descriptor[1] != LIBUSB_DT_STRING) return text;
   const int end = std::min<int>(length, descriptor[0]);
-  for (int i = 2; i + 1 < end && serial.size() < kMaxSerialUnits; i += 2) {
+  for (int i = 2; i + 1 < end && text.size() < maxUnits; i += 2) {
     const char16_t unit = static_cast<char16_t>(descriptor[i] | descriptor[i + 1] << 8);
-    if (unit > 0x20 && unit < 0x7F) serial += unit;
+    if ((unit > 0x20 && unit < 0x7F) || (spaces && unit == 0x20 && !text.empty())) text += unit;
   }
-  return serial;
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  return text;
+}
+
+std::u16string ReadString(libusb_device_handle* handle, std::uint8_t index, std::size_t maxUnits, bool spaces) {
+  if (index == 0) return {};
+  std::array<std::uint8_t, 255> bytes{};
+  const int length =
+      libusb_get_string_descriptor(handle, index, 0x0409, bytes.data(), static_cast<int>(bytes.size()));
+  return length > 0 ? CleanString(bytes.data(), length, maxUnits, spaces) : std::u16string();
+}
+
+// The name the camera list shows before a camera is connected: the PowerShot's model by its product id, a
+// camera of another maker by the product name it gives, or its vendor and product ids.
+std::u16string ModelNameOf(const libusb_device_descriptor& descriptor, const std::u16string& product) {
+  if (descriptor.idVendor == kCanonVendorId) return ModelName(descriptor.idProduct);
+  if (!product.empty()) return product;
+  char text[32];
+  std::snprintf(text, sizeof text, "PTP camera %04x:%04x", static_cast<unsigned>(descriptor.idVendor),
+                static_cast<unsigned>(descriptor.idProduct));
+  return {text, text + std::char_traits<char>::length(text)};
 }
 
 }  // namespace
@@ -85,7 +109,7 @@ void Bus::Start() {
   if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0 &&
       libusb_hotplug_register_callback(context_->Get(),
                                        LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
-                                       LIBUSB_HOTPLUG_NO_FLAGS, kCanonVendorId, LIBUSB_HOTPLUG_MATCH_ANY,
+                                       LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
                                        LIBUSB_HOTPLUG_MATCH_ANY, &Bus::OnHotplug, this, &hotplug_) == LIBUSB_SUCCESS) {
     hotplugRegistered_ = true;
   }
@@ -99,49 +123,55 @@ void Bus::Stop() {
     ++stops_;  // a scan still running sees it between devices and ends
     if (hotplugRegistered_) libusb_hotplug_deregister_callback(context_->Get(), hotplug_);
     hotplugRegistered_ = false;
-    for (auto& [device, serial] : serials_) libusb_unref_device(device);
-    serials_.clear();
+    for (auto& [device, strings] : strings_) libusb_unref_device(device);
+    strings_.clear();
     context = std::move(context_);
   }
   // The event thread ends here, or with the last scan or transport still using the context.
 }
 
-int LIBUSB_CALL Bus::OnHotplug(libusb_context*, libusb_device*, libusb_hotplug_event, void* bus) {
-  static_cast<Bus*>(bus)->NotifyChanged();
+int LIBUSB_CALL Bus::OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_event, void* bus) {
+  // Only cameras change the list: a keyboard or a memory stick does not. (No lock is taken here: libusb
+  // may hold its own while it calls, and Stop deregisters under the bus's.) A device whose descriptors
+  // cannot be read any more counts as a camera.
+  libusb_config_descriptor* config = nullptr;
+  const bool readable = libusb_get_config_descriptor(device, 0, &config) == LIBUSB_SUCCESS;
+  if (readable) libusb_free_config_descriptor(config);
+  Endpoints endpoints;
+  if (!readable || FindStillImageInterface(device, endpoints)) static_cast<Bus*>(bus)->NotifyChanged();
   return 0;  // stay registered
 }
 
-std::u16string Bus::SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor,
-                             std::uint64_t stops) {
+Bus::Strings Bus::StringsOf(libusb_device* device, const libusb_device_descriptor& descriptor, std::uint64_t stops) {
   {
     platform::MutexLock lock(mutex_);
-    if (const auto found = serials_.find(device); found != serials_.end()) return found->second;
+    if (const auto found = strings_.find(device); found != strings_.end()) return found->second;
   }
-  std::u16string serial;
+  Strings strings;
+  // The PowerShot's name comes from its product id; another maker's camera names itself.
+  const bool wantsProduct = descriptor.idVendor != kCanonVendorId && descriptor.iProduct != 0;
   libusb_device_handle* handle = nullptr;
   // A camera this user may not open keeps a name without its serial number while it stays attached.
-  if (descriptor.iSerialNumber != 0 && libusb_open(device, &handle) == LIBUSB_SUCCESS) {
-    std::array<std::uint8_t, 255> bytes{};
-    const int length = libusb_get_string_descriptor(handle, descriptor.iSerialNumber, 0x0409, bytes.data(),
-                                                    static_cast<int>(bytes.size()));
-    if (length > 0) serial = CleanSerial(bytes.data(), length);
+  if ((descriptor.iSerialNumber != 0 || wantsProduct) && libusb_open(device, &handle) == LIBUSB_SUCCESS) {
+    strings.serial = ReadString(handle, descriptor.iSerialNumber, kMaxSerialUnits, false);
+    if (wantsProduct) strings.product = ReadString(handle, descriptor.iProduct, kMaxProductUnits, true);
     libusb_close(handle);
   }
   platform::MutexLock lock(mutex_);
   // Devices of a context the bus has let go of are not kept: the next start reads them again.
-  if (!StoppedSince(stops) && serials_.emplace(device, serial).second) libusb_ref_device(device);
-  return serial;
+  if (!StoppedSince(stops) && strings_.emplace(device, strings).second) libusb_ref_device(device);
+  return strings;
 }
 
 void Bus::ForgetLeft(libusb_device* const* list, std::size_t count, std::uint64_t stops) {
   platform::MutexLock lock(mutex_);
   if (StoppedSince(stops)) return;  // Stop has emptied the table already
-  for (auto it = serials_.begin(); it != serials_.end();) {
+  for (auto it = strings_.begin(); it != strings_.end();) {
     if (std::find(list, list + count, it->first) != list + count) {
       ++it;
     } else {
       libusb_unref_device(it->first);
-      it = serials_.erase(it);
+      it = strings_.erase(it);
     }
   }
 }
@@ -161,17 +191,20 @@ std::vector<Bus::Camera> Bus::Scan(std::shared_ptr<Context>& context) {
   for (ssize_t i = 0; i < count && !StoppedSince(stops); ++i) {
     libusb_device* device = list[i];
     libusb_device_descriptor descriptor{};
-    if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS || descriptor.idVendor != kCanonVendorId)
-      continue;
+    if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS) continue;
     Camera camera;
     if (!FindStillImageInterface(device, camera.endpoints)) continue;
     std::array<std::uint8_t, kMaxPortDepth> ports{};
     const int depth = libusb_get_port_numbers(device, ports.data(), static_cast<int>(ports.size()));
-    const std::u16string serial = SerialOf(device, descriptor, stops);
-    camera.entry.internalName = InternalName(
-        libusb_get_bus_number(device), std::span(ports.data(), static_cast<std::size_t>(std::max(depth, 0))), serial);
-    camera.entry.modelName = ModelName(descriptor.idProduct).substr(0, 31);
-    camera.entry.modelId = descriptor.idProduct;
+    const Strings strings = StringsOf(device, descriptor, stops);
+    camera.entry.internalName =
+        InternalName(libusb_get_bus_number(device), std::span(ports.data(), static_cast<std::size_t>(std::max(depth, 0))),
+                     strings.serial);
+    camera.entry.modelName = ModelNameOf(descriptor, strings.product).substr(0, 31);
+    // A PowerShot by its product id, as the PowerShot tables know it; another maker's by both ids.
+    camera.entry.modelId = descriptor.idVendor == kCanonVendorId
+                               ? descriptor.idProduct
+                               : static_cast<std::uint32_t>(descriptor.idVendor) << 16 | descriptor.idProduct;
     camera.device = libusb_ref_device(device);
     camera.place.assign(ports.begin(), ports.begin() + std::max(depth, 0));
     camera.place.insert(camera.place.begin(), libusb_get_bus_number(device));

@@ -1,6 +1,6 @@
 #pragma once
-// The USB bus: the Canon cameras among the devices with a still-image interface (class 6, subclass 1,
-// protocol 1), on one libusb context whose hot plug raises the bus's change signal.
+// The USB bus: every device with a still-image interface (class 6, subclass 1, protocol 1), whatever its
+// vendor, on one libusb context whose hot plug raises the bus's change signal for such devices.
 //
 // A scan calls into libusb and the kernel (it opens devices to read their serial numbers), which can take
 // long on a device that misbehaves. Scans and opens are serialized by their own lock, which Stop never takes:
@@ -48,8 +48,13 @@ class Bus final : public sdkcore::DeviceBus {
   // (null when the bus is not started). Empty when the bus was stopped during the scan.
   std::vector<Camera> Scan(std::shared_ptr<Context>& context) LUM_REQUIRES(scanMutex_);
   static void Release(std::vector<Camera>& cameras);
-  // The serial number from the device's string descriptor, read once while the device is attached.
-  std::u16string SerialOf(libusb_device* device, const libusb_device_descriptor& descriptor, std::uint64_t stops)
+  // The serial number and the product's name from the device's string descriptors, read once while the
+  // device is attached.
+  struct Strings {
+    std::u16string serial;
+    std::u16string product;
+  };
+  Strings StringsOf(libusb_device* device, const libusb_device_descriptor& descriptor, std::uint64_t stops)
       LUM_REQUIRES(scanMutex_) LUM_EXCLUDES(mutex_);
   // Forgets the serial numbers of devices no longer in `list` (a camera plugged in again is read again).
   void ForgetLeft(libusb_device* const* list, std::size_t count, std::uint64_t stops) LUM_EXCLUDES(mutex_);
@@ -62,7 +67,7 @@ class Bus final : public sdkcore::DeviceBus {
   std::shared_ptr<Context> context_ LUM_GUARDED_BY(mutex_);
   libusb_hotplug_callback_handle hotplug_ LUM_GUARDED_BY(mutex_) = 0;
   bool hotplugRegistered_ LUM_GUARDED_BY(mutex_) = false;
-  std::map<libusb_device*, std::u16string> serials_ LUM_GUARDED_BY(mutex_);  // each key referenced
+  std::map<libusb_device*, Strings> strings_ LUM_GUARDED_BY(mutex_);  // each key referenced
   // The cameras this process has open: a second open is refused as busy, not as another program's.
   struct OpenNames {
     platform::Mutex mutex;
