@@ -105,7 +105,8 @@ int RunPreview(Session& session, const CommandLine& line) {
   });
   CamCtrl& camera = session.Camera();
   if (!camera.StartPreview(window.Handle())) {
-    Complain("the camera's live view did not start");
+    Complain(camera.LastFailure() == CamCtrl::kNotSupported ? "this camera sends no live image"
+                                                             : "the camera's live view did not start");
     return kExitCaptureFailed;
   }
   ConsoleServices services;

@@ -118,7 +118,12 @@ bool CameraShell::SelectCamera() {
 bool CameraShell::StartLiveView(HWND window) {
   if (!IsLiveWindow(window)) return false;
   previewWindow_ = window;  // also without a camera: the next connect starts live view here
-  if (currentCamera_ != nullptr) return currentCamera_->StartPreview(window);
+  if (currentCamera_ != nullptr) {
+    if (currentCamera_->StartPreview(window)) return true;
+    // Everything else works with a camera that sends no live image: the preview says so.
+    if (currentCamera_->LastFailure() == CamCtrl::kNotSupported && statusHook_) statusHook_(text::kNoLiveImage);
+    return false;
+  }
   ShowError(services_, text::kCannotStartPreview, text::kNoCameraConnected);
   return false;
 }
@@ -154,7 +159,8 @@ void CameraShell::OnBatteryStatus(WPARAM level) {
 }
 
 void CameraShell::DoAeAfAwb(std::uint32_t flags) {
-  if (currentCamera_ != nullptr) currentCamera_->DoAeAfAwb(flags);
+  if (currentCamera_ == nullptr || currentCamera_->DoAeAfAwb(flags)) return;
+  if (currentCamera_->LastFailure() == CamCtrl::kNotSupported) services_.MessageBox(text::kNoAutoAdjust);
 }
 
 void CameraShell::PrintDeviceReport(const std::string& path) {

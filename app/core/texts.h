@@ -34,6 +34,10 @@ inline constexpr const char* kCameraNotAnswering = "Камера не отвеч
 inline constexpr const char* kCameraNotAnsweringFix =
     "\nВыключите камеру и включите её снова или подключите её заново.";
 inline constexpr const char* kCameraDisconnected = "Камера отключена: ";
+// Over the preview of a camera that has no view finder, and for the automatic adjustments of one that
+// cannot be asked for them.
+inline constexpr const char* kNoLiveImage = "Эта камера не передаёт изображение для просмотра.";
+inline constexpr const char* kNoAutoAdjust = "Эта камера не выполняет автонастройку по команде.";
 
 inline constexpr const char* kBatteryLow = "У камеры садится батарейка.\n";
 inline constexpr const char* kBatteryLevel = " Уровень заряда: ";

@@ -101,6 +101,8 @@ bool CamCtrl::Disconnect() {
 
 std::uint32_t CamCtrl::ConnectFailure() const { return connection_->ConnectFailure(); }
 
+std::uint32_t CamCtrl::LastFailure() const { return connection_->Error().Code(); }
+
 const char16_t* CamCtrl::ConnectFailureDetail() const { return connection_->ConnectFailureDetail(); }
 
 bool CamCtrl::IsValid() const { return connection_->IsValid(); }

@@ -295,7 +295,12 @@ const char16_t* CameraConnection::InternalName() {
   return internalName_.c_str();
 }
 
-// The caller's flags go to the SDK unchanged; no log entry and no check of the handle.
-bool CameraConnection::DoAeAfAwb(std::uint32_t flags) { return PR_RC_DoAeAfAwb(cameraHandle_.load(), flags) == prOK; }
+// The caller's flags go to the SDK unchanged and no check of the handle; only a camera that has no such
+// command is logged (the program tells the user).
+bool CameraConnection::DoAeAfAwb(std::uint32_t flags) {
+  const prResponse r = PR_RC_DoAeAfAwb(cameraHandle_.load(), flags);
+  if (r == prERR_NOT_SUPPORTED) ReportError(r, lastError_, "The camera has no automatic adjustment command.");
+  return r == prOK;
+}
 
 }  // namespace camera

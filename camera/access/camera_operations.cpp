@@ -1,10 +1,12 @@
 // The connection's parts of live view, capture and property binding: its own checks, then the view
 // finder, the capturer or the property manager.
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "access/camera_connection.h"
+#include "catalog/properties.h"
 #include "common/log_file.h"
 #include "common/result_codes.h"
 
@@ -20,7 +22,12 @@ bool CameraConnection::StartPreview(HWND window) {
 bool CameraConnection::StopPreview() { return StopLiveView(); }
 
 bool CameraConnection::Snapshoot(const wchar_t* fileName, HWND progressWindow, std::uint32_t transferSize) {
-  return capturer_.Snapshoot(fileName, progressWindow, cameraHandle_.load(), transferSize);
+  // The capture transfer mode is the PowerShot's: a camera whose DeviceInfo lists it not is not asked.
+  const std::optional<CameraInfo> info = DeviceInfo();
+  const auto& listed = info ? info->deviceProperties : std::vector<std::uint16_t>{};
+  const bool setsTransferMode =
+      !info || std::find(listed.begin(), listed.end(), catalog::prop::CaptureTransferMode) != listed.end();
+  return capturer_.Snapshoot(fileName, progressWindow, cameraHandle_.load(), transferSize, setsTransferMode);
 }
 
 bool CameraConnection::ReadyToBind(const char* controlName) {

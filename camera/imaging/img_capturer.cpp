@@ -30,7 +30,7 @@ ImgCapturerImpl::~ImgCapturerImpl() {
 }
 
 bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera,
-                                std::uint32_t transferSize) {
+                                std::uint32_t transferSize, bool setsTransferMode) {
   if (fileName == nullptr || camera == 0 || transferSize == 0) {
     ReportError(
         camera_codes::kMissingPointer, lastError_,
@@ -53,7 +53,8 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
   }
   if (progressWindow != nullptr) platform::SendMessage(progressWindow, platform::WM_CAPTURE_PROGRESS, 0, 0);
   releasing_ = true;
-  if (!releaser_.Start([this, progressWindow, camera] { Release(progressWindow, camera); })) {
+  if (!releaser_.Start(
+          [this, progressWindow, camera, setsTransferMode] { Release(progressWindow, camera, setsTransferMode); })) {
     releasing_ = false;
     ReportError(prERR_IO, lastError_, "Releasing data failed when tried to make snapshot: no release thread");
     return false;
@@ -61,10 +62,11 @@ bool ImgCapturerImpl::Snapshoot(const wchar_t* fileName, HWND progressWindow, pr
   return true;
 }
 
-void ImgCapturerImpl::Release(HWND window, prHandle camera) {
+void ImgCapturerImpl::Release(HWND window, prHandle camera, bool setsTransferMode) {
   const std::uint16_t mode = kTransferToComputer;
   const std::uint16_t property = catalog::prop::CaptureTransferMode;
-  prResponse r = PR_SetDevicePropValue(camera, property, sizeof mode, &mode);
+  // A camera without the transfer mode keeps its pictures on its card: the SDK deletes each once fetched.
+  prResponse r = setsTransferMode ? PR_SetDevicePropValue(camera, property, sizeof mode, &mode) : prOK;
   if (r != prOK) {
     ReportError(
         r, lastError_,
@@ -131,8 +133,9 @@ void ImgCapturerImpl::ForgetWindow(HWND window) {
 
 ImgCapturer::ImgCapturer(LastError& lastError) : impl_(std::make_unique<ImgCapturerImpl>(lastError)) {}
 ImgCapturer::~ImgCapturer() = default;
-bool ImgCapturer::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize) {
-  return impl_->Snapshoot(fileName, progressWindow, camera, transferSize);
+bool ImgCapturer::Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize,
+                            bool setsTransferMode) {
+  return impl_->Snapshoot(fileName, progressWindow, camera, transferSize, setsTransferMode);
 }
 bool ImgCapturer::FetchReleasedData(prObjectHandle object) { return impl_->FetchReleasedData(object); }
 void ImgCapturer::StopWorker() { impl_->StopCapture(); }

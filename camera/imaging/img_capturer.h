@@ -24,10 +24,12 @@ class ImgCapturer {
   ImgCapturer& operator=(const ImgCapturer&) = delete;
 
   // Everything of CamCtrl::Snapshoot after its log entry: parameter check, stage-0 message, then the
-  // transfer mode and the release on the release thread. False when the capture cannot start (a bad
+  // transfer mode (when `setsTransferMode`: a camera that has the PowerShot's capture transfer mode) and the
+  // release on the release thread. False when the capture cannot start (a bad
   // parameter, a release of the previous picture still waiting for the camera); a refused transfer mode or
   // release ends the capture with stage 4.
-  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize);
+  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize,
+                 bool setsTransferMode);
   // Called from the camera's event thread for a full-view-released event.
   bool FetchReleasedData(prObjectHandle object);
   // Stops and joins a running worker (used by the connection's teardown).

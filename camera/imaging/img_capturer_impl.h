@@ -25,7 +25,8 @@ class ImgCapturerImpl final : public Thread {
   explicit ImgCapturerImpl(LastError& lastError);
   ~ImgCapturerImpl() override;  // stops and joins a running capture, serving sent messages meanwhile
 
-  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize);
+  bool Snapshoot(const wchar_t* fileName, HWND progressWindow, prHandle camera, std::uint32_t transferSize,
+                 bool setsTransferMode = true);
   bool FetchReleasedData(prObjectHandle object);
   void StopCapture();
 
@@ -41,7 +42,7 @@ class ImgCapturerImpl final : public Thread {
   };
 
   // The release thread: transfer mode and release; a failure ends the capture with stage 4.
-  void Release(HWND window, prHandle camera);
+  void Release(HWND window, prHandle camera, bool setsTransferMode);
   std::int32_t Prepare() override;
   std::int32_t Step() override { return 2; }  // never reached: Prepare always ends the worker
   // Forgets the progress window after a capture, unless a newer Snapshoot has named another.

@@ -47,7 +47,11 @@ bool ViewFinderImpl::Start(HWND window, prHandle camera) {
   if (callbackStarted_) {
     ReportWarning(camera_codes::kAlreadyUndone, lastError_,
                   "Attempt to initiate view finder callback function when it already initiated.");
-  } else if (const prResponse r = sdk_.start(camera, this, &ViewFinderImpl::FrameCallback); r != prOK) {
+  } else if (const prResponse r = sdk_.start(camera, this, &ViewFinderImpl::FrameCallback); r == prERR_NOT_SUPPORTED) {
+    // Not a failure of this start but what the camera is: its code stays the connection's last error.
+    ReportError(r, lastError_, "The camera sends no live image.");
+    return false;
+  } else if (r != prOK) {
     ReportError(r, lastError_, "Failed while set events processing callback function.");
     started = false;
   } else {

@@ -37,6 +37,10 @@ class CAMERA_API CamCtrl {
   static constexpr std::uint32_t kNoPermission = 0x01000013;     // on the camera's device node
   static constexpr std::uint32_t kHeldElsewhere = 0x01000014;    // another program holds the camera
   static constexpr std::uint32_t kNoRemoteControl = 0x01000011;  // the camera lacks release control
+  // The code of the latest failure the library reported for this camera (the log has its text):
+  // kNotSupported when the camera lacks what was asked of it (a live image, the automatic adjustments).
+  std::uint32_t LastFailure() const;
+  static constexpr std::uint32_t kNotSupported = 0x01000011;
   bool IsValid() const;
   // The model name and the device's internal name from the device table (UTF-16, zero-terminated);
   // valid as long as the camera. Null when the camera has no device table.
