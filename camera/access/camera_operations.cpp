@@ -39,7 +39,9 @@ bool CameraConnection::ReadyForProperties(const std::string& failed) {
     ReportError(kZeroHandle, lastError_, failed + " Handle == 0");
     return false;
   }
-  if (!QueryDeviceInfo()) {
+  // The device information read at connect (and after every query since) says what the camera lists; it
+  // is asked again only when the connection holds none, so that a property costs one question.
+  if (!DeviceInfo() && !QueryDeviceInfo()) {
     ReportError(kZeroHandle, lastError_, failed + " Property not supported by SDK.");
     return false;
   }

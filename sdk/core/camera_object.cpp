@@ -94,6 +94,23 @@ prResponse CameraObject::TransactLocked(const Transaction& transaction) {
   return ToResponse(result);
 }
 
+void CameraObject::HoldAnswer(std::uint32_t request, std::vector<std::uint8_t> bytes) {
+  platform::MutexLock lock(heldMutex_);
+  held_ = HeldAnswer{request, std::this_thread::get_id(), std::chrono::steady_clock::now(), std::move(bytes)};
+}
+
+std::optional<std::vector<std::uint8_t>> CameraObject::TakeHeldAnswer(std::uint32_t request) {
+  platform::MutexLock lock(heldMutex_);
+  if (!held_) return std::nullopt;
+  HeldAnswer held = std::move(*held_);
+  held_.reset();
+  if (held.request != request || held.thread != std::this_thread::get_id() ||
+      std::chrono::steady_clock::now() - held.at > kHeldAnswerLife) {
+    return std::nullopt;
+  }
+  return std::move(held.bytes);
+}
+
 std::shared_ptr<Personality> CameraObject::CurrentPersonality() {
   platform::MutexLock lock(stateMutex_);
   return personality_;

@@ -34,6 +34,12 @@ class CameraObject final : private CameraCalls {
 
   prHandle Handle() const { return handle_; }
 
+  // The size-query protocol asks twice for the same bytes (their size, then the bytes): the bytes a size
+  // query fetched are held for the next call of the same request from the same thread, which takes them
+  // instead of asking the camera again. `request` names the call and its code.
+  void HoldAnswer(std::uint32_t request, std::vector<std::uint8_t> bytes);
+  std::optional<std::vector<std::uint8_t>> TakeHeldAnswer(std::uint32_t request);
+
   prResponse Connect();
   prResponse Disconnect();
   // What the latest failed Connect names for the user (the device node), empty otherwise.
@@ -160,6 +166,17 @@ class CameraObject final : private CameraCalls {
   // fifteen controls) go first instead of interleaving a frame between every two of their transactions.
   std::atomic<int> foreignCalls_{0};
   std::atomic<std::int64_t> lastForeignCallEnd_{0};  // steady clock, nanoseconds
+
+  struct HeldAnswer {
+    std::uint32_t request = 0;
+    std::thread::id thread;
+    std::chrono::steady_clock::time_point at;
+    std::vector<std::uint8_t> bytes;
+  };
+  platform::Mutex heldMutex_;
+  std::optional<HeldAnswer> held_ LUM_GUARDED_BY(heldMutex_);
+  // A held answer older than this is asked again: the camera's state may have moved on.
+  static constexpr std::chrono::milliseconds kHeldAnswerLife{1000};
 
   // Released-data transfers in progress (the thread of each: teardown waits for them, and their data
   // callbacks send), and the flag that ends them at teardown.

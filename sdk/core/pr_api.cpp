@@ -33,6 +33,28 @@ prResponse AnswerFetched(prHandle handle, std::uint32_t* size, void* buffer, Fet
   });
 }
 
+// The same for a request of the camera (`request`: which call, and which property): the bytes a size query
+// fetched answer the call for the bytes that follows it, so that the pair costs the camera one question.
+template <typename Fetch>
+prResponse AnswerAsked(prHandle handle, std::uint32_t request, std::uint32_t* size, void* buffer, Fetch&& fetch) {
+  if (size == nullptr) return prERR_INVALID_PARAMETER;
+  return WithCamera(handle, [&](CameraObject& camera) {
+    std::vector<std::uint8_t> bytes;
+    if (auto held = buffer != nullptr ? camera.TakeHeldAnswer(request) : std::nullopt) {
+      bytes = std::move(*held);
+    } else if (const auto r = fetch(camera, bytes); r != prOK) {
+      return r;
+    }
+    const prResponse answer = AnswerWithBytes(bytes, size, buffer);
+    if (buffer == nullptr && answer == prSIZE_QUERY_ANSWER) camera.HoldAnswer(request, std::move(bytes));
+    return answer;
+  });
+}
+
+enum Request : std::uint32_t { kDeviceInfo = 1, kPropDesc = 2, kPropValue = 3, kChangedList = 4 };
+
+std::uint32_t RequestOf(Request call, std::uint16_t property = 0) { return call << 16 | property; }
+
 }  // namespace
 
 prResponse PR_StartSDK() { return Sdk::Instance().Start(); }
@@ -74,8 +96,8 @@ prResponse PR_DisconnectCamera(prHandle camera) {
 }
 
 prResponse PR_GetDeviceInfo(prHandle camera, std::uint32_t* size, void* buffer) {
-  return AnswerFetched(camera, size, buffer,
-                       [](CameraObject& c, std::vector<std::uint8_t>& bytes) { return c.GetDeviceInfo(bytes); });
+  return AnswerAsked(camera, RequestOf(kDeviceInfo), size, buffer,
+                     [](CameraObject& c, std::vector<std::uint8_t>& bytes) { return c.GetDeviceInfo(bytes); });
 }
 
 prResponse PR_SetEventCallBack(prHandle camera, prContext context, prEventCallback callback) {
@@ -111,13 +133,13 @@ prResponse PR_RC_TermViewFinder(prHandle camera) {
 }
 
 prResponse PR_GetDevicePropDesc(prHandle camera, std::uint16_t property, std::uint32_t* size, void* buffer) {
-  return AnswerFetched(camera, size, buffer, [&](CameraObject& c, std::vector<std::uint8_t>& bytes) {
+  return AnswerAsked(camera, RequestOf(kPropDesc, property), size, buffer, [&](CameraObject& c, std::vector<std::uint8_t>& bytes) {
     return c.GetDevicePropDesc(property, bytes);
   });
 }
 
 prResponse PR_GetDevicePropValue(prHandle camera, std::uint16_t property, std::uint32_t* size, void* buffer) {
-  return AnswerFetched(camera, size, buffer, [&](CameraObject& c, std::vector<std::uint8_t>& bytes) {
+  return AnswerAsked(camera, RequestOf(kPropValue, property), size, buffer, [&](CameraObject& c, std::vector<std::uint8_t>& bytes) {
     return c.GetDevicePropValue(property, bytes);
   });
 }
@@ -130,7 +152,7 @@ prResponse PR_SetDevicePropValue(prHandle camera, std::uint16_t property, std::u
 }
 
 prResponse PR_RC_GetChangedReleaseParamesList(prHandle camera, std::uint32_t* size, void* buffer) {
-  return AnswerFetched(camera, size, buffer, [](CameraObject& c, std::vector<std::uint8_t>& bytes) {
+  return AnswerAsked(camera, RequestOf(kChangedList), size, buffer, [](CameraObject& c, std::vector<std::uint8_t>& bytes) {
     return c.GetChangedReleaseParams(bytes);
   });
 }

@@ -104,19 +104,18 @@ TEST_F(ConnectionTest, ConnectionChecksComeBeforeLiveViewAndProperties) {
   }
 }
 
-TEST_F(ConnectionTest, BindingFailsWhenTheDeviceInformationCannotBeRead) {
+// Binding uses the device information the connection holds (read at connect): the camera is not asked for
+// DeviceInfo again, so a camera that would refuse it now is not taken for one without properties.
+TEST_F(ConnectionTest, BindingAsksForNoDeviceInformationTheConnectionHolds) {
   ASSERT_TRUE(cam_->Connect(window_.handle));
   NewEntries();
   Registered<platform::ReferenceComboBox> combo;
+  const int asked = camera_->OperationCount(ptp::op::GetDeviceInfo);
   camera_->InjectResponse(ptp::op::GetDeviceInfo, ptp::rc::GeneralError);
-  EXPECT_FALSE(cam_->BindToComboBox(ptp::prop::ZoomPosition, combo.handle));
-  camera_->InjectResponse(ptp::op::GetDeviceInfo, ptp::rc::GeneralError);
-  EXPECT_FALSE(cam_->BindToSlider(ptp::prop::ZoomPosition, combo.handle));
-  EXPECT_EQ(NewEntries(),
-            (Lines{"E Failed while query size of device info. Error code: 0x2002",
-                   "E Failed binding property to combobox. Property not supported by SDK. Error code: 0x22",
-                   "E Failed while query size of device info. Error code: 0x2002",
-                   "E Failed binding property to slider. Property not supported by SDK. Error code: 0x22"}));
+  cam_->BindToComboBox(ptp::prop::ZoomPosition, combo.handle);
+  cam_->BindToSlider(ptp::prop::ZoomPosition, combo.handle);
+  EXPECT_EQ(camera_->OperationCount(ptp::op::GetDeviceInfo), asked);
+  for (const std::string& entry : NewEntries()) EXPECT_EQ(entry.find("device info"), std::string::npos) << entry;
 }
 
 using DeviceTableTest = AccessTest;
