@@ -1,12 +1,16 @@
 #include "core/file_naming.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace lum {
 
@@ -89,18 +93,47 @@ std::string FileNamer::Preview(const SavePageState& state) const {
   return nameBase_ + (IsBmpFormat(state) ? ".bmp" : ".jpg");
 }
 
+std::set<std::int32_t> TakenCounters(const std::string& nameBase, const std::string& extension) {
+  std::set<std::int32_t> taken;
+  const auto slash = nameBase.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : nameBase.substr(0, slash + 1);
+  const std::string stem = (slash == std::string::npos ? nameBase : nameBase.substr(slash + 1)) + "#";
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return taken;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() <= stem.size() + extension.size() || !name.starts_with(stem) || !name.ends_with(extension))
+      continue;
+    const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    // Only the counter as NextFreeFileName writes it: decimal, no sign, no leading zero.
+    if (digits.size() > 10 || (digits.size() > 1 && digits.front() == '0') ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const std::int64_t number = std::stoll(std::string(digits));
+    if (number < std::numeric_limits<std::int32_t>::max()) taken.insert(static_cast<std::int32_t>(number));
+  }
+  ::closedir(directory);
+  return taken;
+}
+
 FreeName FileNamer::NextFreeFileName(SavePageState& state) {
   if (state.restartNumbering) counter_ = 0;
   const std::string extension = IsBmpFormat(state) ? ".bmp" : ".jpg";
   FreeName result;
-  for (;;) {
+  // Each name is looked at in turn; when the first few are all there, the folder is read once and the
+  // names it holds are passed over without a look each (a folder of 10,000 pictures cost 10,000 looks).
+  constexpr int kLooksBeforeReading = 8;
+  std::optional<std::set<std::int32_t>> taken;
+  for (int looks = 0;;) {
     if (counter_ == std::numeric_limits<std::int32_t>::max()) {
       result.error = std::make_error_code(std::errc::file_exists);
       return result;
     }
-    result.name = nameBase_ + "#" + std::to_string(counter_) + extension;
-    ++counter_;
+    const std::int32_t number = counter_++;
+    if (taken && taken->count(number) != 0) continue;
+    result.name = nameBase_ + "#" + std::to_string(number) + extension;
     if (!exists_(result.name)) break;
+    if (++looks == kLooksBeforeReading) taken = TakenCounters(nameBase_, extension);
   }
   state.restartNumbering = false;
   result.folder = result.name.substr(0, result.name.rfind('/') + 1);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -35,6 +36,10 @@ struct FreeName {
   std::error_code error;  // set when the folder could not be created or no number was free
   explicit operator bool() const { return !error; }
 };
+
+// The counters of the names "<base>#N<extension>" in the name base's folder, as NextFreeFileName writes
+// them: one read of the folder.
+std::set<std::int32_t> TakenCounters(const std::string& nameBase, const std::string& extension);
 
 class FileNamer {
  public:

@@ -8,6 +8,8 @@ namespace lum {
 namespace {
 
 constexpr std::chrono::milliseconds kTick{1000};
+// Interval 0: the next frame starts as soon as the window's loop has run (a Cancel in between is heard).
+constexpr std::chrono::milliseconds kNoPause{0};
 
 }  // namespace
 
@@ -60,7 +62,7 @@ void Series::ShootAndContinue() {
   if (parameters_.frames > 0) {
     countdown_ = parameters_.interval;
     view_.ShowValues(parameters_.frames, countdown_);
-    timer_->Start(kTick);
+    timer_->Start(countdown_ == 0 ? kNoPause : kTick);
     return;
   }
   view_.ShowValues(parameters_.frames, countdown_);

@@ -1,6 +1,7 @@
 #pragma once
 // An automatic series as its window runs it: the first frame at once, then a countdown of the interval
-// in one-second ticks before each further frame, and when the last frame is taken the after-series
+// in one-second ticks before each further frame (with interval 0, the next frame as soon as the previous
+// one is saved and the window's loop has run), and when the last frame is taken the after-series
 // actions in their order (power off, open the folder, end the program). A frame that fails ends the
 // series; one whose picture could not be saved at all (no folder, no file) also skips the after-series
 // actions. While the series runs the system is kept from sleeping.

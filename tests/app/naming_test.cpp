@@ -75,6 +75,29 @@ TEST(Naming, TheCounterSkipsTakenNamesGrowsAndStartsAgainAfterComposing) {
   EXPECT_EQ(namer.NextFreeFileName(state).name, folder.path().string() + "/Img#0.jpg");
 }
 
+// A folder full of pictures costs one read of it, not a look at each name, and gives the same name: the
+// first free number from the counter on (a gap is filled), whatever else lies there.
+TEST(Naming, AFullFolderIsReadOnceAndTheFirstFreeNumberStillWins) {
+  TempFolder folder;
+  for (int i = 0; i < 300; ++i) {
+    if (i != 250) folder.Write("Img#" + std::to_string(i) + ".jpg", "x");
+  }
+  for (const char* other : {"Img#007.jpg", "Img#250.bmp", "Img#-1.jpg", "Img#250.jpg.part", "Other#250.jpg"}) {
+    folder.Write(other, "x");
+  }
+  SavePageState state = Scheme(true, false, false, false, false);
+  state.folder = folder.path().string();
+  int looks = 0;
+  FileNamer namer([] { return kMay7th2024Noon; }, [&](const std::string& name) {
+    ++looks;
+    return NameExists(name);
+  });
+  namer.Compose(state);
+  EXPECT_EQ(namer.NextFreeFileName(state).name, folder.path().string() + "/Img#250.jpg");
+  EXPECT_LT(looks, 10);
+  EXPECT_EQ(namer.NextFreeFileName(state).name, folder.path().string() + "/Img#300.jpg");
+}
+
 TEST(Naming, TheDateOfTheRunStaysAfterMidnight) {
   std::time_t now = kMay7th2024Noon;
   FileNamer namer([&] { return now; }, [](const std::string&) { return false; });

@@ -107,7 +107,8 @@ TEST_F(SeriesTest, NoFramesCancelAndFailedFramesEndTheSeries) {
     if (c.cancelInCountdown) {
       series->Cancel();
     } else {
-      while (services_.TimerActive(1000ms)) Tick();
+      while (services_.Fire(0ms)) {
+      }
     }
     EXPECT_EQ(shots_, c.shots);
     ASSERT_FALSE(view_.results.empty());
@@ -122,10 +123,13 @@ TEST_F(SeriesTest, NoFramesCancelAndFailedFramesEndTheSeries) {
   }
 }
 
+// Interval 0: each next frame comes at once, with no one-second tick in between.
 TEST_F(SeriesTest, ThreeFramesWithoutAPauseShowTheFramesLeftAndNoCountdown) {
   auto series = Make({.frames = 3, .interval = 0});
   series->Open();
-  Tick(2);
+  EXPECT_FALSE(services_.TimerActive(1000ms));
+  ASSERT_TRUE(services_.Fire(0ms));
+  ASSERT_TRUE(services_.Fire(0ms));
   EXPECT_EQ(view_.shown, (std::vector<std::string>{"3 00:00:00", "2 00:00:00", "1 00:00:00", "0 00:00:00"}));
   EXPECT_EQ(view_.results, std::vector<int>{kSeriesDone});
 }
