@@ -93,8 +93,9 @@ class TerminalShooting : public lum::ShootingWindows {
     CaptureProgress progress;
     std::error_code error;
     const fs::path temporary = fs::temp_directory_path(error);
+    // No window to show first: the release goes out at once.
     lum::CaptureController controller(services_, camera, progress, finalName, false,
-                                      error ? std::string("/tmp") : temporary.string());
+                                      error ? std::string("/tmp") : temporary.string(), std::chrono::milliseconds(0));
     MessageWindow window([&controller](UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == platform::WM_CAPTURE_PROGRESS) controller.OnProgress(wParam, lParam);
     });

@@ -23,7 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartDelay = 100ms;
 constexpr auto kTimeout = 10000ms;
 // Room a picture needs at most (the largest JPEGs of these cameras are a few megabytes), with a margin.
 constexpr std::uint64_t kRoomForAPicture = 64u << 20;
@@ -81,13 +80,14 @@ bool MoveInPlace(const std::string& temporary, const std::string& target) {
 }  // namespace
 
 CaptureController::CaptureController(Services& services, CameraSource camera, CaptureView& view, std::string finalName,
-                                     bool askForName, std::string temporaryFolder)
+                                     bool askForName, std::string temporaryFolder, std::chrono::milliseconds startDelay)
     : services_(services),
       camera_(std::move(camera)),
       view_(view),
       finalName_(std::move(finalName)),
       askForName_(askForName),
-      temporaryFolder_(std::move(temporaryFolder)) {
+      temporaryFolder_(std::move(temporaryFolder)),
+      startDelay_(startDelay) {
   startTimer_ = services_.MakeTimer([this] { Release(); });
   timeoutTimer_ = services_.MakeTimer([this] { Fail(); });
   finishTimer_ = services_.MakeTimer([this] { Finish(); });
@@ -105,7 +105,7 @@ void CaptureController::Open(HWND window) {
     if (fd >= 0) {
       ::close(fd);
       temporaryName_ = pattern;
-      startTimer_->Start(kStartDelay);
+      startTimer_->Start(startDelay_);
       return;
     }
     const std::string where = FolderOf(pattern) + ": " + SystemReason(errno);

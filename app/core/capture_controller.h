@@ -7,6 +7,7 @@
 // failed (progress 4) or a release it refuses, and a picture that could not be saved (the temporary file
 // that still holds it is named).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,18 +47,21 @@ inline constexpr int kCaptureNotSaved = 3;  // captured, but the picture could n
 inline constexpr int kCaptureNotWritten = 4;
 
 inline constexpr std::uint32_t kTransferSize = 0x100000;
+// The progress window opens this long before the release, so that it is on the screen first.
+inline constexpr std::chrono::milliseconds kWindowStartDelay{100};
 
 class CaptureController {
  public:
   // `window` receives the capture's progress messages and hands them to OnProgress; the temporary file is
   // made in `temporaryFolder`.
+  // `startDelay`: the wait before the release, for a window to show itself (none without a window).
   CaptureController(Services& services, CameraSource camera, CaptureView& view, std::string finalName, bool askForName,
-                    std::string temporaryFolder);
+                    std::string temporaryFolder, std::chrono::milliseconds startDelay = kWindowStartDelay);
   ~CaptureController();
   CaptureController(const CaptureController&) = delete;
   CaptureController& operator=(const CaptureController&) = delete;
 
-  // Makes the temporary file and starts the 100 ms wait before the release. When no temporary file can be
+  // Makes the temporary file and starts the wait before the release. When no temporary file can be
   // made: the error box and End(kCaptureNotWritten).
   void Open(HWND window);
   // WM_CAPTURE_PROGRESS: 0 shows the bar, 2 moves it, 3 finishes, 4 fails at once (with the errno of the
@@ -90,6 +94,7 @@ class CaptureController {
   const std::string finalName_;
   const bool askForName_;
   const std::string temporaryFolder_;
+  const std::chrono::milliseconds startDelay_;
   std::string temporaryName_;
   std::string savedName_;
   HWND window_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QComboBox>
 #include <QSlider>
@@ -31,6 +32,16 @@ constexpr std::uint16_t kZoom = catalog::prop::ZoomPosition;
 constexpr std::uint16_t kFlashCompensation = catalog::prop::FlashComp;
 
 const std::string kNoPreviewError = ErrorText("Невозможно начать просмотр.", "Не подключена камера.");
+
+std::string Hex(const std::string& bytes) {
+  std::string text;
+  char digits[4];
+  for (const char byte : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(byte));
+    text += digits;
+  }
+  return text;
+}
 
 std::string Utf8(const char16_t* text) { return text == nullptr ? "" : QString::fromUtf16(text).toStdString(); }
 
@@ -123,7 +134,6 @@ TEST_F(CameraTest, SwitchingCamerasBackAndForthKeepsTheAutomaticProfileItsSize) 
   testcams::Attach();
   testcams::Attach();
   ASSERT_TRUE(Start());
-  const auto profile = folder_.path() / "Profiles" / "Авто.lmp";
   const auto choose = [&](int index) {
     DeviceCombo()->setCurrentIndex(index);
     emit DeviceCombo()->activated(index);
@@ -131,12 +141,13 @@ TEST_F(CameraTest, SwitchingCamerasBackAndForthKeepsTheAutomaticProfileItsSize) 
   };
   ASSERT_TRUE(choose(1));
   ASSERT_TRUE(choose(0));
-  const auto size = std::filesystem::file_size(profile);
+  const std::string before = folder_.Read("Profiles/Авто.lmp");
   for (int i = 0; i < 10; ++i) {
     ASSERT_TRUE(choose(1));
     ASSERT_TRUE(choose(0));
   }
-  EXPECT_EQ(std::filesystem::file_size(profile), size);
+  const std::string after = folder_.Read("Profiles/Авто.lmp");
+  EXPECT_EQ(after.size(), before.size()) << "before " << Hex(before) << "\nafter  " << Hex(after);
 }
 
 TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
