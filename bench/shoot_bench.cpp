@@ -74,8 +74,8 @@ class BenchServices : public lum::Services {
   bool AskYesNo(const std::string&) override { return false; }
   std::optional<lum::SaveAsChoice> SaveAsDialog(const std::string&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-  void OpenFolder(const std::string&) override {}
-  void OpenFile(const std::string&) override {}
+  bool OpenFolder(const std::string&) override { return true; }
+  bool OpenFile(const std::string&) override { return true; }
   lum::SettingsStore& UserSettings() override { return settings_; }
   bool PowerOff() override { return false; }
   std::unique_ptr<lum::SleepInhibitor> InhibitSleep(const std::string&) override { return nullptr; }

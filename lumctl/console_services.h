@@ -28,8 +28,8 @@ class ConsoleServices : public lum::Services {
   bool AskYesNo(const std::string&) override { return false; }
   std::optional<lum::SaveAsChoice> SaveAsDialog(const std::string&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-  void OpenFolder(const std::string&) override {}
-  void OpenFile(const std::string&) override {}
+  bool OpenFolder(const std::string&) override { return false; }
+  bool OpenFile(const std::string&) override { return false; }
   bool PowerOff() override { return false; }
   std::unique_ptr<lum::SleepInhibitor> InhibitSleep(const std::string&) override { return nullptr; }
   lum::SettingsStore& UserSettings() override { return settings_; }

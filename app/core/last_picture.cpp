@@ -15,8 +15,15 @@ bool OpenPicture(Services& services, const std::string& path) {
     services.MessageBox(text::PictureGone(path));
     return false;
   }
-  services.OpenFile(path);
-  return true;
+  if (services.OpenFile(path)) return true;
+  services.MessageBox(text::NoViewerFor(path));
+  return false;
+}
+
+bool OpenPicturesFolder(Services& services, const std::string& folder) {
+  if (services.OpenFolder(folder)) return true;
+  services.MessageBox(text::NoFileManagerFor(folder));
+  return false;
 }
 
 std::string LastPicture::PicturesFolder(const std::string& nextName, const std::string& saveFolder) const {

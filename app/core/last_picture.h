@@ -9,9 +9,11 @@ namespace lum {
 
 class Services;
 
-// Opens a picture with the desktop's viewer; one deleted or moved since it was saved is said instead.
-// False when it is not there.
+// Opens a picture with the desktop's viewer; one deleted or moved since it was saved, or a desktop without
+// a viewer, is said instead (with the picture's path). False when it did not open.
 bool OpenPicture(Services& services, const std::string& path);
+// Shows the folder in the desktop's file manager, or says that there is none (with the folder).
+bool OpenPicturesFolder(Services& services, const std::string& folder);
 
 class LastPicture {
  public:

@@ -1,5 +1,6 @@
 #include "core/series.h"
 
+#include "core/last_picture.h"
 #include "core/services.h"
 #include "core/shooting_texts.h"
 
@@ -72,7 +73,7 @@ void Series::ShootAndContinue() {
 
 void Series::AfterSeries() {
   if (parameters_.shutDown) services_.PowerOff();  // a refusal leaves the computer on (and is logged)
-  if (parameters_.openFolder) services_.OpenFolder(parameters_.folder);
+  if (parameters_.openFolder) OpenPicturesFolder(services_, parameters_.folder);
   if (parameters_.exitProgram) services_.Quit(0);
 }
 

@@ -63,10 +63,11 @@ class Services {
   virtual std::optional<SaveAsChoice> SaveAsDialog(const std::string& initialName) = 0;
   // The folder chooser with its history, starting in `initialFolder`. Nothing when cancelled.
   virtual std::optional<std::string> ChooseFolder(const std::string& initialFolder, const std::string& title) = 0;
-  // Shows the folder in the desktop's file manager.
-  virtual void OpenFolder(const std::string& folder) = 0;
-  // Opens the file with the desktop's application for it (a picture: the desktop's viewer).
-  virtual void OpenFile(const std::string& file) = 0;
+  // Shows the folder in the desktop's file manager; false when the desktop has none to show it.
+  virtual bool OpenFolder(const std::string& folder) = 0;
+  // Opens the file with the desktop's application for it (a picture: the desktop's viewer); false when the
+  // desktop has no application for it.
+  virtual bool OpenFile(const std::string& file) = 0;
   // Asks the system to power the computer off; false when it cannot or refuses.
   virtual bool PowerOff() = 0;
   // Keeps the system from sleeping while the result lives; null when that is not available.

@@ -44,5 +44,12 @@ inline constexpr const char* kOpenPicturesFolder = "Открыть папку с
 inline std::string PictureGone(const std::string& path) {
   return "Снимок " + path + " не найден: его переместили или удалили.";
 }
+// The desktop has no application to show a picture or a folder with.
+inline std::string NoViewerFor(const std::string& path) {
+  return "Не удалось открыть снимок: на рабочем столе нет программы для просмотра изображений.\nСнимок: " + path;
+}
+inline std::string NoFileManagerFor(const std::string& folder) {
+  return "Не удалось открыть папку: на рабочем столе нет файлового менеджера.\nПапка: " + folder;
+}
 
 }  // namespace lum::text

@@ -207,7 +207,7 @@ void CLUMDlg::OpenPicturesFolder() {
     saveFolder = page->State().folder;
   }
   const std::string folder = lastPicture_.PicturesFolder(next, saveFolder);
-  if (!folder.empty()) app_.GetServices().OpenFolder(folder);
+  if (!folder.empty()) lum::OpenPicturesFolder(app_.GetServices(), folder);
 }
 
 void CLUMDlg::ToggleAid(bool ViewAids::*aid) {

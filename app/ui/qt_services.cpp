@@ -77,12 +77,12 @@ std::optional<std::string> QtServices::ChooseFolder(const std::string& initialFo
   return chooser.Path().toStdString();
 }
 
-void QtServices::OpenFolder(const std::string& folder) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+bool QtServices::OpenFolder(const std::string& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
 
-void QtServices::OpenFile(const std::string& file) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+bool QtServices::OpenFile(const std::string& file) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
 SettingsStore& QtServices::UserSettings() { return *settings_; }

@@ -25,10 +25,10 @@ class QtServices : public Services {
   bool AskYesNo(const std::string& text) override;
   std::optional<SaveAsChoice> SaveAsDialog(const std::string& initialName) override;
   std::optional<std::string> ChooseFolder(const std::string& initialFolder, const std::string& title) override;
-  void OpenFolder(const std::string& folder) override;
+  bool OpenFolder(const std::string& folder) override;
   bool PowerOff() override;
   std::unique_ptr<SleepInhibitor> InhibitSleep(const std::string& why) override;
-  void OpenFile(const std::string& file) override;
+  bool OpenFile(const std::string& file) override;
   SettingsStore& UserSettings() override;
 
  private:

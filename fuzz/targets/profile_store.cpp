@@ -59,8 +59,14 @@ class NoDesktop final : public lum::Services {
     Check(false);
     return std::nullopt;
   }
-  void OpenFolder(const std::string&) override { Check(false); }
-  void OpenFile(const std::string&) override { Check(false); }
+  bool OpenFolder(const std::string&) override {
+    Check(false);
+    return false;
+  }
+  bool OpenFile(const std::string&) override {
+    Check(false);
+    return false;
+  }
   bool PowerOff() override {
     Check(false);
     return false;

@@ -63,8 +63,14 @@ class RecordingServices : public Services {
     folderRequests.push_back(initialFolder + "|" + title);
     return chosenFolder;
   }
-  void OpenFolder(const std::string& folder) override { actions.push_back("open " + folder); }
-  void OpenFile(const std::string& file) override { actions.push_back("open file " + file); }
+  bool OpenFolder(const std::string& folder) override {
+    actions.push_back("open " + folder);
+    return desktopOpens;
+  }
+  bool OpenFile(const std::string& file) override {
+    actions.push_back("open file " + file);
+    return desktopOpens;
+  }
   SettingsStore& UserSettings() override { return settings; }
   bool PowerOff() override {
     actions.push_back("power off");
@@ -90,6 +96,7 @@ class RecordingServices : public Services {
   std::vector<std::string> folderRequests;
   std::optional<std::string> chosenFolder;
   bool powerOffAllowed = true;
+  bool desktopOpens = true;  // the desktop has a viewer and a file manager
   // The per-user settings of this test alone.
   MemorySettingsStore settings;
   // Timers are Qt timers running this many times faster; or, when manual, they run only when fired.

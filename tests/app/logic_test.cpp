@@ -9,6 +9,8 @@
 #include "camera/camera.h"
 #include "core/camera_shell.h"
 #include "core/capture_controller.h"
+#include "core/last_picture.h"
+#include "core/shooting_texts.h"
 #include "core/default_definitions.h"
 #include "core/guarded_call.h"
 #include "core/options.h"
@@ -160,6 +162,22 @@ TEST(CameraShell, ConnectFailuresTheUserCanActOnAreExplained) {
       {0, nullptr, "Устройство не отвечает на запросы"},
   };
   for (const auto& c : cases) EXPECT_EQ(ConnectFailureText(c.code, c.detail), c.text) << std::hex << c.code;
+}
+
+// A desktop without a viewer or a file manager: the user learns it, with the path to open by hand.
+TEST(LastPicture, ADesktopThatCannotOpenThePictureOrItsFolderIsSaidWithThePath) {
+  TempFolder folder;
+  folder.Write("Img#0.jpg", "x");
+  const std::string picture = (folder.path() / "Img#0.jpg").string();
+  RecordingServices services;
+  EXPECT_TRUE(OpenPicture(services, picture));
+  EXPECT_TRUE(services.messages.empty());
+  services.desktopOpens = false;
+  EXPECT_FALSE(OpenPicture(services, picture));
+  EXPECT_FALSE(OpenPicturesFolder(services, folder.path().string()));
+  EXPECT_EQ(services.messages,
+            (std::vector<std::string>{text::NoViewerFor(picture), text::NoFileManagerFor(folder.path().string())}));
+  EXPECT_NE(services.messages.front().find(picture), std::string::npos);
 }
 
 TEST(CameraShell, ALostCameraIsNamedWithWhatHappenedToIt) {
