@@ -15,9 +15,16 @@ inline constexpr const char* kCaptureFailed = "Не удалось сделат�
 inline constexpr const char* kSeriesTitle = "Идет автосъемка...";
 inline constexpr const char* kSleepInhibitReason = "Timed series";
 
-// The folder chooser's message for a folder that does not exist.
+// The folder chooser's message for a name that is no folder.
 inline std::string FolderNotAccessible(const std::string& folder) {
   return "The folder '" + folder + "' isn't accessible.";
+}
+// ... for a folder that does not exist yet, and for one that cannot take pictures.
+inline std::string CreateFolderQuestion(const std::string& folder) {
+  return "Папки " + folder + " нет. Создать её?";
+}
+inline std::string FolderNotWritable(const std::string& folder) {
+  return "В папку " + folder + " нельзя записывать снимки.";
 }
 
 // Failures of saving that the user must learn about (the error box's action and reason).

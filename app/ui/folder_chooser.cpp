@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "core/chosen_folder.h"
 #include "core/services.h"
 #include "core/shooting_texts.h"
 #include "ui/dialog_units.h"
@@ -124,10 +125,11 @@ void DlgFolderChooser::Accept() {
   const QString typed = combo_->currentText().trimmed();
   // A relative name is taken inside the folder shown.
   const QString folder = typed.isEmpty() ? QString() : QDir::cleanPath(QDir(path_).absoluteFilePath(typed));
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+  if (folder.isEmpty()) {
     services_.MessageBox(text::FolderNotAccessible(combo_->currentText().toStdString()));
     return;
   }
+  if (!AcceptChosenFolder(services_, folder.toStdString())) return;
   history_.Save(store_, folder.toStdString());
   path_ = folder;
   accept();

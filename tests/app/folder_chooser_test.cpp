@@ -1,6 +1,7 @@
 // The folder chooser: the history's rules over a settings store, and the dialog's result and messages.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -105,18 +106,42 @@ TEST_F(FolderChooserTest, OkReturnsTheFolderTheComboNamesAndRecordsItOnTop) {
   EXPECT_TRUE(services_.messages.empty());
 }
 
-TEST_F(FolderChooserTest, AFolderThatIsNotThereOrIsAFileKeepsTheDialogOpenWithTheMessage) {
+// A file is no folder; a folder that is not there yet is offered to be made (declined: the dialog stays
+// open; agreed: it is made and chosen); a folder no picture can be written in is refused now, with why.
+TEST_F(FolderChooserTest, AFolderIsMadeWhenTheUserAgreesAndOneThatCannotTakePicturesIsRefused) {
   folder_.Write("file.txt", "x");
   auto chooser = Open(Sub("one"));
-  for (const std::string& typed : {Sub("missing"), Sub("file.txt")}) {
-    chooser->Combo()->setEditText(QString::fromStdString(typed));
+  chooser->Combo()->setEditText(QString::fromStdString(Sub("file.txt")));
+  chooser->Accept();
+  EXPECT_TRUE(chooser->isVisible());
+  EXPECT_EQ(services_.messages.back(), "The folder '" + Sub("file.txt") + "' isn't accessible.");
+
+  const std::string session = Sub("Сессия 1/день 2");
+  services_.yes = false;
+  chooser->Combo()->setEditText(QString::fromStdString(session));
+  chooser->Accept();
+  EXPECT_TRUE(chooser->isVisible());
+  EXPECT_EQ(services_.questions.back(), "Папки " + session + " нет. Создать её?");
+  EXPECT_FALSE(std::filesystem::exists(session));
+  EXPECT_TRUE(store_.values.empty());
+
+  if (::geteuid() != 0) {  // root writes anywhere: the refusal is a user's
+    const std::string locked = Sub("locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    chooser->Combo()->setEditText(QString::fromStdString(locked));
     chooser->Accept();
     EXPECT_TRUE(chooser->isVisible());
-    EXPECT_EQ(services_.messages.back(), "The folder '" + typed + "' isn't accessible.");
+    EXPECT_NE(services_.messages.back().find("В папку " + locked + " нельзя записывать снимки."), std::string::npos);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
   }
-  EXPECT_EQ(services_.messages.size(), 2u);
-  chooser->reject();
-  EXPECT_TRUE(store_.values.empty());  // Cancel records nothing
+
+  services_.yes = true;
+  chooser->Combo()->setEditText(QString::fromStdString(session));
+  chooser->Accept();
+  EXPECT_EQ(chooser->result(), QDialog::Accepted);
+  EXPECT_TRUE(std::filesystem::is_directory(session));
+  EXPECT_EQ(chooser->Path().toStdString(), session);
 }
 
 }  // namespace
