@@ -158,9 +158,20 @@ void CameraShell::OnBatteryStatus(WPARAM level) {
   services_.MessageBox(BatteryText(static_cast<std::int32_t>(static_cast<std::uint32_t>(level))));
 }
 
-void CameraShell::DoAeAfAwb(std::uint32_t flags) {
-  if (currentCamera_ == nullptr || currentCamera_->DoAeAfAwb(flags)) return;
-  if (currentCamera_->LastFailure() == CamCtrl::kNotSupported) services_.MessageBox(text::kNoAutoAdjust);
+CameraShell::Adjustment CameraShell::DoAeAfAwb(std::uint32_t flags) {
+  if (currentCamera_ == nullptr) return Adjustment::kNoCamera;
+  if (currentCamera_->DoAeAfAwb(flags)) return Adjustment::kDone;
+  return currentCamera_->LastFailure() == CamCtrl::kNotSupported ? Adjustment::kNotSupported : Adjustment::kFailed;
+}
+
+std::string AdjustmentText(CameraShell::Adjustment result) {
+  switch (result) {
+    case CameraShell::Adjustment::kDone: return text::kAdjustmentDone;
+    case CameraShell::Adjustment::kFailed: return text::kAdjustmentFailed;
+    case CameraShell::Adjustment::kNotSupported: return text::kNoAutoAdjust;
+    case CameraShell::Adjustment::kNoCamera: break;
+  }
+  return {};
 }
 
 void CameraShell::PrintDeviceReport(const std::string& path) {

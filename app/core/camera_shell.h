@@ -70,7 +70,9 @@ class CameraShell {
 
   // Commands that need a current camera and do nothing without one. Failures raised by the library
   // (a report file that cannot be created) pass to the caller.
-  void DoAeAfAwb(std::uint32_t flags);
+  // The automatic adjustments: what became of them (no camera: nothing asked).
+  enum class Adjustment { kNoCamera, kDone, kFailed, kNotSupported };
+  Adjustment DoAeAfAwb(std::uint32_t flags);
   void PrintDeviceReport(const std::string& path);
 
   // Opens the camera library's property definitions editor and, once it is closed, binds the current
@@ -99,6 +101,9 @@ class CameraShell {
   std::function<bool()> pagesReady_;
   std::function<void(const std::string&)> statusHook_;
 };
+
+// What the preview says when an adjustment ended this way.
+std::string AdjustmentText(CameraShell::Adjustment result);
 
 // The status over the live image for a camera lost this way (WM_CAMERA_LOST's reason), naming it.
 std::string CameraLostText(WPARAM reason, const char16_t* cameraName);

@@ -38,6 +38,13 @@ inline constexpr const char* kCameraDisconnected = "Камера отключе�
 // cannot be asked for them.
 inline constexpr const char* kNoLiveImage = "Эта камера не передаёт изображение для просмотра.";
 inline constexpr const char* kNoAutoAdjust = "Эта камера не выполняет автонастройку по команде.";
+// Over the preview while the camera adjusts itself ("Обновить фокус", "Корректировать цвет", the menu's
+// adjustments), and how it ended.
+inline constexpr const char* kFocusing = "Камера фокусируется…";
+inline constexpr const char* kAdjustingColour = "Камера настраивает экспозицию и баланс белого…";
+inline constexpr const char* kAdjustingAll = "Камера настраивает экспозицию, фокус и баланс белого…";
+inline constexpr const char* kAdjustmentDone = "Готово.";
+inline constexpr const char* kAdjustmentFailed = "Камера не выполнила автонастройку.";
 
 inline constexpr const char* kBatteryLow = "У камеры садится батарейка.\n";
 inline constexpr const char* kBatteryLevel = " Уровень заряда: ";

@@ -1,6 +1,7 @@
 #include "ui/lum_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -37,6 +38,8 @@ namespace {
 
 // Flags of the camera's automatic exposure, focus and white balance run.
 constexpr std::uint32_t kAutoFocus = 2;
+// How long the preview says how an adjustment ended.
+constexpr std::chrono::milliseconds kAdjustmentNoteTime{2500};
 constexpr std::uint32_t kAutoExposureAndWhiteBalance = 5;
 constexpr std::uint32_t kAutoAll = 7;
 
@@ -258,6 +261,18 @@ LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   return 0;
 }
 
+void CLUMDlg::AutoAdjust(std::uint32_t flags, const char* working) {
+  if (app_.Shell().CurrentCamera() == nullptr) return;
+  // The camera answers once it has adjusted (a second or so): the note is on the screen before it is asked.
+  preview_->SetNote(QString::fromUtf8(working));
+  preview_->repaint();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CameraShell::Adjustment result = CameraShell::Adjustment::kFailed;
+  GuardedCall(app_.GetServices(), text::kAutoAdjustFailed, [&] { result = app_.Shell().DoAeAfAwb(flags); });
+  QApplication::restoreOverrideCursor();
+  preview_->SetNote(QString::fromStdString(AdjustmentText(result)), kAdjustmentNoteTime);
+}
+
 void CLUMDlg::ToggleSettingsWindow() {
   DlgProps* settings = app_.SettingsWindow();
   if (settings == nullptr) return;
@@ -295,13 +310,9 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandCancel: reject(); break;
     case id::kCommandAbout: services.AboutBox(); break;
     case id::kFocusButton:
-    case id::kCommandAutoFocus:
-      GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoFocus); });
-      break;
-    case id::kColourButton:
-      GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoExposureAndWhiteBalance); });
-      break;
-    case id::kCommandAeAfAwb: GuardedCall(services, text::kAutoAdjustFailed, [&] { shell.DoAeAfAwb(kAutoAll); }); break;
+    case id::kCommandAutoFocus: AutoAdjust(kAutoFocus, text::kFocusing); break;
+    case id::kColourButton: AutoAdjust(kAutoExposureAndWhiteBalance, text::kAdjustingColour); break;
+    case id::kCommandAeAfAwb: AutoAdjust(kAutoAll, text::kAdjustingAll); break;
     case id::kCommandOpenLastPicture: lastPicture_.Open(services); break;
     case id::kCommandOpenPicturesFolder: OpenPicturesFolder(); break;
     case id::kCommandViewHistogram: ToggleAid(&ViewAids::histogram); break;

@@ -53,6 +53,8 @@ class CLUMDlg : public QDialog {
   void BuildMenu();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ToggleSettingsWindow();
+  // An automatic adjustment of the camera, with a note over the preview while it works and how it ended.
+  void AutoAdjust(std::uint32_t flags, const char* working);
   // Shoot (2104): one picture into its file, or an automatic series.
   void Shoot();
   void AddShortcuts(QWidget* shoot, QWidget* settings);

@@ -322,6 +322,13 @@ TEST_F(CameraTest, TheAutomaticAdjustmentsReachTheCamera) {
   const int before = camera->OperationCount(ptp::op::CanonDoAeAfAwb);
   for (int command : {40009, 40010, 2110, 2111}) app().MainWindow()->OnCommand(command);
   EXPECT_EQ(camera->OperationCount(ptp::op::CanonDoAeAfAwb), before + 4);
+  // The preview says how it ended: done, or refused by the camera.
+  ui::PreviewArea* preview = app().MainWindow()->Preview();
+  EXPECT_EQ(preview->Note().toStdString(), "Готово.");
+  camera->InjectResponse(ptp::op::CanonDoAeAfAwb, ptp::rc::GeneralError);
+  app().MainWindow()->OnCommand(2110);
+  EXPECT_EQ(preview->Note().toStdString(), "Камера не выполнила автонастройку.");
+  EXPECT_TRUE(WaitFor([&] { return preview->Note().isEmpty(); }));  // and then makes room again
 }
 
 // Over USB: a camera another program holds cannot be connected, and LUM says what to do about it.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -260,6 +261,31 @@ void PreviewArea::SetStatusText(const QString& text) {
   update();
 }
 
+void PreviewArea::SetNote(const QString& text, std::chrono::milliseconds shownFor) {
+  if (noteTimer_ == nullptr) {
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    connect(noteTimer_, &QTimer::timeout, this, [this] { SetNote({}); });
+  }
+  noteTimer_->stop();
+  note_ = text;
+  if (!text.isEmpty() && shownFor.count() > 0) noteTimer_->start(shownFor);
+  update();
+}
+
+void PreviewArea::PaintNote(QPainter& painter) const {
+  if (note_.isEmpty()) return;
+  const int margin = std::max(4, height() / 40);
+  QRect band = painter.boundingRect(rect().adjusted(margin, margin, -margin, -margin),
+                                    Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, note_);
+  band.adjust(-margin, -margin / 2, margin, margin / 2);
+  band.moveBottom(rect().bottom() - margin);
+  band.moveLeft(rect().center().x() - band.width() / 2);
+  painter.fillRect(band, QColor(0, 0, 0, 170));
+  painter.setPen(Qt::white);
+  painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, note_);
+}
+
 void PreviewArea::PaintStatus(QPainter& painter) const {
   if (status_.isEmpty()) return;
   // The last frame stays visible, dimmed, under a band that says what happened to the camera.
@@ -280,6 +306,7 @@ void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), palette().color(QPalette::Dark));
   if (frame.number == 0) {
     PaintStatus(painter);
+    PaintNote(painter);
     return;
   }
   shownSize_ = frame.image.size();
@@ -293,6 +320,7 @@ void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
   }
   if (frame.histogram && surface_->WantsHistogram()) PaintHistogram(painter, *frame.histogram);
   PaintStatus(painter);
+  PaintNote(painter);
   if (frame.number != lastPainted_) {
     lastPainted_ = frame.number;
     ++painted_;

@@ -16,6 +16,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <chrono>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,8 @@
 #include "platform/luma_histogram.h"
 #include "platform/mutex.h"
 #include "platform/window.h"
+
+class QTimer;
 
 namespace lum::ui {
 
@@ -94,6 +98,10 @@ class PreviewArea : public QWidget {
   // A status said over the picture (the camera lost); empty: none.
   void SetStatusText(const QString& text);
   const QString& StatusText() const { return status_; }
+  // A short note at the foot of the picture (what the camera is doing, how it ended), for `shownFor`, or
+  // until the next note when zero; empty: none.
+  void SetNote(const QString& text, std::chrono::milliseconds shownFor = std::chrono::milliseconds(0));
+  const QString& Note() const { return note_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -112,6 +120,7 @@ class PreviewArea : public QWidget {
   void PaintGrid(QPainter& painter, const QRect& picture) const;
   void PaintHistogram(QPainter& painter, const platform::LumaHistogram& histogram) const;
   void PaintStatus(QPainter& painter) const;
+  void PaintNote(QPainter& painter) const;
 
   std::shared_ptr<PreviewSurface> surface_;
   HWND handle_ = nullptr;
@@ -128,6 +137,8 @@ class PreviewArea : public QWidget {
   QSize shownSize_;
   QRect shownDest_;
   QString status_;
+  QString note_;
+  QTimer* noteTimer_ = nullptr;  // a child: it ends the note
 };
 
 }  // namespace lum::ui
