@@ -83,6 +83,7 @@ bool CameraShell::FillDeviceCombo(HWND combo) {
   platform::SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(index), 0);
   platform::SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   DisablePropertyControls(cameraPage_);
+  if (readyHook_) readyHook_(false);
   return false;
 }
 
@@ -94,11 +95,15 @@ bool CameraShell::SelectCamera() {
   SetCurrentCamera(devices != nullptr ? devices->SelectedDevice(deviceCombo_) : nullptr);
   // One camera paints into the preview: the one being left stops its live view (it stays connected).
   if (previous != nullptr && previous != currentCamera_) previous->StopPreview();
-  if (currentCamera_ == nullptr) return false;
+  if (currentCamera_ == nullptr) {
+    if (readyHook_) readyHook_(false);
+    return false;
+  }
 
   CamCtrl& camera = *currentCamera_;
   if (camera.Connect(mainWindow_)) {
     if (statusHook_) statusHook_("");
+    if (readyHook_) readyHook_(true);
     // A camera chosen again is still connected with its controls bound: they are refilled, not bound a
     // second time (each binding is a value in the profile's camera block, which grew at every switch).
     RebindCameraPage(camera, cameraPage_);
@@ -150,6 +155,7 @@ void CameraShell::OnCameraLost(WPARAM reason) {
   if (currentCamera_ == nullptr || currentCamera_->IsValid()) return;
   DisablePropertyControls(cameraPage_);
   platform::EnableWindow(zoomSlider_, false);
+  if (readyHook_) readyHook_(false);
   if (statusHook_) statusHook_(CameraLostText(reason, currentCamera_->Name()));
 }
 

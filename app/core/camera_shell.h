@@ -67,6 +67,9 @@ class CameraShell {
   // What the program says over the live image about the current camera: its loss, or "" once a camera
   // is connected.
   void SetStatusHook(std::function<void(const std::string&)> hook) { statusHook_ = std::move(hook); }
+  // Whether there is a camera to shoot with: true once one is connected, false when it is lost or none is
+  // there (the window's Shoot and the camera's commands follow it).
+  void SetCameraReadyHook(std::function<void(bool ready)> hook) { readyHook_ = std::move(hook); }
 
   // Commands that need a current camera and do nothing without one. Failures raised by the library
   // (a report file that cannot be created) pass to the caller.
@@ -100,6 +103,7 @@ class CameraShell {
   ControlHandles cameraPage_;
   std::function<bool()> pagesReady_;
   std::function<void(const std::string&)> statusHook_;
+  std::function<void(bool)> readyHook_;
 };
 
 // What the preview says when an adjustment ended this way.

@@ -183,6 +183,7 @@ void CLUMDlg::AddShortcuts(QWidget* shoot, QWidget* settings) {
   shootItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   shootItem->setShortcutContext(Qt::ApplicationShortcut);
   auto* space = new QAction(this);
+  spaceShoot_ = space;
   space->setShortcut(QKeySequence(Qt::Key_Space));
   space->setShortcutContext(Qt::WindowShortcut);
   connect(space, &QAction::triggered, this, [this] { OnCommand(id::kShootButton); });
@@ -240,6 +241,7 @@ void CLUMDlg::Initialise() {
   shell.SetMainWindow(handle_);
   shell.SetZoomSlider(zoomHandle_);
   shell.SetStatusHook([this](const std::string& status) { preview_->SetStatusText(QString::fromStdString(status)); });
+  shell.SetCameraReadyHook([this](bool ready) { SetCameraReady(ready); });
 
   Services& services = app_.GetServices();
   GuardedCall(services, text::kStartFailed, [this] { app_.EnsureSettingsWindow(); });
@@ -259,6 +261,16 @@ LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     GuardedCall(services, text::kDeviceListNotUpdated, [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
   }
   return 0;
+}
+
+void CLUMDlg::SetCameraReady(bool ready) {
+  for (const int command : {id::kShootButton, id::kFocusButton, id::kColourButton}) {
+    if (auto* button = findChild<QPushButton*>(Id(command))) button->setEnabled(ready);
+  }
+  for (const int command : {id::kShootButton, id::kCommandAeAfAwb, id::kCommandAutoFocus, id::kCommandDeviceReport}) {
+    if (QAction* action = MenuAction(command)) action->setEnabled(ready);
+  }
+  if (spaceShoot_ != nullptr) spaceShoot_->setEnabled(ready);
 }
 
 void CLUMDlg::AutoAdjust(std::uint32_t flags, const char* working) {

@@ -53,6 +53,8 @@ class CLUMDlg : public QDialog {
   void BuildMenu();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ToggleSettingsWindow();
+  // Shoot, the automatic adjustments and the device report are there only with a camera to ask.
+  void SetCameraReady(bool ready);
   // An automatic adjustment of the camera, with a note over the preview while it works and how it ended.
   void AutoAdjust(std::uint32_t flags, const char* working);
   // Shoot (2104): one picture into its file, or an automatic series.
@@ -72,6 +74,7 @@ class CLUMDlg : public QDialog {
   HWND zoomHandle_ = nullptr;
   std::unique_ptr<QtShootingWindows> shooting_;
   ShotOverlay* overlay_ = nullptr;
+  QAction* spaceShoot_ = nullptr;
   LastPicture lastPicture_;
   ViewAids aids_;
 };

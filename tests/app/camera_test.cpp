@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QAction>
 #include <QComboBox>
 #include <QSlider>
 
@@ -168,7 +169,19 @@ TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
   for (const PropertyControl& control : kCameraPageControls) {
     EXPECT_FALSE(PageControlEnabled(control.controlId)) << control.controlId;
   }
+  // The window says which camera went, and offers no Shoot without one.
+  EXPECT_EQ(app().MainWindow()->Preview()->StatusText().toStdString(),
+            "Камера отключена: " + Utf8(second->Spec().model.c_str()));
+  QWidget* shoot = Control<QWidget>(MainWindow(), 2104);
+  ASSERT_NE(shoot, nullptr);
+  EXPECT_FALSE(shoot->isEnabled());
+  EXPECT_FALSE(app().MainWindow()->MenuAction(2104)->isEnabled());
   EXPECT_TRUE(services_.messages.empty());
+  // A camera plugged in again is connected, and Shoot comes back.
+  auto third = testcams::Attach();
+  ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr; }));
+  EXPECT_TRUE(shoot->isEnabled());
+  EXPECT_TRUE(app().MainWindow()->Preview()->StatusText().isEmpty());
 }
 
 // Whether the camera's shutdown event or the refresh notices first, the removed camera is never touched
