@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 Session::Session(const CommandLine& line)
     : line_(line), messages_([this](UINT message, WPARAM wParam, LPARAM) {
-        if (message == platform::WM_CAMERA_LOST) lostNoticed_ = true;
+        if (message == platform::WM_CAMERA_LOST) lostReason_ = wParam;
         if (message != platform::WM_BATTERY_STATUS) return;
         Complain(lum::BatteryText(static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam))));
       }) {}
@@ -35,10 +35,14 @@ std::string Session::CameraLost() {
   if (camera_ == nullptr) return "the camera was disconnected";
   if (Answers()) return "";
   // The library hears that a camera left, or gives up one that stopped answering, on its own thread,
-  // moments after the call that met it; a camera that answers nothing is lost either way.
+  // moments after the call that met it, and says which; a camera that answers nothing is lost either way.
   constexpr auto kNoticeTime = std::chrono::milliseconds(1000);
-  platform::PumpMessagesUntil([this] { return lostNoticed_ || !camera_->IsValid(); }, kNoticeTime);
+  platform::PumpMessagesUntil([this] { return lostReason_.has_value(); }, kNoticeTime);
   const std::u16string name = camera_->InternalName();
+  if (lostReason_ == platform::kCameraGone) {
+    camera_ = nullptr;
+    return "the camera was disconnected";
+  }
   camera_ = nullptr;  // the refresh below may take it out of the list
   devices_->Refresh();
   for (std::uint32_t i = 0; i < devices_->Count(); ++i) {

@@ -43,7 +43,7 @@ class Session {
   const CommandLine& line_;
   std::filesystem::path folder_;
   MessageWindow messages_;  // battery warnings of the connected camera, and its loss
-  bool lostNoticed_ = false;  // the library said it lost the camera (WM_CAMERA_LOST)
+  std::optional<WPARAM> lostReason_;  // the library said it lost the camera (WM_CAMERA_LOST), and why
   std::unique_ptr<ListDevices> devices_;
   CamCtrl* camera_ = nullptr;  // owned by the device list
 };

@@ -47,6 +47,8 @@ void CameraShell::SetCurrentCamera(CamCtrl* camera) {
   currentCamera_ = camera;
   const char16_t* name = camera != nullptr ? camera->InternalName() : nullptr;
   currentName_ = name != nullptr ? name : u"";
+  const char16_t* model = camera != nullptr ? camera->Name() : nullptr;
+  currentModel_ = model != nullptr ? model : u"";
 }
 
 void CameraShell::ForgetCurrentCameraIfRemoved() {
@@ -142,21 +144,32 @@ bool CameraShell::ApplyControl(HWND control) {
 
 void CameraShell::OnDeviceChange(WPARAM event) {
   if (event != platform::DBT_DEVNODES_CHANGED) return;
+  const bool hadCamera = currentCamera_ != nullptr;
+  const std::u16string lostModel = currentModel_;
   if (currentCamera_ != nullptr && !currentCamera_->IsValid()) SetCurrentCamera(nullptr);
   if (!IsLiveWindow(deviceCombo_)) return;
   if (ListDevices* devices = Devices()) {
     devices->Refresh();
     ForgetCurrentCameraIfRemoved();
   }
+  // The camera's own message of its loss may come after this change: the window says it now.
+  if (hadCamera && currentCamera_ == nullptr) {
+    currentModel_ = lostModel;
+    ShowCameraLost(platform::kCameraGone);
+  }
   FillDeviceCombo(deviceCombo_);
 }
 
 void CameraShell::OnCameraLost(WPARAM reason) {
   if (currentCamera_ == nullptr || currentCamera_->IsValid()) return;
+  ShowCameraLost(reason);
+}
+
+void CameraShell::ShowCameraLost(WPARAM reason) {
   DisablePropertyControls(cameraPage_);
   platform::EnableWindow(zoomSlider_, false);
   if (readyHook_) readyHook_(false);
-  if (statusHook_) statusHook_(CameraLostText(reason, currentCamera_->Name()));
+  if (statusHook_) statusHook_(CameraLostText(reason, currentModel_.c_str()));
 }
 
 void CameraShell::OnBatteryStatus(WPARAM level) {

@@ -89,6 +89,8 @@ class CameraShell {
   void SetCurrentCamera(CamCtrl* camera);
   // After a refresh of the device list: drops the current camera when the refresh removed it.
   void ForgetCurrentCameraIfRemoved();
+  // The current camera is lost (`reason`: WM_CAMERA_LOST's): its controls go grey and the preview names it.
+  void ShowCameraLost(WPARAM reason);
 
   Services& services_;
   ProfileStore& profiles_;
@@ -96,6 +98,7 @@ class CameraShell {
   std::unique_ptr<ListDevices> devices_;
   CamCtrl* currentCamera_ = nullptr;  // owned by the device list
   std::u16string currentName_;        // internal name of the current camera: its identity in the list
+  std::u16string currentModel_;       // its model, to name it once it is gone
   HWND deviceCombo_ = nullptr;
   HWND previewWindow_ = nullptr;
   HWND mainWindow_ = nullptr;
