@@ -40,6 +40,7 @@ struct PendingRelease {
   std::uint64_t frameIndex = 0;
   std::optional<std::vector<std::uint8_t>> scriptedBytes;  // SetNextPicture
   bool keepOnCard = false;
+  std::optional<std::uint32_t> captureTransaction;  // the InitiateCapture that asked for it
 };
 
 // An event the camera sends a while after what caused it.
