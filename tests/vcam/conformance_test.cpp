@@ -83,6 +83,9 @@ const Difference kDifferences[] = {
     // Properties listed without a published description in that state.
     {"a640", "on", 0xd402, "row", "[ARD] queried no 0xD4xx code; the model keeps the description before release control"},
     {"a640", "on", 0xd407, "row", "[ARD] queried no 0xD4xx code; the model keeps the description before release control"},
+    // The standard's capture sequence, which the SDK is built to; CameraSpec::captureCompleteEvent off gives
+    // the camera's own.
+    {"coolpix3700", "before", 0, "eventsAfterInitiateCapture", "libgphoto2 records no CaptureComplete; the model sends the standard's"},
 };
 // clang-format on
 
@@ -141,6 +144,8 @@ class Conformance : public CameraTest {
     state_ = "before";
     CheckDeviceInfo(file, facts.deviceInfoBefore);
     CheckDescriptions(file, facts.descriptionsBefore);
+    CheckUsb(file, spec);
+    CheckCapture(file);
     if (!spec.modelData->HasReleaseControl()) return;
     // As the hosts of the dumps did: event routing 4, then release control.
     ASSERT_TRUE(SetProperty(prop::EventRouting, DataType::UInt16, 4).ok());
@@ -149,6 +154,30 @@ class Conformance : public CameraTest {
     CheckDeviceInfo(file, facts.deviceInfoOn);
     const auto modeP = CheckDescriptions(file, facts.descriptionsOn);
     if (*facts.otherModes != '\0') CheckOtherModes(file, facts.otherModes, modeP);
+  }
+
+  // The USB ids, where the facts give them.
+  void CheckUsb(const FactFile& file, const CameraSpec& spec) {
+    const FactSection* section = file.Section("USB");
+    if (!section) return;
+    const std::pair<const char*, std::uint32_t> ids[] = {{"usbVendor", spec.vendorId}, {"usbProduct", spec.modelId}};
+    for (const auto& [key, sent] : ids) {
+      const auto fact = Entry(*section, key);
+      const auto codes = fact ? LeadingCodes(*fact) : std::vector<std::uint16_t>{};
+      Compare(0, key, codes.size() == 1 && codes[0] == sent, fact.value_or("none"),
+              Hex(static_cast<std::uint16_t>(sent)));
+    }
+  }
+
+  // The events a camera of standard capture sends after InitiateCapture, where the facts give them.
+  void CheckCapture(const FactFile& file) {
+    const FactSection* section = file.Section("Capture");
+    const auto fact = section ? Entry(*section, "eventsAfterInitiateCapture") : std::nullopt;
+    if (!fact) return;
+    ASSERT_TRUE(Run(op::InitiateCapture, {0, 0}).ok());
+    std::vector<std::uint16_t> sent;
+    while (const auto event = NextEvent(sent.empty() ? 10s : 300ms)) sent.push_back(event->code);
+    Compare(0, "eventsAfterInitiateCapture", LeadingCodes(*fact) == sent, *fact, Codes(sent));
   }
 
   // The fields and lists a DeviceInfo section gives.
