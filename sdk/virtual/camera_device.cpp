@@ -206,8 +206,7 @@ bool CameraDevice::SessionOpen() const {
 
 std::vector<std::uint8_t> CameraDevice::LastPicture() const {
   platform::MutexLock lock(mutex_);
-  if (state_.pictures.empty()) return {};
-  return *state_.pictures.back().bytes;
+  return state_.lastPicture ? *state_.lastPicture : std::vector<std::uint8_t>{};
 }
 
 void CameraDevice::SetNextPicture(std::vector<std::uint8_t> jpeg) {
@@ -350,6 +349,7 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
   picture.fileName = Widen(name);
   picture.captureDate = CaptureDateNow();
   picture.onCard = release.keepOnCard;
+  state_.lastPicture = picture.bytes;
   const std::uint32_t handle = picture.handle;
   state_.pictures.push_back(std::move(picture));
   // The camera's memory keeps the latest few pictures that were only for the host.

@@ -79,6 +79,7 @@ struct CameraState {
 
   // Pictures, newest last.
   std::deque<StoredPicture> pictures;
+  std::shared_ptr<const std::vector<std::uint8_t>> lastPicture;  // the latest taken, also once deleted
   std::uint32_t nextHandle = 1;
   std::uint32_t nextFileNumber = 1;
   std::optional<std::vector<std::uint8_t>> nextPicture;

@@ -107,7 +107,7 @@ class VirtualCamera {
   virtual bool ReleaseControlActive() const = 0;
   virtual bool ViewFinderActive() const = 0;
   virtual bool SessionOpen() const = 0;
-  // Bytes of the latest picture taken (what a transfer must deliver).
+  // Bytes of the latest picture taken (what a transfer must deliver), also once the host deleted it.
   virtual std::vector<std::uint8_t> LastPicture() const = 0;
   // The next release delivers exactly these bytes instead of a rendered picture.
   virtual void SetNextPicture(std::vector<std::uint8_t> jpeg) = 0;
