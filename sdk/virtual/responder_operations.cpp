@@ -123,7 +123,9 @@ std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operati
     case op::CanonFocusUnlock: return Answer(rc::OK);
     case op::CanonCheckEvent: return CheckEvent();
     case op::CanonRelease: return Release();
-    case op::InitiateCapture: return InitiateCapture(operation);
+    case op::InitiateCapture:
+      // PowerShots list it too; what they do with it is not published, so they answer it as they did.
+      return canonVendor ? Answer(rc::OperationNotSupported) : InitiateCapture(operation);
     case op::CanonGetViewFinderImage: return ViewFinderImage();
     case op::CanonGetChangedReleaseParams: return ChangedReleaseParams();
     default:

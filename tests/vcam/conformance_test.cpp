@@ -32,9 +32,9 @@ struct ModelFacts {
   const char* otherModes;      // the rows that differ in Tv, Av and M
 };
 
-template <std::size_t kIndex>
+template <std::size_t Index>
 CameraSpec PowerShot() {
-  return ModelSpecs()[kIndex];
+  return ModelSpecs()[Index];
 }
 
 // clang-format off

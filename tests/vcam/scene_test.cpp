@@ -100,22 +100,22 @@ TEST(SceneSettings, StandardPropertiesDriveTheScene) {
       ParseCameraModel(std::string(kHead) + "properties 0x5008\n" + std::string(kFocalLength), error);
   ASSERT_TRUE(all && focalOnly) << error;
   struct Case {
+    std::int64_t value;
     std::uint16_t code;
     ptp::DataType type;
-    std::int64_t value;
     int whiteBalance, exposureComp, zoomPerMille;
   };
   // clang-format off
   const Case cases[] = {
-      {0x5005, ptp::DataType::UInt16, 2, 0, 0x18, 0},      // automatic, as it starts
-      {0x5005, ptp::DataType::UInt16, 6, 3, 0x18, 0},      // tungsten
-      {0x5005, ptp::DataType::UInt16, 5, 4, 0x18, 0},      // fluorescent
-      {0x5010, ptp::DataType::Int16, 2000, 0, 0x08, 0},    // +2 EV
-      {0x5010, ptp::DataType::Int16, -1000, 0, 0x20, 0},   // -1 EV
-      {0x5010, ptp::DataType::Int16, -300, 0, 0x1A, 0},    // -0.3 EV, to the nearest eighth
-      {0x5016, ptp::DataType::UInt8, 40, 0, 0x18, 1000},   // 4x, the top of its range
-      {0x5016, ptp::DataType::UInt8, 25, 0, 0x18, 500},
-      {0x5008, ptp::DataType::UInt32, 10500, 0, 0x18, 0},  // the focal length gives way to digital zoom
+      {2, 0x5005, ptp::DataType::UInt16, 0, 0x18, 0},      // automatic, as it starts
+      {6, 0x5005, ptp::DataType::UInt16, 3, 0x18, 0},      // tungsten
+      {5, 0x5005, ptp::DataType::UInt16, 4, 0x18, 0},      // fluorescent
+      {2000, 0x5010, ptp::DataType::Int16, 0, 0x08, 0},    // +2 EV
+      {-1000, 0x5010, ptp::DataType::Int16, 0, 0x20, 0},   // -1 EV
+      {-300, 0x5010, ptp::DataType::Int16, 0, 0x1A, 0},    // -0.3 EV, to the nearest eighth
+      {40, 0x5016, ptp::DataType::UInt8, 0, 0x18, 1000},   // 4x, the top of its range
+      {25, 0x5016, ptp::DataType::UInt8, 0, 0x18, 500},
+      {10500, 0x5008, ptp::DataType::UInt32, 0, 0x18, 0},  // the focal length gives way to digital zoom
   };
   // clang-format on
   for (const Case& c : cases) {

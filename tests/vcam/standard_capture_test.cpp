@@ -98,28 +98,44 @@ TEST_F(StandardCamera, InitiateCaptureStoresAPictureThatReadsBackInPartsAndDelet
   ASSERT_TRUE(next);
   EXPECT_EQ(next->imageWidth, 640u / 8);
   EXPECT_EQ(next->fileName, u"DSCN0002.JPG");
+
+  // The card of the real camera's dump, with no description or label, holds the second picture only.
+  std::vector<std::uint8_t> data;
+  ASSERT_TRUE(RunIn(op::GetStorageInfo, {ptp::kCardStorageId}, data).ok());
+  ptp::ByteReader storage(data);
+  std::uint16_t type = 0, filesystem = 0, access = 0;
+  std::uint64_t capacity = 0, free = 0;
+  std::uint32_t images = 0;
+  std::optional<std::u16string> description, label;
+  storage.U16(type), storage.U16(filesystem), storage.U16(access), storage.U64(capacity), storage.U64(free);
+  storage.U32(images), storage.String(description), storage.String(label);
+  ASSERT_TRUE(storage.ok());
+  EXPECT_EQ(capacity, 252837888u);
+  EXPECT_EQ(capacity - free, camera_->LastPicture().size());
+  EXPECT_EQ(description.value_or(u""), u"");
+  EXPECT_EQ(label.value_or(u""), u"");
 }
 
 TEST_F(StandardCamera, RefusesWhatItDoesNotHave) {
   struct Case {
     const char* what;
     std::uint16_t operation;
-    std::vector<std::uint32_t> params;
     std::uint16_t answer;
+    std::vector<std::uint32_t> params;
   };
   // clang-format off
   const Case cases[] = {
-      {"another store",                  op::InitiateCapture, {0x00020001, 0}, rc::InvalidStorageId},
-      {"a format that is no picture",    op::InitiateCapture, {0, 0x3001}, rc::InvalidObjectFormatCode},
-      {"an image format it cannot take", op::InitiateCapture, {0, 0x380D}, rc::InvalidObjectFormatCode},
-      {"no format code at all",          op::InitiateCapture, {0, 0x13801}, rc::InvalidObjectFormatCode},
+      {"another store",                  op::InitiateCapture, rc::InvalidStorageId, {0x00020001, 0}},
+      {"a format that is no picture",    op::InitiateCapture, rc::InvalidObjectFormatCode, {0, 0x3001}},
+      {"an image format it cannot take", op::InitiateCapture, rc::InvalidObjectFormatCode, {0, 0x380D}},
+      {"no format code at all",          op::InitiateCapture, rc::InvalidObjectFormatCode, {0, 0x13801}},
       // No release control, view finder or check-event queue: operations it does not list.
-      {"PowerShot release",              op::CanonRelease, {}, rc::OperationNotSupported},
-      {"PowerShot release control",      op::CanonInitiateReleaseControl, {}, rc::OperationNotSupported},
-      {"PowerShot check event",          op::CanonCheckEvent, {}, rc::OperationNotSupported},
-      {"PowerShot view finder",          op::CanonGetViewFinderImage, {}, rc::OperationNotSupported},
+      {"PowerShot release",              op::CanonRelease, rc::OperationNotSupported, {}},
+      {"PowerShot release control",      op::CanonInitiateReleaseControl, rc::OperationNotSupported, {}},
+      {"PowerShot check event",          op::CanonCheckEvent, rc::OperationNotSupported, {}},
+      {"PowerShot view finder",          op::CanonGetViewFinderImage, rc::OperationNotSupported, {}},
       // Listed, but Nikon's own: not Canon's keep-device-on of the same code.
-      {"its vendor's operation",         op::CanonKeepDeviceOn, {}, rc::OperationNotSupported},
+      {"its vendor's operation",         op::CanonKeepDeviceOn, rc::OperationNotSupported, {}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -155,30 +171,30 @@ TEST_F(StandardCamera, PropertiesAreWrittenWithTheStandardsAnswers) {
   struct Case {
     const char* what;
     std::uint16_t code;
-    std::vector<std::uint8_t> value;
     std::uint16_t answer;
+    std::vector<std::uint8_t> value;
   };
   const auto string = [](std::u16string_view text) { return ptp::MakeStringValue(std::u16string(text)).bytes; };
   const auto number = [](DataType type, std::int64_t value) { return ptp::MakeValue(type, value).bytes; };
   // clang-format off
   const Case cases[] = {
-      {"a listed image size",        prop::StdImageSize, string(u"1024x768"), rc::OK},
-      {"an image size it lacks",     prop::StdImageSize, string(u"1024x769"), rc::InvalidDevicePropValue},
-      {"a listed compression",       prop::StdCompressionSetting, number(DataType::UInt8, 25), rc::OK},
-      {"a compression it lacks",     prop::StdCompressionSetting, number(DataType::UInt8, 13), rc::InvalidDevicePropValue},
-      {"two bytes for a UINT8",      prop::StdCompressionSetting, number(DataType::UInt16, 12), rc::InvalidDevicePropFormat},
-      {"a read-only property",       prop::StdBatteryLevel, number(DataType::UInt8, 100), rc::AccessDenied},
-      {"a focal length it has",      prop::StdFocalLength, number(DataType::UInt32, 10500), rc::OK},
-      {"a date",                     prop::StdDateTime, string(u"20240229T235959"), rc::OK},
-      {"a date with tenths and zone", prop::StdDateTime, string(u"20240301T000000.5+0100"), rc::OK},
-      {"a date in UTC",              prop::StdDateTime, string(u"20240301T000000Z"), rc::OK},
-      {"month 13",                   prop::StdDateTime, string(u"20241301T000000"), rc::InvalidDevicePropValue},
-      {"hour 24",                    prop::StdDateTime, string(u"20240101T240000"), rc::InvalidDevicePropValue},
-      {"a date without its time",    prop::StdDateTime, string(u"20240101"), rc::InvalidDevicePropValue},
-      {"another syntax",             prop::StdDateTime, string(u"2024-01-01 12:00:00"), rc::InvalidDevicePropValue},
-      {"a zone cut short",           prop::StdDateTime, string(u"20240101T120000+01"), rc::InvalidDevicePropValue},
-      {"listed, never answered",     0xD001, number(DataType::UInt8, 1), rc::DevicePropNotSupported},
-      {"not listed",                 prop::StdWhiteBalance, number(DataType::UInt16, 2), rc::DevicePropNotSupported},
+      {"a listed image size",        prop::StdImageSize, rc::OK, string(u"1024x768")},
+      {"an image size it lacks",     prop::StdImageSize, rc::InvalidDevicePropValue, string(u"1024x769")},
+      {"a listed compression",       prop::StdCompressionSetting, rc::OK, number(DataType::UInt8, 25)},
+      {"a compression it lacks",     prop::StdCompressionSetting, rc::InvalidDevicePropValue, number(DataType::UInt8, 13)},
+      {"two bytes for a UINT8",      prop::StdCompressionSetting, rc::InvalidDevicePropFormat, number(DataType::UInt16, 12)},
+      {"a read-only property",       prop::StdBatteryLevel, rc::AccessDenied, number(DataType::UInt8, 100)},
+      {"a focal length it has",      prop::StdFocalLength, rc::OK, number(DataType::UInt32, 10500)},
+      {"a date",                     prop::StdDateTime, rc::OK, string(u"20240229T235959")},
+      {"a date with tenths and zone", prop::StdDateTime, rc::OK, string(u"20240301T000000.5+0100")},
+      {"a date in UTC",              prop::StdDateTime, rc::OK, string(u"20240301T000000Z")},
+      {"month 13",                   prop::StdDateTime, rc::InvalidDevicePropValue, string(u"20241301T000000")},
+      {"hour 24",                    prop::StdDateTime, rc::InvalidDevicePropValue, string(u"20240101T240000")},
+      {"a date without its time",    prop::StdDateTime, rc::InvalidDevicePropValue, string(u"20240101")},
+      {"another syntax",             prop::StdDateTime, rc::InvalidDevicePropValue, string(u"2024-01-01 12:00:00")},
+      {"a zone cut short",           prop::StdDateTime, rc::InvalidDevicePropValue, string(u"20240101T120000+01")},
+      {"listed, never answered",     0xD001, rc::DevicePropNotSupported, number(DataType::UInt8, 1)},
+      {"not listed",                 prop::StdWhiteBalance, rc::DevicePropNotSupported, number(DataType::UInt16, 2)},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -45,6 +45,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/worker_thread.h"
@@ -93,7 +94,7 @@ std::optional<vcam::CameraSpec> ModelByName(const std::string& name) {
 std::string WritePicture(const std::vector<std::uint8_t>& picture, const std::string& path) {
   if (picture.empty()) return "error the camera has taken no picture";
   const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (file < 0) return "error cannot make " + path + ": " + std::strerror(errno);
+  if (file < 0) return "error cannot make " + path + ": " + std::generic_category().message(errno);
   std::size_t written = 0;
   while (written < picture.size()) {
     const ssize_t count = ::write(file, picture.data() + written, picture.size() - written);
