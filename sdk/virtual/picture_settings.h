@@ -16,7 +16,7 @@ struct PictureSettings {
   int quality = 85;  // libjpeg's 1..100
 };
 
-// A size the spec does not know gives the live view's size, so that a picture is still made.
+// A size the CameraSpec does not know gives the live view's size, so that a picture is still made.
 PictureSettings PictureSettingsFor(const CameraSpec& spec, const PropertyModel& properties);
 
 }  // namespace vcam
