@@ -9,23 +9,13 @@
 #include "platform/mutex.h"
 #include "ptp/container.h"
 #include "virtual/jpeg_encoder.h"
+#include "virtual/picture_settings.h"
 #include "virtual/responder.h"
 #include "virtual/virtual_bus.h"
 
 namespace vcam {
 
 namespace {
-
-// JPEG quality of a full-size picture for each value of the quality property (0xD006).
-int JpegQualityFor(std::int64_t quality) {
-  switch (quality) {
-    case 5: return 95;   // superfine
-    case 4: return 100;  // lossless
-    case 2: return 75;   // normal
-    case 1: return 60;   // economy
-    default: return 85;  // fine (3)
-  }
-}
 
 std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
@@ -176,12 +166,21 @@ void CameraDevice::RefuseProperty(std::uint16_t code) {
 
 void CameraDevice::SendShutdown() { EmitEvent(ptp::ev::Shutdown, {}); }
 
-void CameraDevice::SendBatteryStatus(std::uint32_t level) { EmitEvent(ptp::ev::CanonBatteryStatus, {0, 0, level}); }
+// A camera of standard capture has no battery event: its battery level property changes.
+void CameraDevice::SendBatteryStatus(std::uint32_t level) {
+  if (spec_.modelData->HasReleaseControl())
+    EmitEvent(ptp::ev::CanonBatteryStatus, {0, 0, level});
+  else
+    ChangeProperty(ptp::prop::StdBatteryLevel, level);
+}
 
+// A PowerShot reports the change with its release-control event, a camera of standard capture with
+// DevicePropChanged.
 bool CameraDevice::ChangeProperty(std::uint16_t code, std::int64_t value) {
   platform::MutexLock lock(mutex_);
   if (!state_.properties.ChangeByCamera(code, value)) return false;
-  EmitEventLocked(ptp::ev::CanonRcPropChanged, {code});
+  const bool powerShot = spec_.modelData->HasReleaseControl();
+  EmitEventLocked(powerShot ? ptp::ev::CanonRcPropChanged : ptp::ev::DevicePropChanged, {code});
   return true;
 }
 
@@ -207,8 +206,7 @@ bool CameraDevice::SessionOpen() const {
 
 std::vector<std::uint8_t> CameraDevice::LastPicture() const {
   platform::MutexLock lock(mutex_);
-  if (state_.pictures.empty()) return {};
-  return *state_.pictures.back().bytes;
+  return state_.lastPicture ? *state_.lastPicture : std::vector<std::uint8_t>{};
 }
 
 void CameraDevice::SetNextPicture(std::vector<std::uint8_t> jpeg) {
@@ -243,6 +241,8 @@ void CameraDevice::EmitEventLocked(std::uint16_t code, const std::vector<std::ui
   // them on the interrupt endpoint as well.
   constexpr std::int64_t kCheckEventOnly = 7;
   if (link_ && state_.properties.Number(ptp::prop::EventRouting) != kCheckEventOnly) link_->DeviceWriteEvent(bytes);
+  // Only a camera with the check-event operation keeps them for it.
+  if (!spec_.modelData->Lists(ptp::op::CanonCheckEvent)) return;
   if (state_.checkEventQueue.size() >= kCheckEventQueueLimit) state_.checkEventQueue.pop_front();
   state_.checkEventQueue.push_back(std::move(bytes));
 }
@@ -269,7 +269,7 @@ std::uint64_t CameraDevice::FrameIndexNow() const {
          static_cast<std::uint64_t>(fps) / 1000;
 }
 
-CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
+CameraDevice::ReleaseAnswer CameraDevice::StartRelease(std::optional<std::uint32_t> captureTransaction) {
   const std::uint64_t frameIndex = FrameIndexNow();
   platform::MutexLock lock(mutex_);
   if (spec_.busyWhileCapturing && !state_.pendingReleases.empty()) return ReleaseAnswer::Busy;
@@ -280,16 +280,11 @@ CameraDevice::ReleaseAnswer CameraDevice::StartRelease() {
   PendingRelease release;
   release.keepOnCard = keepOnCard;
   release.dueAt = std::chrono::steady_clock::now() + spec_.releaseDelay;
-  const auto sizeValue = state_.properties.Number(ptp::prop::ImageSize).value_or(0);
-  const auto size = spec_.pictureSizes.find(static_cast<std::uint8_t>(sizeValue));
-  if (size != spec_.pictureSizes.end()) {
-    release.width = size->second.width;
-    release.height = size->second.height;
-  } else {  // a spec without this size: the live view size still makes a picture
-    release.width = spec_.frameWidth;
-    release.height = spec_.frameHeight;
-  }
-  release.quality = JpegQualityFor(state_.properties.Number(ptp::prop::Quality).value_or(3));
+  const PictureSettings picture = PictureSettingsFor(spec_, state_.properties);
+  release.width = picture.width;
+  release.height = picture.height;
+  release.quality = picture.quality;
+  release.captureTransaction = captureTransaction;
   release.scene = state_.Scene(spec_.zoomMax);
   release.frameIndex = frameIndex;
   release.scriptedBytes = std::exchange(state_.nextPicture, std::nullopt);
@@ -348,11 +343,13 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
   picture.width = release.width;
   picture.height = release.height;
   char name[16] = {};
-  std::snprintf(name, sizeof name, "IMG_%04u.JPG", static_cast<unsigned>(state_.nextFileNumber % 10000));
+  std::snprintf(name, sizeof name, "%.4s%04u.JPG", spec_.modelData->filePrefix.c_str(),
+                static_cast<unsigned>(state_.nextFileNumber % 10000));
   state_.nextFileNumber = state_.nextFileNumber % 9999 + 1;
   picture.fileName = Widen(name);
   picture.captureDate = CaptureDateNow();
   picture.onCard = release.keepOnCard;
+  state_.lastPicture = picture.bytes;
   const std::uint32_t handle = picture.handle;
   state_.pictures.push_back(std::move(picture));
   // The camera's memory keeps the latest few pictures that were only for the host.
@@ -367,7 +364,11 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
     }
   }
   for (const std::uint16_t event : spec_.releasedEvents) EmitEventLocked(event, {handle});
-  EmitEventLocked(ptp::ev::CaptureComplete, {});
+  if (!spec_.captureCompleteEvent) return;
+  // After InitiateCapture, CaptureComplete names the capture's transaction.
+  std::vector<std::uint32_t> complete;
+  if (release.captureTransaction) complete.push_back(*release.captureTransaction);
+  EmitEventLocked(ptp::ev::CaptureComplete, complete);
 }
 
 }  // namespace vcam

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/device_bus.h"
@@ -75,9 +76,10 @@ class CameraDevice final : public VirtualCamera {
   // The same, `delay` from now (by the capture worker).
   void EmitEventLater(std::uint16_t code, std::vector<std::uint32_t> params, std::chrono::milliseconds delay);
   // Accepts a release (not with a full card, nor while a picture is being taken when the spec says the
-  // camera is busy then) and wakes the capture worker.
+  // camera is busy then) and wakes the capture worker. `captureTransaction`: the InitiateCapture that
+  // asked for the picture, named by its CaptureComplete.
   enum class ReleaseAnswer { Accepted, Busy, CardFull };
-  ReleaseAnswer StartRelease();
+  ReleaseAnswer StartRelease(std::optional<std::uint32_t> captureTransaction = std::nullopt);
   // Whether a release is still being turned into a picture.
   bool TakingPicture() const;
   // The frame clock: frames of the live view since the camera was attached.

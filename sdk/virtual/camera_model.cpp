@@ -273,7 +273,18 @@ class Reader {
     if (keyword == "model") return Text(model_.model, words.rest, "model", error);
     if (keyword == "manufacturer") return Text(model_.manufacturer, words.rest, "manufacturer", error);
     if (keyword == "device-version") return Text(model_.deviceVersion, words.rest, "device-version", error);
+    if (keyword == "vendor-extension-desc")
+      return Text(model_.vendorExtensionDesc, words.rest, "vendor-extension-desc", error);
+    if (keyword == "usb-manufacturer")
+      return Once(keyword, error) && Text(model_.usbManufacturer, words.rest, keyword, error, true);
+    if (keyword == "usb-product-name")
+      return Once(keyword, error) && Text(model_.usbProductName, words.rest, keyword, error, true);
     if (keyword == "usb-product") return Scalars(args, error, model_.usbProduct);
+    if (keyword == "usb-vendor") return Once(keyword, error) && Scalars(args, error, model_.usbVendor);
+    if (keyword == "card-capacity") return Once(keyword, error) && Scalars(args, error, model_.cardCapacity);
+    if (keyword == "storage-strings") return Once(keyword, error) && StorageStrings(args, error);
+    if (keyword == "file-prefix") return Once(keyword, error) && FilePrefix(args, error);
+    if (keyword == "unanswered-property") return Unanswered(args, error);
     if (keyword == "standard-version") return Scalars(args, error, model_.standardVersion);
     if (keyword == "functional-mode") return Scalars(args, error, model_.functionalMode);
     if (keyword == "vendor-extension")
@@ -299,8 +310,10 @@ class Reader {
     return false;
   }
 
-  static bool Text(std::u16string& field, std::string_view text, std::string_view name, std::string& error) {
-    if (!field.empty()) {
+  // The rest of a line as a string field; a field without a default (empty) may be given once.
+  static bool Text(std::u16string& field, std::string_view text, std::string_view name, std::string& error,
+                   bool hasDefault = false) {
+    if (!hasDefault && !field.empty()) {
       error = std::string(name) + " given twice";
       return false;
     }
@@ -311,6 +324,55 @@ class Reader {
       return false;
     }
     field.assign(text.begin(), text.end());
+    return true;
+  }
+
+  // Statements whose fields have defaults may be given once.
+  bool Once(std::string_view keyword, std::string& error) {
+    if (!given_.insert(std::string(keyword)).second) {
+      error = std::string(keyword) + " given twice";
+      return false;
+    }
+    return true;
+  }
+
+  bool StorageStrings(std::span<const std::string_view> args, std::string& error) {
+    if (args.size() != 2) {
+      error = "storage-strings \"DESCRIPTION\" \"LABEL\"";
+      return false;
+    }
+    const auto description = Value(DataType::String, args[0], error);
+    const auto label = description ? Value(DataType::String, args[1], error) : std::nullopt;
+    if (!label) return false;
+    model_.storageDescription = ptp::ValueAsString(*description).value_or(u"");
+    model_.volumeLabel = ptp::ValueAsString(*label).value_or(u"");
+    return true;
+  }
+
+  // Four letters, digits or "_": a DCF file name is the prefix, four digits and the extension.
+  bool FilePrefix(std::span<const std::string_view> args, std::string& error) {
+    const bool valid = args.size() == 1 && args[0].size() == 4 &&
+                       std::all_of(args[0].begin(), args[0].end(),
+                                   [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    if (!valid) {
+      error = "file-prefix takes 4 of A-Z, 0-9 and _";
+      return false;
+    }
+    model_.filePrefix = std::string(args[0]);
+    return true;
+  }
+
+  bool Unanswered(std::span<const std::string_view> args, std::string& error) {
+    const auto code = args.size() == 2 ? Unsigned<std::uint16_t>(args[0]) : std::nullopt;
+    const auto response = args.size() == 2 ? Unsigned<std::uint16_t>(args[1]) : std::nullopt;
+    if (!code || !response || *response == 0x2001) {
+      error = "unanswered-property CODE RESPONSE, RESPONSE no OK";
+      return false;
+    }
+    if (!model_.unansweredProperties.emplace(*code, *response).second) {
+      error = "unanswered-property given twice for " + std::string(args[0]);
+      return false;
+    }
     return true;
   }
 
@@ -386,7 +448,7 @@ class Reader {
     std::set<std::uint16_t> listed(model_.properties.begin(), model_.properties.end());
     listed.insert(model_.propertiesBefore.begin(), model_.propertiesBefore.end());
     for (const std::uint16_t code : listed) {
-      if (model_.descriptions.count(code) == 0) {
+      if (model_.descriptions.count(code) == 0 && model_.unansweredProperties.count(code) == 0) {
         error = "property " + Hex(code) + " is listed but not described";
         return false;
       }
@@ -394,6 +456,12 @@ class Reader {
     for (const auto& [code, description] : model_.descriptions) {
       if (listed.count(code) == 0) {
         error = "property " + Hex(code) + " is described but not listed";
+        return false;
+      }
+    }
+    for (const auto& [code, response] : model_.unansweredProperties) {
+      if (listed.count(code) == 0 || model_.descriptions.count(code) != 0) {
+        error = "unanswered property " + Hex(code) + " must be listed and not described";
         return false;
       }
     }
@@ -425,6 +493,7 @@ class Reader {
   }
 
   CameraModel model_;
+  std::set<std::string> given_;
 };
 
 }  // namespace
@@ -436,6 +505,8 @@ bool CameraModel::Lists(std::uint16_t operation) const {
 bool CameraModel::ListsEvent(std::uint16_t event) const {
   return std::find(events.begin(), events.end(), event) != events.end();
 }
+
+bool CameraModel::HasReleaseControl() const { return Lists(ptp::op::CanonInitiateReleaseControl); }
 
 std::optional<CameraModel> ParseCameraModel(std::string_view text, std::string& error) {
   return Reader().Read(text, error);
@@ -460,6 +531,35 @@ std::map<std::uint8_t, PictureSize> PictureSizesOf(const CameraModel& model) {
   for (std::size_t i = 0; i < values.size() && i < groups.size(); ++i) {
     const auto number = ptp::ValueAsInteger(imageSize->second.type, values[i]);
     if (number && *number >= 0 && *number <= 0xFF) sizes.emplace(static_cast<std::uint8_t>(*number), groups[i]);
+  }
+  return sizes;
+}
+
+std::optional<PictureSize> ParsePictureSize(std::u16string_view text) {
+  const auto number = [](std::u16string_view digits) -> std::optional<std::uint32_t> {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char16_t c : digits) {
+      if (c < u'0' || c > u'9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint32_t>(c - u'0');
+    }
+    return value >= 1 && value <= 0xFFFF ? std::optional(value) : std::nullopt;
+  };
+  const std::size_t x = text.find(u'x');
+  if (x == std::u16string_view::npos) return std::nullopt;
+  const auto width = number(text.substr(0, x)), height = number(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return PictureSize{*width, *height};
+}
+
+std::map<std::u16string, PictureSize> StandardPictureSizesOf(const CameraModel& model) {
+  std::map<std::u16string, PictureSize> sizes;
+  const auto imageSize = model.descriptions.find(ptp::prop::StdImageSize);
+  if (imageSize == model.descriptions.end() || imageSize->second.type != DataType::String) return sizes;
+  for (const ptp::PropValue& value : imageSize->second.values) {
+    const auto text = ptp::ValueAsString(value);
+    if (!text) continue;
+    if (const auto size = ParsePictureSize(*text)) sizes.emplace(*text, *size);
   }
   return sizes;
 }

@@ -40,6 +40,7 @@ struct PendingRelease {
   std::uint64_t frameIndex = 0;
   std::optional<std::vector<std::uint8_t>> scriptedBytes;  // SetNextPicture
   bool keepOnCard = false;
+  std::optional<std::uint32_t> captureTransaction;  // the InitiateCapture that asked for it
 };
 
 // An event the camera sends a while after what caused it.
@@ -78,6 +79,7 @@ struct CameraState {
 
   // Pictures, newest last.
   std::deque<StoredPicture> pictures;
+  std::shared_ptr<const std::vector<std::uint8_t>> lastPicture;  // the latest taken, also once deleted
   std::uint32_t nextHandle = 1;
   std::uint32_t nextFileNumber = 1;
   std::optional<std::vector<std::uint8_t>> nextPicture;

@@ -1,5 +1,6 @@
 // The cameras the virtual bus and the USB emulation make: a built-in model and the knobs that start from it.
 
+#include "ptp/codes.h"
 #include "virtual/built_in_models.h"
 #include "virtual/virtual_camera.h"
 
@@ -18,15 +19,22 @@ CameraSpec::CameraSpec(std::shared_ptr<const CameraModel> data)
     : modelData(std::move(data)),
       model(modelData->model),
       modelId(modelData->usbProduct),
+      vendorId(modelData->usbVendor),
       deviceVersion(modelData->deviceVersion),
       zoomMax(ZoomMaxOf(*modelData)),
-      pictureSizes(PictureSizesOf(*modelData)) {}
+      pictureSizes(PictureSizesOf(*modelData)),
+      standardPictureSizes(StandardPictureSizesOf(*modelData)),
+      cardCapacity(modelData->cardCapacity) {
+  if (!modelData->HasReleaseControl()) releasedEvents = {ptp::ev::ObjectAdded};
+}
 
 std::vector<CameraSpec> ModelSpecs() {
   std::vector<CameraSpec> specs;
   for (const std::string_view name : kModelOrder) specs.emplace_back(BuiltInModel(name));
   return specs;
 }
+
+CameraSpec StandardPtpSpec() { return CameraSpec(BuiltInModel("coolpix3700")); }
 
 CameraSpec ModelWithoutRemoteControl() {
   CameraSpec spec;

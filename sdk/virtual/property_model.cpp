@@ -1,6 +1,7 @@
 #include "virtual/property_model.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "ptp/bytes.h"
@@ -18,6 +19,41 @@ std::optional<ptp::PropValue> ReadOne(ptp::DataType type, std::span<const std::u
   ptp::PropValue value;
   if (!ptp::ReadValue(reader, type, value) || reader.remaining() != 0) return std::nullopt;
   return value;
+}
+
+// The standard's date and time: "YYYYMMDDThhmmss", maybe tenths of a second (".s"), maybe "Z" or an
+// offset from UTC ("+hhmm", "-hhmm"), every field in its range.
+bool IsDateTime(std::u16string_view text) {
+  const auto digits = [&](std::size_t at, std::size_t count) -> std::optional<int> {
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+      value = value * 10 + (text[i] - u'0');
+    }
+    return value;
+  };
+  const auto year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+  const auto hour = digits(9, 2), minute = digits(11, 2), second = digits(13, 2);
+  if (!year || !month || !day || !hour || !minute || !second || text.size() < 15 || text[8] != u'T') return false;
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59) return false;
+  std::size_t at = 15;
+  if (at < text.size() && text[at] == u'.') {
+    if (!digits(at + 1, 1)) return false;
+    at += 2;
+  }
+  if (at == text.size()) return true;
+  if (text[at] == u'Z') return at + 1 == text.size();
+  const auto offsetHours = digits(at + 1, 2), offsetMinutes = digits(at + 3, 2);
+  return (text[at] == u'+' || text[at] == u'-') && offsetHours && offsetMinutes && *offsetHours <= 23 &&
+         *offsetMinutes <= 59 && at + 5 == text.size();
+}
+
+// What a value must be beyond its description's form, for the standard properties with a syntax.
+bool HoldsTheStandardSyntax(std::uint16_t code, const ptp::PropValue& value) {
+  if (code != ptp::prop::StdDateTime) return true;
+  const auto text = ptp::ValueAsString(value);
+  return text && IsDateTime(*text);
 }
 
 bool InRange(ptp::DataType type, const ptp::PropValue& value, const ptp::PropValue& min, const ptp::PropValue& max,
@@ -120,6 +156,13 @@ std::uint16_t PropertyModel::Set(std::uint16_t code, std::span<const std::uint8_
   const ModelProperty* row = Row(code);
   if (row == nullptr) return ptp::rc::DevicePropNotSupported;
   auto value = ReadOne(row->type, bytes);
+  if (!model_->HasReleaseControl()) {
+    // A camera of standard capture answers as the standard says: a value of another size is of the wrong
+    // format, a read-only property denies the write.
+    if (!value) return ptp::rc::InvalidDevicePropFormat;
+    if (!row->writable) return ptp::rc::AccessDenied;
+    if (!HoldsTheStandardSyntax(code, *value)) return ptp::rc::InvalidDevicePropValue;
+  }
   if (!value || !row->writable) return ptp::rc::InvalidDevicePropValue;
   if (!Offers(*row, *value) && !Accepts(code, *value)) return ptp::rc::InvalidDevicePropValue;
   Assign(code, std::move(*value));

@@ -1,5 +1,5 @@
 #pragma once
-// The device properties of a virtual PowerShot: the descriptions of its model (sdk/virtual/models/), the
+// The device properties of a virtual camera: the descriptions of its model (sdk/virtual/models/), the
 // current values, and the rules a real camera applies when the host or the camera itself changes them. Not
 // thread-safe: its owner locks.
 
@@ -34,7 +34,8 @@ class PropertyModel {
 
   // A write from the host: the PTP response code (OK; InvalidDevicePropValue for a value that is not one
   // of the type, a read-only property or a value the description does not offer; DevicePropNotSupported
-  // for an unknown code).
+  // for an unknown code). A camera of standard capture answers InvalidDevicePropFormat for a value that is
+  // not one of the type, AccessDenied for a read-only property, and checks the standard's date syntax.
   std::uint16_t Set(std::uint16_t code, std::span<const std::uint8_t> bytes);
   // A change made by the camera itself (its own buttons): any value the camera offers in some exposure
   // mode, whatever the host may write now. False for an unknown code, a property that is no number or

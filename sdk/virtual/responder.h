@@ -65,6 +65,7 @@ class Responder {
   Reply ReleaseControl(std::uint16_t code);
   Reply CheckEvent();
   Reply Release();
+  Reply InitiateCapture(const ptp::Operation& operation);
   std::optional<Reply> ViewFinderImage();
   Reply ChangedReleaseParams();
 

@@ -41,15 +41,15 @@ bool NeedsReleaseControl(std::uint16_t code) {
 }
 // clang-format on
 
-// The operations the camera's DeviceInfo lists: its model's, without the vendor ones on a camera that
+// The operations the camera's DeviceInfo lists: its model's, without the vendor ones on a PowerShot that
 // lacks the extension.
 bool Lists(const CameraSpec& spec, std::uint16_t code) {
   return spec.modelData->Lists(code) && (spec.releaseControl || !IsVendorOperation(code));
 }
 
-// The properties the current DeviceInfo lists.
+// The properties the current DeviceInfo lists: a camera without release control has one list.
 const std::vector<std::uint16_t>& ListedProperties(const CameraModel& model, const CameraState& s) {
-  return s.releaseControl ? model.properties : model.propertiesBefore;
+  return s.releaseControl || !model.HasReleaseControl() ? model.properties : model.propertiesBefore;
 }
 
 // The response to a property request the camera cannot serve now; nullopt when it can. A property the
@@ -60,8 +60,10 @@ std::optional<std::uint16_t> PropertyRefusal(const CameraModel& model, const Cam
   const auto property = static_cast<std::uint16_t>(code);
   if (s.refusedProperties.count(property) != 0) return rc::DevicePropNotSupported;
   const auto& listed = ListedProperties(model, s);
-  if (std::find(listed.begin(), listed.end(), property) == listed.end() || !s.properties.Has(property))
-    return model.unlistedPropertyAnswer;
+  if (std::find(listed.begin(), listed.end(), property) == listed.end()) return model.unlistedPropertyAnswer;
+  if (const auto unanswered = model.unansweredProperties.find(property); unanswered != model.unansweredProperties.end())
+    return unanswered->second;
+  if (!s.properties.Has(property)) return model.unlistedPropertyAnswer;
   return std::nullopt;
 }
 
@@ -71,14 +73,27 @@ const StoredPicture* FindPicture(const CameraState& s, std::uint32_t handle) {
   return nullptr;
 }
 
+// The response to a release or a capture the camera accepted or refused.
+std::uint16_t ReleaseResponse(CameraDevice::ReleaseAnswer answer) {
+  switch (answer) {
+    case CameraDevice::ReleaseAnswer::Accepted: return rc::OK;
+    case CameraDevice::ReleaseAnswer::CardFull: return rc::StoreFull;
+    case CameraDevice::ReleaseAnswer::Busy: break;
+  }
+  return rc::DeviceBusy;
+}
+
 }  // namespace
 
 std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operation,
                                                    std::span<const std::uint8_t> payload) {
   const std::uint16_t code = operation.code;
-  // What the camera does not list it does not know: Canon's own answer for a vendor code.
+  // What the camera does not list it does not know: a PowerShot gives Canon's own answer for a vendor
+  // code. Another camera's vendor operations are its vendor's, which the virtual camera does not make.
+  const bool canonVendor = camera_.Spec().modelData->HasReleaseControl();
   if (!Lists(camera_.Spec(), code))
-    return Answer(IsVendorOperation(code) ? rc::CanonUnknownCommand : rc::OperationNotSupported);
+    return Answer(IsVendorOperation(code) && canonVendor ? rc::CanonUnknownCommand : rc::OperationNotSupported);
+  if (IsVendorOperation(code) && !canonVendor) return Answer(rc::OperationNotSupported);
   if (NeedsReleaseControl(code) && !camera_.WithState([](CameraState& s) { return s.releaseControl; }))
     return Answer(rc::CanonOperationRefused);
 
@@ -108,6 +123,9 @@ std::optional<Responder::Reply> Responder::Execute(const ptp::Operation& operati
     case op::CanonFocusUnlock: return Answer(rc::OK);
     case op::CanonCheckEvent: return CheckEvent();
     case op::CanonRelease: return Release();
+    case op::InitiateCapture:
+      // PowerShots list it too; what they do with it is not published, so they answer it as they did.
+      return canonVendor ? Answer(rc::OperationNotSupported) : InitiateCapture(operation);
     case op::CanonGetViewFinderImage: return ViewFinderImage();
     case op::CanonGetChangedReleaseParams: return ChangedReleaseParams();
     default:
@@ -123,6 +141,7 @@ Responder::Reply Responder::GetDeviceInfo() {
   info.standardVersion = model.standardVersion;
   info.vendorExtensionId = model.vendorExtensionId;
   info.vendorExtensionVersion = model.vendorExtensionVersion;
+  info.vendorExtensionDesc = model.vendorExtensionDesc;
   info.functionalMode = model.functionalMode;
   info.operations = model.operations;
   if (!spec.releaseControl) std::erase_if(info.operations, IsVendorOperation);
@@ -170,6 +189,7 @@ Responder::Reply Responder::GetStorageInfo(const ptp::Operation& operation) {
   const std::uint64_t used = camera_.WithState([](CameraState& s) { return CardBytesUsed(s); });
   const std::uint64_t free = capacity > used ? capacity - used : 0;
   constexpr std::uint64_t kTypicalPicture = 2u << 20;
+  const CameraModel& model = *camera_.Spec().modelData;
   ptp::ByteWriter writer;
   writer.U16(0x0004);  // removable RAM
   writer.U16(0x0003);  // DCF
@@ -177,8 +197,8 @@ Responder::Reply Responder::GetStorageInfo(const ptp::Operation& operation) {
   writer.U64(capacity);
   writer.U64(free);
   writer.U32(static_cast<std::uint32_t>(std::min<std::uint64_t>(free / kTypicalPicture, 0xFFFFFFFE)));
-  writer.String(u"SD");
-  writer.String(u"CANON_DC");
+  writer.String(model.storageDescription);
+  writer.String(model.volumeLabel);
   return Data(writer.Take());
 }
 
@@ -344,13 +364,19 @@ Responder::Reply Responder::CheckEvent() {
   }));
 }
 
-Responder::Reply Responder::Release() {
-  switch (camera_.StartRelease()) {
-    case CameraDevice::ReleaseAnswer::Accepted: return Answer(rc::OK);
-    case CameraDevice::ReleaseAnswer::CardFull: return Answer(rc::StoreFull);
-    case CameraDevice::ReleaseAnswer::Busy: break;
-  }
-  return Answer(rc::DeviceBusy);
+Responder::Reply Responder::Release() { return Answer(ReleaseResponse(camera_.StartRelease())); }
+
+// InitiateCapture (storage, format): 0 and 0 are the camera's card and its first capture format; a store
+// or a format it does not have is refused. The picture follows on the interrupt endpoint: ObjectAdded
+// with its handle, then CaptureComplete with this transaction's id.
+Responder::Reply Responder::InitiateCapture(const ptp::Operation& operation) {
+  const std::uint32_t storage = operation.params.size() > 0 ? operation.params[0] : 0;
+  const std::uint32_t format = operation.params.size() > 1 ? operation.params[1] : 0;
+  const std::vector<std::uint16_t>& formats = camera_.Spec().modelData->captureFormats;
+  if (storage != 0 && storage != ptp::kCardStorageId) return Answer(rc::InvalidStorageId);
+  if (format != 0 && std::find(formats.begin(), formats.end(), format) == formats.end())
+    return Answer(rc::InvalidObjectFormatCode);
+  return Answer(ReleaseResponse(camera_.StartRelease(operation.transactionId)));
 }
 
 // One live-view frame, paced to the camera's frame rate: a host that asks as fast as it can gets

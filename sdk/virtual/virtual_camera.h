@@ -1,7 +1,7 @@
 #pragma once
-// Virtual PowerShot cameras: in-process PTP responders behind a loopback transport, on a process-wide
-// virtual bus. This header is the test API: attach and unplug cameras, script faults and camera-side
-// events, and look at the camera's state.
+// Virtual cameras: in-process PTP responders behind a loopback transport, on a process-wide virtual bus:
+// PowerShots of the release-control family, and a camera of standard PTP capture. This header is the test API: attach
+// and unplug cameras, script faults and camera-side events, and look at the camera's state.
 
 #include <chrono>
 #include <cstdint>
@@ -23,8 +23,9 @@ struct CameraSpec {
   explicit CameraSpec(std::shared_ptr<const CameraModel> model);
 
   std::shared_ptr<const CameraModel> modelData;
-  std::u16string model;       // DeviceInfo's model string and the device list's name
-  std::uint32_t modelId = 0;  // the USB product id
+  std::u16string model;             // DeviceInfo's model string and the device list's name
+  std::uint32_t modelId = 0;        // the USB product id
+  std::uint16_t vendorId = 0x04A9;  // the USB vendor id
   std::u16string deviceVersion;
   std::u16string serial;           // empty: a unique one is made at attach
   std::uint16_t zoomMax = 0;       // zoom position range 0..zoomMax
@@ -33,17 +34,24 @@ struct CameraSpec {
   int framesPerSecond = 15;
   // Picture size for each value of the image size property (0xD008).
   std::map<std::uint8_t, PictureSize> pictureSizes;
+  // ... and for each value of the standard image size property (0x5003, "WxH") of a standard camera.
+  std::map<std::u16string, PictureSize> standardPictureSizes;
   std::chrono::milliseconds releaseDelay{30};  // from release to the stored picture
   // After release control starts, the camera announces its new mode (0x400C) this much later.
   std::chrono::milliseconds modeChangeDelay{100};
   // The events that announce a stored picture (with its handle in P1), in order, before CaptureComplete
-  // (0x400D): PowerShots send 0xC009, which the SDK delivers as the full-view-released event.
+  // (0x400D): PowerShots send 0xC009, which the SDK delivers as the full-view-released event; a camera of
+  // standard capture sends ObjectAdded (0x4002).
   std::vector<std::uint16_t> releasedEvents = {0xC009};
+  // CaptureComplete follows them (after InitiateCapture with the capture's transaction id in P1). The
+  // standard's sequence; libgphoto2 records the real Coolpix 3700 as sending none (coolpix3700.md).
+  bool captureCompleteEvent = true;
   // Later PowerShots lack the release-control extension: their DeviceInfo lists none of its operations
-  // (0x9008 and the rest), which they answer as unknown.
+  // (0x9008 and the rest), which they answer as unknown. On a model without the extension it changes
+  // nothing.
   bool releaseControl = true;
-  // While a picture is being taken, a release or a property write answers "device busy" (0x2019); off, the
-  // camera takes them in turn.
+  // While a picture is being taken, a release (or InitiateCapture) or a property write answers "device
+  // busy" (0x2019); off, the camera takes them in turn.
   bool busyWhileCapturing = false;
   // The memory card: pictures taken while the capture transfer mode keeps them on the camera stay there
   // until deleted; a full card refuses the release with "store full".
@@ -57,6 +65,11 @@ std::vector<CameraSpec> ModelSpecs();
 // A later model (SX200 IS, 0x31C0), without the release-control extension; no dump of it is published, so
 // it reports the SX100 IS's data without the vendor operations.
 CameraSpec ModelWithoutRemoteControl();
+// A camera of standard PTP capture, without the PowerShot extension: the Nikon Coolpix 3700 (USB
+// 04b0:011d, docs/cameras/coolpix3700.md). It takes pictures through InitiateCapture at the size of its
+// standard image size property and sends its events on the interrupt endpoint. Not one of ModelSpecs:
+// LUM_VIRTUAL_CAMERAS and the tests of every model stay PowerShots.
+CameraSpec StandardPtpSpec();
 
 class VirtualCamera {
  public:
@@ -94,7 +107,7 @@ class VirtualCamera {
   virtual bool ReleaseControlActive() const = 0;
   virtual bool ViewFinderActive() const = 0;
   virtual bool SessionOpen() const = 0;
-  // Bytes of the latest picture taken (what a transfer must deliver).
+  // Bytes of the latest picture taken (what a transfer must deliver), also once the host deleted it.
   virtual std::vector<std::uint8_t> LastPicture() const = 0;
   // The next release delivers exactly these bytes instead of a rendered picture.
   virtual void SetNextPicture(std::vector<std::uint8_t> jpeg) = 0;

@@ -6,20 +6,7 @@
 # Ends with 77 (skipped) when gphoto2 is not installed. Inside the emulator it runs again as
 #   gphoto2_test.sh --inside "MODEL NAME" WORK_FOLDER
 set -uo pipefail
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs gphoto2 with the arguments; its output is in $out, a failure ends the test with it.
-run() {
-  out="$(gphoto2 "$@" 2>&1)" || fail "gphoto2 $*: $out"
-}
-
-expect() {  # pattern (grep -E, any case) what
-  grep -Eiq -- "$1" <<<"$out" || fail "$2: no line matching \"$1\" in:"$'\n'"$out"
-}
+. "$(dirname "$0")/gphoto2_lib.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   name="$2" work="$3"

@@ -1,6 +1,7 @@
 // The emulated camera as any libusb PTP client sees it, without our transport or session code: a plain
 // client speaks the still-image class on the bulk and interrupt pipes, takes a picture, finds it on the
-// card with its ObjectInfo, reads it whole and in parts, and deletes it.
+// card with its ObjectInfo, reads it whole and in parts, and deletes it; the camera of standard capture
+// shows its own USB identity and takes its picture through InitiateCapture.
 
 #include <gtest/gtest.h>
 #include <libusb.h>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "prsdk/prsdk.h"
@@ -31,14 +34,15 @@ struct Reply {
 // A minimal PTP initiator on libusb's synchronous calls, as small tools write it.
 class PlainClient {
  public:
-  PlainClient() {
+  explicit PlainClient(std::uint16_t vendorId = 0x04A9) {
     libusb_init(&context_);
     libusb_device** list = nullptr;
     const ssize_t count = libusb_get_device_list(context_, &list);
     for (ssize_t i = 0; i < count && handle_ == nullptr; ++i) {
       libusb_device_descriptor descriptor{};
       libusb_get_device_descriptor(list[i], &descriptor);
-      if (descriptor.idVendor == 0x04A9 && libusb_open(list[i], &handle_) == LIBUSB_SUCCESS &&
+      descriptor_ = descriptor;
+      if (descriptor.idVendor == vendorId && libusb_open(list[i], &handle_) == LIBUSB_SUCCESS &&
           libusb_claim_interface(handle_, 0) != LIBUSB_SUCCESS) {
         libusb_close(handle_);
         handle_ = nullptr;
@@ -54,6 +58,13 @@ class PlainClient {
     libusb_exit(context_);
   }
   bool Ready() const { return handle_ != nullptr; }
+  const libusb_device_descriptor& Descriptor() const { return descriptor_; }
+  std::string String(std::uint8_t index) {
+    unsigned char text[256] = {};
+    const int length = libusb_get_string_descriptor_ascii(handle_, index, text, sizeof text);
+    return length > 0 ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)) : "";
+  }
+  std::uint32_t LastTransaction() const { return transaction_; }
 
   Reply Transact(std::uint16_t code, std::vector<std::uint32_t> params = {},
                  const std::vector<std::uint8_t>* out = nullptr) {
@@ -127,6 +138,7 @@ class PlainClient {
 
   libusb_context* context_ = nullptr;
   libusb_device_handle* handle_ = nullptr;
+  libusb_device_descriptor descriptor_{};
   std::uint32_t transaction_ = 0;
 };
 
@@ -194,6 +206,43 @@ TEST_F(PlainClientTest, TakesAPictureFindsItOnTheCardReadsAndDeletesIt) {
   EXPECT_EQ(client.Transact(op::DeleteObject, {handle}).code, rc::OK);
   EXPECT_EQ(client.Transact(op::GetNumObjects, {0xFFFFFFFF, 0, 0}).params, std::vector<std::uint32_t>{0});
   EXPECT_EQ(client.Transact(op::GetObjectInfo, {handle}).code, rc::InvalidObjectHandle);
+  EXPECT_EQ(client.Transact(op::CloseSession).code, rc::OK);
+}
+
+// The code and first parameter of an event container from the interrupt pipe.
+std::pair<std::uint16_t, std::uint32_t> CodeAndParameter(const std::optional<std::vector<std::uint8_t>>& event) {
+  if (!event || event->size() < 16) return {0, 0};
+  std::uint32_t parameter = 0;
+  std::memcpy(&parameter, event->data() + 12, 4);
+  return {static_cast<std::uint16_t>(event->at(6) | event->at(7) << 8), parameter};
+}
+
+TEST_F(PlainClientTest, TheStandardCameraShowsItsUsbIdentityAndCapturesThroughInitiateCapture) {
+  vcam::CameraSpec spec = vcam::StandardPtpSpec();
+  for (auto& [text, size] : spec.standardPictureSizes) size = {size.width / 8, size.height / 8};
+  const auto camera = testcams::Attach(spec);
+  ASSERT_TRUE(camera);
+  PlainClient client(0x04B0);
+  ASSERT_TRUE(client.Ready());
+  EXPECT_EQ(client.Descriptor().idProduct, 0x011D);
+  EXPECT_EQ(client.String(client.Descriptor().iManufacturer), "NIKON");
+  EXPECT_EQ(client.String(client.Descriptor().iProduct), "NIKON DSC E3700-PTP");
+  const std::u16string& serial = camera->Spec().serial;
+  EXPECT_EQ(client.String(client.Descriptor().iSerialNumber), std::string(serial.begin(), serial.end()));
+
+  EXPECT_EQ(client.Transact(op::OpenSession, {1}).code, rc::OK);
+  const auto info = ptp::ParseDeviceInfo(client.Transact(op::GetDeviceInfo).data);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->model, u"E3700");
+  EXPECT_FALSE(info->Supports(op::CanonRelease));
+  ASSERT_EQ(client.Transact(op::InitiateCapture, {0, 0}).code, rc::OK);
+  const std::uint32_t capture = client.LastTransaction();
+  const auto [addedCode, handle] = CodeAndParameter(client.Event(std::chrono::seconds(10)));
+  EXPECT_EQ(addedCode, ptp::ev::ObjectAdded);
+  EXPECT_EQ(CodeAndParameter(client.Event(std::chrono::seconds(10))),
+            (std::pair<std::uint16_t, std::uint32_t>{ptp::ev::CaptureComplete, capture}));
+  EXPECT_EQ(client.Transact(op::GetObject, {handle}).data, camera->LastPicture());
+  EXPECT_EQ(client.Transact(op::DeleteObject, {handle}).code, rc::OK);
   EXPECT_EQ(client.Transact(op::CloseSession).code, rc::OK);
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "ptp/codes.h"
 #include "virtual/built_in_models.h"
 #include "virtual/camera_model.h"
 #include "virtual/virtual_camera.h"
@@ -13,7 +15,7 @@ namespace vcam {
 namespace {
 
 TEST(CameraModelFile, EveryEmbeddedModelReadsAndModelSpecsUseThem) {
-  ASSERT_EQ(ModelFiles().size(), 6u);
+  ASSERT_EQ(ModelFiles().size(), 7u);  // ModelSpecs' six PowerShots and the standard camera
   for (const ModelFile& file : ModelFiles()) {
     std::string error;
     EXPECT_TRUE(ParseCameraModel(file.text, error)) << file.name << ": " << error;
@@ -26,6 +28,19 @@ TEST(CameraModelFile, EveryEmbeddedModelReadsAndModelSpecsUseThem) {
   EXPECT_EQ(specs[0].zoomMax, 28);
   EXPECT_EQ(specs[3].model, u"Canon PowerShot A640");
   EXPECT_EQ(specs[3].deviceVersion, u"1-3.2.1.0");
+  for (const CameraSpec& spec : specs) EXPECT_TRUE(spec.modelData->HasReleaseControl()) << spec.modelData->filePrefix;
+
+  // The standard camera: its USB identity and card from its model, no release control.
+  const CameraSpec standard = StandardPtpSpec();
+  EXPECT_FALSE(standard.modelData->HasReleaseControl());
+  EXPECT_EQ(standard.model, u"E3700");
+  EXPECT_EQ(standard.vendorId, 0x04B0u);
+  EXPECT_EQ(standard.modelId, 0x011Du);
+  EXPECT_EQ(standard.cardCapacity, 252837888u);
+  EXPECT_EQ(standard.releasedEvents, std::vector<std::uint16_t>{ptp::ev::ObjectAdded});
+  EXPECT_EQ(standard.modelData->usbProductName, u"NIKON DSC E3700-PTP");
+  EXPECT_EQ(standard.modelData->unansweredProperties, (std::map<std::uint16_t, std::uint16_t>{{0xD001, 0x200A}}));
+  EXPECT_TRUE(standard.modelData->storageDescription.empty() && standard.modelData->volumeLabel.empty());
 }
 
 // A minimal valid model; each case below breaks one line of it.
@@ -90,6 +105,19 @@ TEST(CameraModelFile, BrokenModelsAreRefusedWithTheirFault) {
       {"mode row unlike plain", "mode 4 prop 0xd045 0x2 rw enum 2 2", "mode 4 describes 0xd045 unlike"},
       {"mode row of nothing", "mode 4 prop 0xd029 0x4 rw enum 2 2", "mode 4 describes 0xd029 unlike"},
       {"accept of a string", "accept 0xd045 70000 70001", "accept names 0xd045"},
+      {"usb vendor width", "usb-vendor 0x10000", "line 9: a number is missing"},
+      {"usb vendor twice", "usb-vendor 0x4b0\nusb-vendor 0x4b0", "line 10: usb-vendor given twice"},
+      {"usb string empty", "usb-product-name", "line 9: usb-product-name takes 1 to 254"},
+      {"storage strings of one", "storage-strings \"SD\"", "line 9: storage-strings"},
+      {"storage string unquoted", "storage-strings SD \"\"", "line 9: a string value must be quoted"},
+      {"file prefix length", "file-prefix DSC", "line 9: file-prefix takes 4"},
+      {"file prefix path", "file-prefix ../x", "line 9: file-prefix takes 4"},
+      {"card of no size", "card-capacity -1", "line 9: a number is missing"},
+      {"unanswered with OK", "unanswered-property 0xd02a 0x2001", "line 9: unanswered-property CODE RESPONSE"},
+      {"unanswered twice", "properties 0xd001\nunanswered-property 0xd001 0x200a\nunanswered-property 0xd001 0x2006",
+       "line 11: unanswered-property given twice"},
+      {"unanswered, not listed", "unanswered-property 0xd001 0x200a", "unanswered property 0xd001 must be listed"},
+      {"unanswered and described", "unanswered-property 0xd02a 0x200a", "unanswered property 0xd02a must be listed"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -109,6 +137,24 @@ TEST(CameraModelFile, BrokenModelsAreRefusedWithTheirFault) {
     EXPECT_FALSE(ParseCameraModel(text, error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CameraModelFile, StandardPictureSizesAreTheImageSizeStrings) {
+  const auto sizes = StandardPictureSizesOf(*BuiltInModel("coolpix3700"));
+  std::map<std::u16string, std::pair<std::uint32_t, std::uint32_t>> read;
+  for (const auto& [text, size] : sizes) read[text] = {size.width, size.height};
+  EXPECT_EQ(read, (decltype(read){{u"640x480", {640, 480}},
+                                  {u"1024x768", {1024, 768}},
+                                  {u"1600x1200", {1600, 1200}},
+                                  {u"2048x1536", {2048, 1536}}}));
+  // What is no "WxH" of two numbers from 1 to 65535 is no size.
+  for (const std::u16string_view bad : {u"", u"640", u"640x", u"x480", u"0x480", u"640x0", u"65536x480", u"640x480 ",
+                                        u"+640x480", u"640X480", u"640x480x2", u"00000640x480"}) {
+    EXPECT_FALSE(ParsePictureSize(bad)) << std::string(bad.begin(), bad.end());
+  }
+  const auto largest = ParsePictureSize(u"65535x1");
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->width, 65535u);
 }
 
 TEST(CameraModelFile, PictureSizesComeFromTheSupportedSizesInTheImageSizeOrder) {

@@ -243,6 +243,7 @@ TEST_F(CameraProperties, OperationsAreAnsweredAsTheModelListsThem) {
       {5, op::CanonKeepDeviceOn, rc::OK},                              // S60
       {0, 0x1017, rc::OperationNotSupported},                          // listed, not made by the virtual camera
       {4, 0x1017, rc::OperationNotSupported},                          // A95: not listed
+      {3, op::InitiateCapture, rc::OperationNotSupported},             // A640: listed; PowerShots release
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Conformance: for each model, what the virtual camera sends over its PTP link (DeviceInfo and every
-// property description, before release control, with it on and in each exposure mode the facts cover) is
-// compared with the published facts of the real camera, read from docs/cameras/*.md. Every deliberate
+// property description, before release control, with it on and in each exposure mode the facts cover; a
+// camera of standard capture has the one state "before") is compared with the published facts of the real
+// camera, read from docs/cameras/*.md. Every deliberate
 // difference is listed below with its reason; a listed difference that no longer differs fails too.
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using ptp::DataType;
 
 // Where each model's facts are: its fact file, and the headings (their start) of its sections.
 struct ModelFacts {
-  std::size_t model;             // index into ModelSpecs()
+  CameraSpec (*spec)();
   const char* file;              // docs/cameras/<file>.md
   const char* deviceInfoBefore;  // DeviceInfo before release control; "" when not published
   const char* deviceInfoOn;      // with release control on
@@ -31,18 +32,24 @@ struct ModelFacts {
   const char* otherModes;      // the rows that differ in Tv, Av and M
 };
 
+template <std::size_t Index>
+CameraSpec PowerShot() {
+  return ModelSpecs()[Index];
+}
+
 // clang-format off
 const ModelFacts kModels[] = {
-    {0, "sx100is", "DeviceInfo before release control", "DeviceInfo with release control on",
+    {PowerShot<0>, "sx100is", "DeviceInfo before release control", "DeviceInfo with release control on",
      "Before release control: values and defaults", "Device property descriptions with release control on", ""},
-    {1, "g9", "", "DeviceInfo", "", "Device property descriptions", ""},
-    {2, "s5is", "", "DeviceInfo", "", "Device property descriptions", ""},
-    {3, "a640", "DeviceInfo before release control", "DeviceInfo with release control on",
+    {PowerShot<1>, "g9", "", "DeviceInfo", "", "Device property descriptions", ""},
+    {PowerShot<2>, "s5is", "", "DeviceInfo", "", "Device property descriptions", ""},
+    {PowerShot<3>, "a640", "DeviceInfo before release control", "DeviceInfo with release control on",
      "Property values before release control", "Device property descriptions with release control on",
      "What changes in the other shooting modes"},
-    {4, "a95", "", "DeviceInfo", "", "Device property descriptions", ""},
-    {5, "s60", "Before release control", "DeviceInfo", "Before release control",
+    {PowerShot<4>, "a95", "", "DeviceInfo", "", "Device property descriptions", ""},
+    {PowerShot<5>, "s60", "Before release control", "DeviceInfo", "Before release control",
      "Device property descriptions with release control on", ""},
+    {StandardPtpSpec, "coolpix3700", "DeviceInfo", "", "Device property descriptions", "", ""},
 };
 
 // A deliberate difference: the model, the state ("before", "on", "Tv", "Av", "M"), the property (0 for a
@@ -76,6 +83,9 @@ const Difference kDifferences[] = {
     // Properties listed without a published description in that state.
     {"a640", "on", 0xd402, "row", "[ARD] queried no 0xD4xx code; the model keeps the description before release control"},
     {"a640", "on", 0xd407, "row", "[ARD] queried no 0xD4xx code; the model keeps the description before release control"},
+    // The standard's capture sequence, which the SDK is built to; CameraSpec::captureCompleteEvent off gives
+    // the camera's own.
+    {"coolpix3700", "before", 0, "eventsAfterInitiateCapture", "libgphoto2 records no CaptureComplete; the model sends the standard's"},
 };
 // clang-format on
 
@@ -125,7 +135,7 @@ class Conformance : public CameraTest {
 
   void Check(const ModelFacts& facts) {
     model_ = facts.file;
-    CameraSpec spec(ModelSpecs()[facts.model]);
+    CameraSpec spec = facts.spec();
     spec.modeChangeDelay = std::chrono::milliseconds(0);
     OpenCamera(spec);
     const FactFile file = ReadFactFile(facts.file);
@@ -134,6 +144,9 @@ class Conformance : public CameraTest {
     state_ = "before";
     CheckDeviceInfo(file, facts.deviceInfoBefore);
     CheckDescriptions(file, facts.descriptionsBefore);
+    CheckUsb(file, spec);
+    CheckCapture(file);
+    if (!spec.modelData->HasReleaseControl()) return;
     // As the hosts of the dumps did: event routing 4, then release control.
     ASSERT_TRUE(SetProperty(prop::EventRouting, DataType::UInt16, 4).ok());
     StartReleaseControl();
@@ -141,6 +154,30 @@ class Conformance : public CameraTest {
     CheckDeviceInfo(file, facts.deviceInfoOn);
     const auto modeP = CheckDescriptions(file, facts.descriptionsOn);
     if (*facts.otherModes != '\0') CheckOtherModes(file, facts.otherModes, modeP);
+  }
+
+  // The USB ids, where the facts give them.
+  void CheckUsb(const FactFile& file, const CameraSpec& spec) {
+    const FactSection* section = file.Section("USB");
+    if (!section) return;
+    const std::pair<const char*, std::uint32_t> ids[] = {{"usbVendor", spec.vendorId}, {"usbProduct", spec.modelId}};
+    for (const auto& [key, sent] : ids) {
+      const auto fact = Entry(*section, key);
+      const auto codes = fact ? LeadingCodes(*fact) : std::vector<std::uint16_t>{};
+      Compare(0, key, codes.size() == 1 && codes[0] == sent, fact.value_or("none"),
+              Hex(static_cast<std::uint16_t>(sent)));
+    }
+  }
+
+  // The events a camera of standard capture sends after InitiateCapture, where the facts give them.
+  void CheckCapture(const FactFile& file) {
+    const FactSection* section = file.Section("Capture");
+    const auto fact = section ? Entry(*section, "eventsAfterInitiateCapture") : std::nullopt;
+    if (!fact) return;
+    ASSERT_TRUE(Run(op::InitiateCapture, {0, 0}).ok());
+    std::vector<std::uint16_t> sent;
+    while (const auto event = NextEvent(sent.empty() ? 10s : 300ms)) sent.push_back(event->code);
+    Compare(0, "eventsAfterInitiateCapture", LeadingCodes(*fact) == sent, *fact, Codes(sent));
   }
 
   // The fields and lists a DeviceInfo section gives.
@@ -159,10 +196,18 @@ class Conformance : public CameraTest {
     for (const auto& [key, sent] : strings) {
       if (const auto fact = Entry(*section, key)) Compare(0, key, *fact == sent, *fact, sent);
     }
-    if (const auto fact = Entry(*section, "vendorExtensionVersion")) {
-      const auto version = CellValue(DataType::UInt16, *fact);
-      Compare(0, "vendorExtensionVersion", version == ptp::MakeValue(DataType::UInt16, info->vendorExtensionVersion),
-              *fact, std::to_string(info->vendorExtensionVersion));
+    if (const auto fact = Entry(*section, "vendorExtensionDesc")) {
+      const std::string sent = text(info->vendorExtensionDesc);
+      Compare(0, "vendorExtensionDesc", fact->starts_with("empty") ? sent.empty() : *fact == sent, *fact, sent);
+    }
+    const std::pair<const char*, std::uint16_t> numbers[] = {{"vendorExtensionVersion", info->vendorExtensionVersion},
+                                                             {"standardVersion", info->standardVersion},
+                                                             {"functionalMode", info->functionalMode}};
+    for (const auto& [key, sent] : numbers) {
+      if (const auto fact = Entry(*section, key)) {
+        const auto value = CellValue(DataType::UInt16, *fact);
+        Compare(0, key, value == ptp::MakeValue(DataType::UInt16, sent), *fact, std::to_string(sent));
+      }
     }
     if (const auto fact = Entry(*section, "vendorExtensionID")) {
       const auto codes = LeadingCodes(*fact);  // the id is printed as a 0x number
@@ -245,17 +290,25 @@ class Conformance : public CameraTest {
   }
 
   void CheckRow(std::uint16_t code, const std::vector<std::string>& header, const std::vector<std::string>& row) {
-    const auto desc = Describe(code);
-    if (!desc) {
-      Compare(code, "row", false, "a description", "none");
-      return;
-    }
     const auto column = [&](std::string_view name) -> std::optional<std::string> {
       for (std::size_t i = 0; i < header.size() && i < row.size(); ++i) {
         if (header[i].starts_with(name)) return row[i];
       }
       return std::nullopt;
     };
+    // A property the camera listed and gave no description: the response it gave instead.
+    if (const auto answer = column("answer"); answer && !answer->empty()) {
+      std::vector<std::uint8_t> data;
+      const auto sent = RunIn(op::GetDevicePropDesc, {code}, data).code;
+      const auto fact = LeadingCodes(*answer);
+      Compare(code, "answer", fact.size() == 1 && fact[0] == sent, *answer, Hex(sent));
+      return;
+    }
+    const auto desc = Describe(code);
+    if (!desc) {
+      Compare(code, "row", false, "a description", "none");
+      return;
+    }
     const std::string type = column("data type").value_or("");
     Compare(code, "type", type == Hex(static_cast<std::uint16_t>(desc->dataType)), type,
             Hex(static_cast<std::uint16_t>(desc->dataType)));

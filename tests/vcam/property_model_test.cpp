@@ -36,8 +36,12 @@ TEST(PropertyModel, EveryModeHoldsValuesItsDescriptionsAllow) {
     for (const auto& [mode, rows] : data->modeDescriptions) modes.insert(mode);
     for (const std::int64_t mode : modes) {
       SCOPED_TRACE(mode);
-      ASSERT_EQ(SetNumber(model, prop::ExposureMode, mode), ptp::rc::OK);
+      // A camera of standard capture has no exposure mode property, and one mode.
+      if (data->descriptions.count(prop::ExposureMode) != 0) {
+        ASSERT_EQ(SetNumber(model, prop::ExposureMode, mode), ptp::rc::OK);
+      }
       for (const std::uint16_t code : data->properties) {
+        if (data->unansweredProperties.count(code) != 0) continue;
         const auto desc = model.Describe(code).value();
         if (desc.form != ptp::PropForm::Enumeration || desc.enumeration.empty()) continue;
         const bool listed =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vcam/vcam_support.h"
+#include "virtual/camera_state.h"
 #include "virtual/jpeg_encoder.h"
 #include "virtual/scene_renderer.h"
 
@@ -80,6 +81,58 @@ TEST(SceneRenderer, ZoomBarGrowsWithTheZoomPosition) {
   EXPECT_EQ(filled(0), 0);
   EXPECT_NEAR(filled(9) / 2.0, filled(4) * 9 / 8.0, 4.0);
   EXPECT_GT(filled(9), 350);
+}
+
+// A camera of standard capture shows its standard settings: white balance (0x5005), exposure bias
+// (0x5010, in 0.001 EV) and zoom through digital zoom (0x5016) or, without it, the focal length (0x5008).
+TEST(SceneSettings, StandardPropertiesDriveTheScene) {
+  constexpr std::string_view kHead =
+      "model T\nmanufacturer T\ndevice-version 1\nusb-product 1\noperations 0x1001 0x100e\n";
+  constexpr std::string_view kFocalLength = "prop 0x5008 0x6 rw enum 3500 3500 10500 3500 7000\n";
+  std::string error;
+  const auto all = ParseCameraModel(std::string(kHead) + "properties 0x5005 0x5010 0x5016 0x5008\n" +
+                                        "prop 0x5005 0x4 rw enum 2 2 2 4 5 6 7 1\n"
+                                        "prop 0x5010 0x3 rw range 0 0 -3000 3000 100\n"
+                                        "prop 0x5016 0x2 rw range 10 10 10 40 1\n" +
+                                        std::string(kFocalLength),
+                                    error);
+  const auto focalOnly =
+      ParseCameraModel(std::string(kHead) + "properties 0x5008\n" + std::string(kFocalLength), error);
+  ASSERT_TRUE(all && focalOnly) << error;
+  struct Case {
+    std::int64_t value;
+    std::uint16_t code;
+    ptp::DataType type;
+    int whiteBalance, exposureComp, zoomPerMille;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {2, 0x5005, ptp::DataType::UInt16, 0, 0x18, 0},      // automatic, as it starts
+      {6, 0x5005, ptp::DataType::UInt16, 3, 0x18, 0},      // tungsten
+      {5, 0x5005, ptp::DataType::UInt16, 4, 0x18, 0},      // fluorescent
+      {2000, 0x5010, ptp::DataType::Int16, 0, 0x08, 0},    // +2 EV
+      {-1000, 0x5010, ptp::DataType::Int16, 0, 0x20, 0},   // -1 EV
+      {-300, 0x5010, ptp::DataType::Int16, 0, 0x1A, 0},    // -0.3 EV, to the nearest eighth
+      {40, 0x5016, ptp::DataType::UInt8, 0, 0x18, 1000},   // 4x, the top of its range
+      {25, 0x5016, ptp::DataType::UInt8, 0, 0x18, 500},
+      {10500, 0x5008, ptp::DataType::UInt32, 0, 0x18, 0},  // the focal length gives way to digital zoom
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CameraState state(std::make_shared<const CameraModel>(*all), 0);
+    ASSERT_EQ(state.properties.Set(c.code, ptp::MakeValue(c.type, c.value).bytes), ptp::rc::OK);
+    const SceneSettings scene = state.Scene(0);
+    EXPECT_EQ(scene.whiteBalance, c.whiteBalance);
+    EXPECT_EQ(scene.exposureComp, c.exposureComp);
+    EXPECT_EQ(scene.zoom * 1000 / std::max<int>(scene.zoomMax, 1), c.zoomPerMille);
+  }
+  for (const auto& [focalLength, perMille] : {std::pair{3500, 0}, {7000, 500}, {10500, 1000}}) {
+    CameraState state(std::make_shared<const CameraModel>(*focalOnly), 0);
+    ASSERT_EQ(state.properties.Set(0x5008, ptp::MakeValue(ptp::DataType::UInt32, focalLength).bytes), ptp::rc::OK);
+    const SceneSettings scene = state.Scene(0);
+    EXPECT_EQ(scene.zoom * 1000 / scene.zoomMax, perMille) << focalLength;
+  }
 }
 
 TEST(SceneRenderer, DegenerateSizesAreHandled) {

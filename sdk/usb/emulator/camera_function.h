@@ -1,5 +1,5 @@
 #pragma once
-// The device side of an emulated PowerShot behind its USB endpoints: bulk OUT transfers are joined into
+// The device side of an emulated camera behind its USB endpoints: bulk OUT transfers are joined into
 // PTP containers and handed to the virtual camera's responder over its link, bulk IN and interrupt IN
 // reads take what the responder queued, and control transfers answer the standard requests (descriptors,
 // configuration) and the still-image class requests (cancel, device reset, device status).

@@ -1,7 +1,7 @@
 #pragma once
-// Emulated PowerShot cameras on USB, for tests, benchmarks and demos: the virtual camera's PTP responder
-// behind a usbdevfs node of a umockdev testbed, so a program reaches it through libusb and the kernel's
-// USB interface exactly as it reaches a real camera.
+// Emulated cameras on USB (PowerShots and the camera of standard capture), for tests, benchmarks and
+// demos: the virtual camera's PTP responder behind a usbdevfs node of a umockdev testbed, so a program
+// reaches it through libusb and the kernel's USB interface exactly as it reaches a real camera.
 //
 // In a test program the testbed lives in the program itself, which must run with umockdev's preload
 // library (LD_PRELOAD=libumockdev-preload.so.0); lum-usb-camera runs any other program beside one.

@@ -24,15 +24,13 @@ std::vector<std::uint8_t> Utf16Descriptor(std::u16string_view text) {
   return out;
 }
 
-std::u16string Widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
-
 }  // namespace
 
 std::vector<std::uint8_t> DeviceDescriptor(const DeviceIdentity& identity) {
   std::vector<std::uint8_t> out{18, 1};
   Put16(out, 0x0200);                    // USB 2.0
   out.insert(out.end(), {0, 0, 0, 64});  // class per interface, control packet size 64
-  Put16(out, kCanonVendorId);
+  Put16(out, identity.vendorId);
   Put16(out, identity.productId);
   Put16(out, 0x0002);                   // device release
   out.insert(out.end(), {1, 2, 3, 1});  // manufacturer, product, serial strings; one configuration
@@ -64,8 +62,8 @@ std::vector<std::uint8_t> DescriptorBlock(const DeviceIdentity& identity) {
 std::optional<std::vector<std::uint8_t>> StringDescriptor(const DeviceIdentity& identity, std::uint8_t index) {
   switch (index) {
     case 0: return std::vector<std::uint8_t>{4, 3, 0x09, 0x04};  // US English
-    case 1: return Utf16Descriptor(Widen(kManufacturer));
-    case 2: return Utf16Descriptor(Widen(kProduct));
+    case 1: return Utf16Descriptor(identity.manufacturer);
+    case 2: return Utf16Descriptor(identity.product);
     case 3: return Utf16Descriptor(identity.serial);
     default: return std::nullopt;
   }

@@ -63,8 +63,10 @@ std::vector<std::uint8_t> RootHubDescriptors() {
 }
 
 // The device's sysfs attributes and udev properties, in umockdev's record format.
-std::string CameraRecord(unsigned port, unsigned address, std::uint16_t productId, const std::string& serial,
+std::string CameraRecord(unsigned port, unsigned address, const DeviceIdentity& identity,
                          const std::vector<std::uint8_t>& descriptors) {
+  const std::uint16_t vendorId = identity.vendorId, productId = identity.productId;
+  const std::string serial = Narrow(identity.serial);
   const std::string devnum = Decimal3(address);
   const unsigned minor = (kBus - 1) * 128 + address - 1;
   const std::string hex = Hex(descriptors);
@@ -75,15 +77,15 @@ std::string CameraRecord(unsigned port, unsigned address, std::uint16_t productI
   record += "E: DEVNAME=/dev/bus/usb/" + Decimal3(kBus) + "/" + devnum + "\n";
   record += "E: BUSNUM=" + Decimal3(kBus) + "\nE: DEVNUM=" + devnum + "\n";
   record += "E: MAJOR=" + std::to_string(kUsbDeviceMajor) + "\nE: MINOR=" + std::to_string(minor) + "\n";
-  record += "E: PRODUCT=4a9/" + HexShort(productId) + "/2\nE: TYPE=0/0/0\n";
-  record += "E: ID_VENDOR_ID=04a9\nE: ID_MODEL_ID=" + Hex4(productId) + "\n";
+  record += "E: PRODUCT=" + HexShort(vendorId) + "/" + HexShort(productId) + "/2\nE: TYPE=0/0/0\n";
+  record += "E: ID_VENDOR_ID=" + Hex4(vendorId) + "\nE: ID_MODEL_ID=" + Hex4(productId) + "\n";
   record += "E: ID_SERIAL_SHORT=" + serial + "\nE: ID_USB_INTERFACES=:060101:\n";
   record += "A: authorized=1\nA: bConfigurationValue=1\nA: bDeviceClass=00\nA: bDeviceProtocol=00\n";
   record += "A: bDeviceSubClass=00\nA: bMaxPacketSize0=64\nA: bNumConfigurations=1\nA: bNumInterfaces= 1\n";
   record += "A: bcdDevice=0002\nA: bmAttributes=c0\nA: busnum=" + std::to_string(kBus) + "\n";
   record += "A: devnum=" + std::to_string(address) + "\nA: devpath=" + std::to_string(port) + "\n";
-  record += "A: idProduct=" + Hex4(productId) + "\nA: idVendor=04a9\n";
-  record += std::string("A: manufacturer=") + kManufacturer + "\nA: product=" + kProduct + "\n";
+  record += "A: idProduct=" + Hex4(productId) + "\nA: idVendor=" + Hex4(vendorId) + "\n";
+  record += "A: manufacturer=" + Narrow(identity.manufacturer) + "\nA: product=" + Narrow(identity.product) + "\n";
   record += "A: serial=" + serial + "\nA: speed=480\nA: version= 2.00\n";
   record += "A: dev=" + std::to_string(kUsbDeviceMajor) + ":" + std::to_string(minor) + "\n";
   record += "H: descriptors=" + hex + "\n\n";
@@ -199,7 +201,12 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
   device->syspath = "/sys" + std::string(kRootHubPath) + "/1-" + std::to_string(port);
   const std::uint8_t ports[] = {static_cast<std::uint8_t>(port)};
   const std::u16string name = usb::InternalName(kBus, ports, spec.serial);
-  const DeviceIdentity identity{static_cast<std::uint16_t>(spec.modelId), spec.serial, std::move(configuration)};
+  const DeviceIdentity identity{spec.vendorId,
+                                static_cast<std::uint16_t>(spec.modelId),
+                                spec.modelData->usbManufacturer,
+                                spec.modelData->usbProductName,
+                                spec.serial,
+                                std::move(configuration)};
   device->camera = std::make_shared<vcam::CameraDevice>(spec, name);
   sdkcore::OpenError openError = sdkcore::OpenError::None;
   auto link = device->camera->OpenLink(openError);
@@ -225,8 +232,7 @@ std::shared_ptr<EmulatedCamera> UsbTestbed::Plug(vcam::CameraSpec spec, std::str
     testbed->choresWake_.NotifyAll();
   });
 
-  const std::string record =
-      CameraRecord(port, address, identity.productId, Narrow(spec.serial), device->node->Function().Descriptors());
+  const std::string record = CameraRecord(port, address, identity, device->node->Function().Descriptors());
   GError* failure = nullptr;
   if (!umockdev_testbed_add_from_string(testbed_, record.c_str(), &failure)) {
     error = failure != nullptr ? failure->message : "umockdev refused the camera";

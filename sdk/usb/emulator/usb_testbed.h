@@ -1,5 +1,5 @@
 #pragma once
-// A umockdev testbed with emulated PowerShot cameras on USB bus 1: each camera gets a port, a device
+// A umockdev testbed with emulated cameras on USB bus 1: each camera gets a port, a device
 // number, sysfs attributes, a usbdevfs node answered by a UsbdevfsNode, and a virtual camera behind it.
 // Plugging and unplugging send the uevents that libusb's hot plug follows.
 //

@@ -1,9 +1,10 @@
-// lum-usb-camera: runs a program beside emulated PowerShot cameras on USB.
+// lum-usb-camera: runs a program beside emulated cameras on USB.
 //
-//   lum-usb-camera [-n N] [--model INDEX|--no-remote-control] [--control SOCKET] -- COMMAND [ARGS...]
+//   lum-usb-camera [-n N] [--model INDEX|standard|--no-remote-control] [--control SOCKET] -- COMMAND [ARGS...]
 //   lum-usb-camera --control SOCKET REQUEST...
 //
-// The first form makes a umockdev testbed with N cameras (models in turn, or the given one), starts
+// The first form makes a umockdev testbed with N cameras (the PowerShot models in turn, or the given one:
+// an index into them, or "standard" for the camera of standard PTP capture, the Nikon Coolpix 3700), starts
 // COMMAND with umockdev's preload library so that it finds them as USB devices (LUM, a test program, any
 // libusb program), serves requests on the control socket while it runs, and ends with its exit status.
 // The control socket's path is in LUM_USB_CAMERA_CONTROL for COMMAND and its children.
@@ -11,7 +12,7 @@
 // The second form sends one request and prints the answer. Requests (one line, answered with one line
 // starting "ok" or "error"):
 //   list                      the plugged cameras: port, device node, internal name, model
-//   plug [MODEL]              plugs one more camera (MODEL: an index into the models, or "later")
+//   plug [MODEL]              plugs one more camera (MODEL: an index into the models, "later" or "standard")
 //   unplug PORT               pulls the camera's cable
 //   replug PORT               pulls the cable and plugs the same camera (same model and serial) again
 //   stall PORT ENDPOINT       the next transfer on the endpoint (hex, e.g. 81) stalls
@@ -25,7 +26,9 @@
 //                             transfer early or sends junk after it
 //   shutdown PORT             the camera ends the connection (event 0xD001)
 //   battery PORT LEVEL        the camera reports its battery level (event 0xC00A)
+//   picture PORT FILE         writes the camera's latest picture into FILE, a new file (answer: ok BYTES)
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -42,6 +45,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/worker_thread.h"
@@ -53,7 +57,8 @@ extern char** environ;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lum-usb-camera [-n N] [--model INDEX|--no-remote-control] [--control SOCKET] -- COMMAND [ARGS...]\n"
+    "usage: lum-usb-camera [-n N] [--model INDEX|standard|--no-remote-control] [--control SOCKET] -- COMMAND "
+    "[ARGS...]\n"
     "       lum-usb-camera --control SOCKET REQUEST...\n";
 
 std::atomic<pid_t> child{0};
@@ -78,10 +83,27 @@ bool ParseNumber(const std::string& text, long& value, int base = 10) {
 
 std::optional<vcam::CameraSpec> ModelByName(const std::string& name) {
   if (name == "later") return vcam::ModelWithoutRemoteControl();
+  if (name == "standard") return vcam::StandardPtpSpec();
   const auto models = vcam::ModelSpecs();
   long index = 0;
   if (!ParseNumber(name, index) || index < 0 || index >= static_cast<long>(models.size())) return std::nullopt;
   return models[static_cast<std::size_t>(index)];
+}
+
+// A new file only: an existing file or link at `path` is left alone.
+std::string WritePicture(const std::vector<std::uint8_t>& picture, const std::string& path) {
+  if (picture.empty()) return "error the camera has taken no picture";
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return "error cannot make " + path + ": " + std::generic_category().message(errno);
+  std::size_t written = 0;
+  while (written < picture.size()) {
+    const ssize_t count = ::write(file, picture.data() + written, picture.size() - written);
+    if (count <= 0) break;
+    written += static_cast<std::size_t>(count);
+  }
+  const bool closed = ::close(file) == 0;
+  if (written != picture.size() || !closed) return "error cannot write " + path;
+  return "ok " + std::to_string(written);
 }
 
 class Controller {
@@ -138,9 +160,11 @@ class Controller {
       camera->CutLinkAfter(static_cast<std::size_t>(value));
     } else if (request == "fault" && ParseNumber(second, value, 16) && value > 0 && value <= 0xFFFF) {
       using Fault = usbemu::EmulatedCamera::Fault;
-      const std::map<std::string, Fault> faults = {
-          {"unplug", Fault::Unplug}, {"freeze", Fault::Freeze}, {"stall", Fault::Stall},
-          {"short", Fault::Short},   {"overlong", Fault::Overlong}};
+      const std::map<std::string, Fault> faults = {{"unplug", Fault::Unplug},
+                                                   {"freeze", Fault::Freeze},
+                                                   {"stall", Fault::Stall},
+                                                   {"short", Fault::Short},
+                                                   {"overlong", Fault::Overlong}};
       long bytes = 0, occurrence = 1;
       const auto fault = faults.find(third);
       if (fault == faults.end() || (!fourth.empty() && (!ParseNumber(fourth, bytes) || bytes < 0)) ||
@@ -152,6 +176,8 @@ class Controller {
       camera->SendShutdown();
     } else if (request == "battery" && ParseNumber(second, value) && value >= 0) {
       camera->SendBatteryStatus(static_cast<std::uint32_t>(value));
+    } else if (request == "picture" && !second.empty()) {
+      return WritePicture(camera->LastPicture(), second);
     } else {
       return "error bad request: " + line;
     }
