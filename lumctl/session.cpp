@@ -51,14 +51,7 @@ std::string Session::CameraLost() {
   return "the camera was disconnected";
 }
 
-bool Session::Answers() {
-  if (camera_ == nullptr || !camera_->IsValid()) return false;
-  CamCtrl::PropertyText property;
-  for (const std::uint16_t code : CamCtrl::DefinedProperties()) {
-    if (camera_->DescribeProperty(code, property)) return true;
-  }
-  return false;
-}
+bool Session::Answers() { return camera_ != nullptr && camera_->Responds(); }
 
 int Session::Start() {
   std::optional<fs::path> home;

@@ -37,7 +37,7 @@ class Session {
   const std::filesystem::path& ProgramFolder() const { return folder_; }
 
  private:
-  // Whether the connected camera answers a question now (it describes one of its properties).
+  // Whether the connected camera answers a question now (its device information).
   bool Answers();
 
   const CommandLine& line_;

@@ -103,6 +103,8 @@ std::uint32_t CamCtrl::ConnectFailure() const { return connection_->ConnectFailu
 
 std::uint32_t CamCtrl::LastFailure() const { return connection_->Error().Code(); }
 
+bool CamCtrl::Responds() { return connection_->IsValid() && connection_->QueryDeviceInfo(); }
+
 const char16_t* CamCtrl::ConnectFailureDetail() const { return connection_->ConnectFailureDetail(); }
 
 bool CamCtrl::IsValid() const { return connection_->IsValid(); }

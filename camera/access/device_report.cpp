@@ -2,6 +2,7 @@
 
 #include "access/device_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -69,6 +70,16 @@ std::string FormatInformationTable(const prDeviceInfoTable& table) {
   return out;
 }
 
+// A PowerShot (a Canon, or a camera with release control), whose vendor codes the SDK's names are of.
+bool NamedBySdk(const CameraInfo& info) {
+  constexpr std::uint32_t kCanonVendorExtension = 0x0000000B;
+  const auto lists = [&](std::uint16_t code) {
+    return std::find(info.operations.begin(), info.operations.end(), code) != info.operations.end();
+  };
+  if (info.vendorExtensionId == kCanonVendorExtension || (lists(0x9008) && lists(0x901A))) return true;
+  return info.manufacturer && info.manufacturer->starts_with(u"Canon");
+}
+
 std::string FormatFullInformation(const CameraInfo& info) {
   std::string out = "\n\n***FULL INFORMATION***";
   NumberLine(out, "Standard version", info.standardVersion);
@@ -80,11 +91,17 @@ std::string FormatFullInformation(const CameraInfo& info) {
   TextLine(out, "Model name", info.model);
   TextLine(out, "Device version", info.deviceVersion);
   TextLine(out, "Serial number", info.serialNumber);
-  CodeSection(out, "***operations supported by the camera device***", info.operations, OperationName);
-  CodeSection(out, "***events supported by the camera device***", info.events, EventName);
-  CodeSection(out, "***properties supported by the camera device***", info.deviceProperties, PropertyName);
-  CodeSection(out, "***captured image types supported by the camera device***", info.captureFormats, ImageFormatName);
-  CodeSection(out, "***image types supported by the camera device***", info.imageFormats, ImageFormatName);
+  // The SDK's names are a PowerShot's; another maker's camera is told in the standard's.
+  const bool canon = NamedBySdk(info);
+  CodeSection(out, "***operations supported by the camera device***", info.operations,
+              canon ? OperationName : StandardOperationName);
+  CodeSection(out, "***events supported by the camera device***", info.events, canon ? EventName : StandardEventName);
+  CodeSection(out, "***properties supported by the camera device***", info.deviceProperties,
+              canon ? PropertyName : StandardPropertyName);
+  CodeSection(out, "***captured image types supported by the camera device***", info.captureFormats,
+              canon ? ImageFormatName : StandardImageFormatName);
+  CodeSection(out, "***image types supported by the camera device***", info.imageFormats,
+              canon ? ImageFormatName : StandardImageFormatName);
   return out;
 }
 

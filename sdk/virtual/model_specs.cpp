@@ -8,8 +8,9 @@ namespace vcam {
 
 namespace {
 
-// The models in the order of ModelSpecs: the SX100 IS first, the camera LUM's tests were first written for.
-constexpr std::string_view kModelOrder[] = {"sx100is", "g9", "s5is", "a640", "a95", "s60"};
+// The models in the order of ModelSpecs: the SX100 IS first, the camera LUM's tests were first written for,
+// the PowerShots of release control, then the camera of standard PTP capture.
+constexpr std::string_view kModelOrder[] = {"sx100is", "g9", "s5is", "a640", "a95", "s60", "coolpix3700"};
 
 }  // namespace
 

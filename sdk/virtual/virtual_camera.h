@@ -59,7 +59,8 @@ struct CameraSpec {
 };
 
 // The remote-controllable models a virtual or emulated camera can be, the SX100 IS first (the default),
-// then the G9, S5 IS, A640, A95 and S60; LUM_VIRTUAL_CAMERAS and lum-usb-camera give their camera i model i
+// then the G9, S5 IS, A640, A95 and S60 (PowerShots of release control), and the Coolpix 3700 (standard
+// PTP capture, StandardPtpSpec); LUM_VIRTUAL_CAMERAS and lum-usb-camera give their camera i model i
 // (modulo the count), so that cameras side by side can be told apart in the camera list.
 std::vector<CameraSpec> ModelSpecs();
 // A later model (SX200 IS, 0x31C0), without the release-control extension; no dump of it is published, so

@@ -15,23 +15,24 @@ namespace vcam {
 namespace {
 
 TEST(CameraModelFile, EveryEmbeddedModelReadsAndModelSpecsUseThem) {
-  ASSERT_EQ(ModelFiles().size(), 7u);  // ModelSpecs' six PowerShots and the standard camera
+  ASSERT_EQ(ModelFiles().size(), 7u);  // ModelSpecs' six PowerShots and its standard camera
   for (const ModelFile& file : ModelFiles()) {
     std::string error;
     EXPECT_TRUE(ParseCameraModel(file.text, error)) << file.name << ": " << error;
   }
   const auto specs = ModelSpecs();
-  ASSERT_EQ(specs.size(), 6u);
+  ASSERT_EQ(specs.size(), 7u);
   EXPECT_EQ(specs[0].model, u"Canon PowerShot SX100 IS");
   EXPECT_EQ(CameraSpec().modelData, specs[0].modelData);
   EXPECT_EQ(specs[0].modelId, 0x315Eu);
   EXPECT_EQ(specs[0].zoomMax, 28);
   EXPECT_EQ(specs[3].model, u"Canon PowerShot A640");
   EXPECT_EQ(specs[3].deviceVersion, u"1-3.2.1.0");
-  for (const CameraSpec& spec : specs) EXPECT_TRUE(spec.modelData->HasReleaseControl()) << spec.modelData->filePrefix;
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(specs[i].modelData->HasReleaseControl()) << i;
 
-  // The standard camera: its USB identity and card from its model, no release control.
+  // The standard camera, last: its USB identity and card from its model, no release control.
   const CameraSpec standard = StandardPtpSpec();
+  EXPECT_EQ(specs[6].modelData, standard.modelData);
   EXPECT_FALSE(standard.modelData->HasReleaseControl());
   EXPECT_EQ(standard.model, u"E3700");
   EXPECT_EQ(standard.vendorId, 0x04B0u);

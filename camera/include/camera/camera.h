@@ -41,6 +41,9 @@ class CAMERA_API CamCtrl {
   // kNotSupported when the camera lacks what was asked of it (a live image, the automatic adjustments).
   std::uint32_t LastFailure() const;
   static constexpr std::uint32_t kNotSupported = 0x01000011;
+  // Asks the camera for its device information: whether it answers now (every camera does, whatever it
+  // offers).
+  bool Responds();
   bool IsValid() const;
   // The model name and the device's internal name from the device table (UTF-16, zero-terminated);
   // valid as long as the camera. Null when the camera has no device table.

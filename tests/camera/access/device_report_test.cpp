@@ -216,6 +216,23 @@ TEST(FullInformation, ListsKnownCodesOnlyInTheCamerasOrder) {
   EXPECT_EQ(ToFileText(FormatFullInformation(info)), expected);
 }
 
+// Another maker's camera: the standard's names of the standard codes, and its vendor codes (which mean
+// something else than a PowerShot's) left out.
+TEST(FullInformation, AnotherMakersCameraIsToldInTheStandardsNames) {
+  CameraInfo info;
+  info.manufacturer = u"Nikon Corporation";
+  info.operations = {0x1001, 0x100E, 0x9001};
+  info.events = {0x4002, 0xC001};
+  info.deviceProperties = {0x5003, 0xD001};
+  info.captureFormats = {0x3801};
+  const std::string text = FormatFullInformation(info);
+  for (const char* line : {"\nGetDeviceInfo: 0x1001", "\nInitiateCapture: 0x100e", "\nObjectAdded: 0x4002",
+                           "\nImageSize: 0x5003", "\nEXIF/JPEG: 0x3801"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  for (const char* code : {"0x9001", "0xc001", "0xd001"}) EXPECT_EQ(text.find(code), std::string::npos) << code;
+}
+
 TEST(InformationTable, NamesThePortType) {
   struct Case {
     std::uint16_t port;
