@@ -151,6 +151,31 @@ TEST_F(CameraTest, SwitchingCamerasBackAndForthKeepsTheAutomaticProfileItsSize) 
   EXPECT_EQ(after.size(), before.size()) << "before " << Hex(before) << "\nafter  " << Hex(after);
 }
 
+// A PowerShot and a camera of standard PTP side by side: each is driven its own way, and switching between
+// them brings live view back or says the other has none.
+TEST_F(CameraTest, CamerasOfTwoKindsWorkSideBySide) {
+  auto powershot = testcams::Attach();
+  auto standard = testcams::Attach(vcam::StandardPtpSpec());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(CurrentIs(0));
+  ui::PreviewArea* preview = app().MainWindow()->Preview();
+  ASSERT_TRUE(WaitForPaintedFrames(1));
+  const auto choose = [&](int index) {
+    DeviceCombo()->setCurrentIndex(index);
+    emit DeviceCombo()->activated(index);
+    return CurrentIs(static_cast<std::uint32_t>(index));
+  };
+  ASSERT_TRUE(choose(1));
+  EXPECT_EQ(preview->StatusText().toStdString(), "Эта камера не передаёт изображение для просмотра.");
+  EXPECT_TRUE(standard->SessionOpen());
+  EXPECT_TRUE(powershot->SessionOpen());  // the camera left stays connected
+  ASSERT_TRUE(choose(0));
+  EXPECT_TRUE(preview->StatusText().isEmpty());
+  const std::uint64_t painted = preview->PaintedFrames();
+  EXPECT_TRUE(WaitFor([&] { return preview->PaintedFrames() > painted + 1; }));
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+}
+
 TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
   auto first = testcams::Attach();
   auto second = testcams::Attach();

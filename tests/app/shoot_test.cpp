@@ -15,6 +15,7 @@
 #include "camera/camera.h"
 #include "core/capture_controller.h"
 #include "ptp/codes.h"
+#include "ui/adapters/preview_area.h"
 #include "ui/dlg_props.h"
 #include "ui/dlg_save.h"
 #include "ui/file_writer.h"
@@ -100,6 +101,20 @@ TEST_F(ShootTest, ShootWritesTheCamerasPictureUnderTheNextNameAsJpegOrBmp) {
   }
   EXPECT_LE(worst, 2);  // the same decoder; at most rounding apart
   EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+}
+
+// A camera of standard PTP capture: no live image (the preview says so), and Shoot saves its picture as
+// for a PowerShot, leaving nothing on its card.
+TEST_F(ShootTest, AStandardCameraShootsWithoutLiveViewAndSaysWhy) {
+  StartWith(vcam::StandardPtpSpec());
+  ui::PreviewArea* preview = app().MainWindow()->Preview();
+  EXPECT_EQ(preview->StatusText().toStdString(), "Эта камера не передаёт изображение для просмотра.");
+  Shoot();
+  ASSERT_TRUE(std::filesystem::exists(shots_ / "Img#0.jpg")) << testing::PrintToString(services_.messages);
+  EXPECT_EQ(Bytes(shots_ / "Img#0.jpg"), Picture());
+  EXPECT_EQ(camera_->OperationCount(ptp::op::InitiateCapture), 1);
+  EXPECT_EQ(camera_->OperationCount(ptp::op::DeleteObject), 1);
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
 }
 
