@@ -1,12 +1,15 @@
 // The exported CamCtrl: writes the action of each operation to the log where it has one, then hands the
 // work to its CameraConnection and returns its result unchanged.
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "access/camera_connection.h"
 #include "camera/camera.h"
+#include "catalog/settings.h"
 #include "common/log_file.h"
 #include "imaging/img_capturer.h"
 #include "platform/codepage.h"
@@ -14,6 +17,7 @@
 #include "properties/editor_host.h"
 
 using camera::CameraConnection;
+using camera::CameraInfo;
 using camera::defMap;
 using camera::ImgCapturer;
 using camera::LoadDefinitions;
@@ -47,6 +51,18 @@ CamCtrl::PropertyValueText ValueText(const PropertyValue& value, const PropertyD
     }
   }
   return text;
+}
+
+// The code this camera uses for the setting `code` stands for, by the device information the connection
+// read last; nothing more is asked of the camera. Each binding reads it again after this choice, so the
+// first one after a connect sees the list from before release control: a PowerShot lists none of its
+// settings there and never a standard code, which gives back `code` itself, as it should.
+std::uint16_t CodeThisCameraUses(const CameraConnection& connection, std::uint16_t code) {
+  const std::optional<CameraInfo> info = connection.DeviceInfo();
+  if (!info) return code;
+  const auto& listed = info->deviceProperties;
+  return catalog::CodeFor(
+      code, [&listed](std::uint16_t c) { return std::find(listed.begin(), listed.end(), c) != listed.end(); });
 }
 
 }  // namespace
@@ -135,19 +151,19 @@ bool CamCtrl::Snapshoot(const wchar_t* fileName, HWND progressWindow, std::uint3
 bool CamCtrl::MoveFileW(const wchar_t* target, const wchar_t* source) { return ImgCapturer::MoveFile(target, source); }
 
 bool CamCtrl::BindToComboBox(std::uint16_t propertyCode, HWND combo) {
-  return connection_->BindToComboBox(propertyCode, combo);
+  return connection_->BindToComboBox(CodeThisCameraUses(*connection_, propertyCode), combo);
 }
 
 bool CamCtrl::BindToSlider(std::uint16_t propertyCode, HWND slider) {
-  return connection_->BindToSlider(propertyCode, slider);
+  return connection_->BindToSlider(CodeThisCameraUses(*connection_, propertyCode), slider);
 }
 
 bool CamCtrl::RebindToComboBox(std::uint16_t propertyCode, HWND combo) {
-  return connection_->RebindToComboBox(propertyCode, combo);
+  return connection_->RebindToComboBox(CodeThisCameraUses(*connection_, propertyCode), combo);
 }
 
 bool CamCtrl::RebindToSlider(std::uint16_t propertyCode, HWND slider) {
-  return connection_->RebindToSlider(propertyCode, slider);
+  return connection_->RebindToSlider(CodeThisCameraUses(*connection_, propertyCode), slider);
 }
 
 bool CamCtrl::CorrectProperty(HWND control) { return connection_->CorrectProperty(control); }

@@ -52,6 +52,10 @@ class CAMERA_API CamCtrl {
   // On failure errno tells why (EBADMSG: the source is no picture that can be converted).
   static bool MoveFileW(const wchar_t* target, const wchar_t* source);
 
+  // A control is bound to a camera setting (catalog/settings.h) through any of its codes: to `propertyCode`
+  // when the camera describes it (its device information lists it), else to the code of the same setting
+  // that the camera describes (a standard camera's 0x500F for a PowerShot's ISO 0xD01C), else to
+  // `propertyCode`, which fails as for any property the camera lacks.
   bool BindToComboBox(std::uint16_t propertyCode, HWND combo);
   bool BindToSlider(std::uint16_t propertyCode, HWND slider);
   // Binds again after the property definitions changed (the definitions editor): a control already bound
