@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "properties/def_map.h"
 #include "properties/editor_host.h"
+#include "properties/value_meaning.h"
 
 using camera::CameraConnection;
 using camera::CameraInfo;
@@ -27,6 +28,7 @@ using camera::PropertyDefinitionEnum;
 using camera::PropertyDefinitionRange;
 using camera::PropertyValue;
 using camera::RunDefinitionsEditor;
+using camera::ShownText;
 
 static_assert(CamCtrl::kNoPermission == prERR_ACCESS_DENIED && CamCtrl::kHeldElsewhere == prERR_DEVICE_IN_USE &&
               CamCtrl::kNoRemoteControl == prERR_NOT_SUPPORTED);
@@ -35,11 +37,15 @@ namespace {
 
 std::filesystem::path PathOf(const wchar_t* path) { return std::filesystem::path(platform::WideToUtf8(path)); }
 
-// A camera value with the name of the first definition entry it matches (a range's values have none).
-CamCtrl::PropertyValueText ValueText(const PropertyValue& value, const PropertyDefinition& definition) {
+// A camera value of the property `code` with its name: the one it carries, else that of the first entry of
+// the definitions file's list it matches (a range names none; the current value may be one the camera does
+// not offer, and still named there); and what a control shows for it.
+CamCtrl::PropertyValueText ValueText(std::uint16_t code, const PropertyValue& value,
+                                     const PropertyDefinition& definition) {
   CamCtrl::PropertyValueText text;
   text.number = value.AsInteger();
-  text.text = platform::WideToUtf16(value.ValueText());
+  const std::u16string report = platform::WideToUtf16(value.ValueText());
+  text.text = report.substr(0, report.find(u'\0'));  // a string's terminating zero is no part of it
   if (!value.Name().empty()) {
     text.name = platform::WideToUtf16(value.Name());
   } else if (definition.Kind() == 1) {
@@ -50,6 +56,7 @@ CamCtrl::PropertyValueText ValueText(const PropertyValue& value, const PropertyD
       }
     }
   }
+  text.shown = text.name.empty() ? platform::WideToUtf16(ShownText(code, value)) : text.name;
   return text;
 }
 
@@ -83,15 +90,15 @@ bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& propert
   const PropertyDefinition& definition = *description->definition;
   property = PropertyText{};
   property.name = platform::WideToUtf16(named->m_name);
-  property.current = ValueText(description->current, definition);
+  property.current = ValueText(propertyCode, description->current, *named);
   if (definition.Kind() == 2) {
     const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
     property.range = true;
     for (const PropertyValue* value : {&range.m_min, &range.m_max, &range.m_step})
-      property.values.push_back(ValueText(*value, definition));
+      property.values.push_back(ValueText(propertyCode, *value, definition));
   } else if (definition.Kind() == 1) {
     for (const PropertyValue& value : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps)
-      property.values.push_back(ValueText(value, definition));
+      property.values.push_back(ValueText(propertyCode, value, definition));
   }
   return true;
 }
