@@ -168,15 +168,21 @@ constexpr bool CheckSettings() {
   return true;
 }
 
-// CodeFor on a PowerShot, a standard camera and one that describes neither code of a setting.
+// CodeFor on a PowerShot, a standard camera, one that describes only some codes (its ISO the PowerShot's
+// way, its white balance the standard's, both kinds of zoom, no shutter speed) and one that describes none.
 constexpr bool CheckCodeFor() {
   const auto powerShot = [](std::uint16_t c) { return c >= 0xD000; };
   const auto standard = [](std::uint16_t c) { return c >= 0x5000 && c < 0x8000; };
+  const auto some = [](std::uint16_t c) {
+    return c == prop::Iso || c == prop::StdWhiteBalance || c == prop::ZoomPosition || c == prop::StdDigitalZoom;
+  };
   const auto none = [](std::uint16_t) { return false; };
   return CodeFor(prop::Iso, powerShot) == prop::Iso && CodeFor(prop::Iso, standard) == prop::StdExposureIndex &&
          CodeFor(prop::StdExposureIndex, powerShot) == prop::Iso && CodeFor(prop::Iso, none) == prop::Iso &&
          CodeFor(prop::FlashComp, standard) == prop::FlashComp &&
-         CodeFor(prop::CaptureTransferMode, standard) == prop::CaptureTransferMode;
+         CodeFor(prop::CaptureTransferMode, standard) == prop::CaptureTransferMode &&
+         CodeFor(prop::Iso, some) == prop::Iso && CodeFor(prop::WhiteBalance, some) == prop::StdWhiteBalance &&
+         CodeFor(prop::ZoomPosition, some) == prop::ZoomPosition && CodeFor(prop::Tv, some) == prop::Tv;
 }
 
 }  // namespace detail
