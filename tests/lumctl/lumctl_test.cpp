@@ -213,21 +213,29 @@ TEST_P(LumctlOnBus, EveryModelSetsShootsAndPreviews) {
 
 INSTANTIATE_TEST_SUITE_P(Buses, LumctlOnBus, testing::Values(Bus::Virtual, Bus::Usb), BusName);
 
-// A props.xml of one definition, the shutter speed (0xD01E), as the definitions file lays it out: `values`
-// is its list of named values in the file's layout, or empty for a definition that names none.
-std::string ShutterDefinitions(const std::string& values) {
+// A props.xml of one definition, as the definitions file lays it out: the property `code` (decimal) of
+// data type UINT16 under `name`; `values` is its list of named values in the file's layout, or empty for a
+// definition that names none.
+std::string OneDefinition(const std::string& code, const std::string& name, const std::string& values) {
   const std::string kind = values.empty() ? "2" : "1";
   return platform::Utf8ToCp1251(
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<!DOCTYPE boost_serialization>\n"
       "<boost_serialization signature=\"serialization::archive\" version=\"4\">\n"
       "<defMap class_id=\"3\" tracking_level=\"0\" version=\"0\">\n<count>1</count>\n<item_version>0</item_version>\n"
-      "<item class_id=\"4\" tracking_level=\"0\" version=\"0\">\n<first>53278</first>\n"
+      "<item class_id=\"4\" tracking_level=\"0\" version=\"0\">\n<first>" +
+      code +
+      "</first>\n"
       "<second class_id=\"5\" tracking_level=\"0\" version=\"1\">\n"
-      "<px class_id=\"" + kind + "\" tracking_level=\"1\" version=\"0\" object_id=\"_0\">\n"
+      "<px class_id=\"" +
+      kind +
+      "\" tracking_level=\"1\" version=\"0\" object_id=\"_0\">\n"
       "<PropertyDefinition class_id=\"0\" tracking_level=\"1\" version=\"0\" object_id=\"_1\">\n"
-      "<m_name>Выдержка (Tv)</m_name>\n<m_dataType>4</m_dataType>\n</PropertyDefinition>\n" +
-      values + "</px>\n</second>\n</item>\n</defMap>\n</boost_serialization>\n");
+      "<m_name>" +
+      name + "</m_name>\n<m_dataType>4</m_dataType>\n</PropertyDefinition>\n" + values +
+      "</px>\n</second>\n</item>\n</defMap>\n</boost_serialization>\n");
 }
+
+std::string ShutterDefinitions(const std::string& values) { return OneDefinition("53278", "Выдержка (Tv)", values); }
 
 // The A640 (camera 3) holds 1/30 s (0x60) in P, where it offers no other: a value props.xml names shows its
 // name (also when the camera does not offer it), one it names not shows what it means, never its code
@@ -255,6 +263,15 @@ TEST_F(LumctlTest, GetShowsAValueByItsNameElseByWhatItMeans) {
     EXPECT_EQ(outcome.out, c.out) << c.what;
   }
 }
+
+// With ISO named by no value, set takes a value as get shows it.
+TEST_F(LumctlTest, SetTakesAnUnnamedValueAsGetShowsIt) {
+  std::ofstream(home() / "props.xml", std::ios::binary) << OneDefinition("53276", "Чувствительность ISO", "");
+  const Outcome outcome = Lumctl(Bus::Virtual, {"set", "Чувствительность ISO", "iso 200"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "0xD01C\tЧувствительность ISO\tISO 200\t0x50\n");
+}
+
 
 // The report lumctl prints is the library's report of the same camera, as UTF-8 lines.
 TEST_F(LumctlTest, InfoIsTheLibrarysDeviceReport) {
