@@ -44,6 +44,10 @@ std::optional<std::int32_t> ValueNumber(std::string_view text, const CamCtrl::Pr
     for (const auto& value : property.values) {
       if (!value.name.empty() && SameName(text, value.name)) return value.number;
     }
+    // A value the definitions do not name, as get shows it ("1/250").
+    for (const auto& value : property.values) {
+      if (value.name.empty() && !value.shown.empty() && SameName(text, value.shown)) return value.number;
+    }
   }
   if (const auto code = ParseHexCode(text)) return static_cast<std::int32_t>(*code);
   if (!property.range) return std::nullopt;
@@ -57,20 +61,22 @@ std::string PropertyLine(std::uint16_t code, const CamCtrl::PropertyText& proper
   char codeText[16];
   std::snprintf(codeText, sizeof codeText, "0x%04X", static_cast<unsigned>(code));
   const auto& current = property.current;
-  return std::string(codeText) + "\t" + Utf8(property.name) + "\t" +
-         Utf8(current.name.empty() ? current.text : current.name) + "\t" + Utf8(current.text);
+  return std::string(codeText) + "\t" + Utf8(property.name) + "\t" + Utf8(current.shown) + "\t" + Utf8(current.text);
 }
 
 std::string OfferedValues(const CamCtrl::PropertyText& property) {
   std::string text;
   if (property.range) {
     if (property.values.size() == 3) {
-      text = "  " + Utf8(property.values[0].text) + ".." + Utf8(property.values[1].text) + " step " +
-             Utf8(property.values[2].text) + "\n";
+      const auto& minimum = property.values[0];
+      const auto& maximum = property.values[1];
+      const auto& step = property.values[2];
+      text = "  " + Utf8(minimum.text) + ".." + Utf8(maximum.text) + " step " + Utf8(step.text) + "\t" +
+             Utf8(minimum.shown) + ".." + Utf8(maximum.shown) + "\n";
     }
     return text;
   }
-  for (const auto& value : property.values) text += "  " + Utf8(value.text) + "\t" + Utf8(value.name) + "\n";
+  for (const auto& value : property.values) text += "  " + Utf8(value.text) + "\t" + Utf8(value.shown) + "\n";
   return text;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Control, command, menu and icon numbers of the program's windows.
 
-#include "catalog/properties.h"
+#include "catalog/settings.h"
 
 namespace lum::id {
 
@@ -48,7 +48,7 @@ inline constexpr int kZoomInLabel = 2109;
 inline constexpr int kFocusButton = 2110;
 inline constexpr int kColourButton = 2111;
 
-// Camera settings page; its property controls have the numbers of the table of the camera properties.
+// Camera settings page; its setting controls have the numbers of the table of the camera settings.
 inline constexpr int kTvSlider = catalog::ControlId(catalog::prop::Tv);
 inline constexpr int kExposureCompSlider = catalog::ControlId(catalog::prop::ExposureComp);
 inline constexpr int kFlashCompSlider = catalog::ControlId(catalog::prop::FlashComp);

@@ -31,7 +31,7 @@ struct PageControl {
   bool ticks;  // sliders with automatic tick marks
 };
 
-// Template 113, in tab order. A property control's kind comes from the table of the camera properties.
+// Template 113, in tab order. A setting control's kind comes from the table of the camera settings.
 constexpr PageControl kControls[] = {
     {2229, "Используемая фотокамера:", id::kDeviceCombo, 113, 5, false},
     {2215, "Качество изображения ", id::kQualityCombo, 12, 42, false},
@@ -50,7 +50,7 @@ constexpr PageControl kControls[] = {
     {2226, "Подсветка", id::kAfLightCombo, 113, 205, false},
 };
 
-// Every property control of the page has its place and caption here.
+// Every setting control of the page has its place and caption here.
 constexpr bool PlacesEveryPropertyControl() {
   for (const PropertyControl& control : kCameraPageControls) {
     if (std::none_of(std::begin(kControls), std::end(kControls),
@@ -59,11 +59,11 @@ constexpr bool PlacesEveryPropertyControl() {
   }
   return true;
 }
-static_assert(PlacesEveryPropertyControl(), "a property control of the camera page without its place in kControls");
+static_assert(PlacesEveryPropertyControl(), "a setting control of the camera page without its place in kControls");
 
 ControlKind KindOf(int controlId) {
-  const catalog::Property* row = catalog::FindByControl(controlId);
-  return row == nullptr ? ControlKind::ComboBox : row->control.kind;  // the device combo
+  const catalog::Setting* setting = catalog::SettingByControl(controlId);
+  return setting == nullptr ? ControlKind::ComboBox : setting->control.kind;  // the device combo
 }
 
 // Sizes of the controls and of the captions above them, in dialog units.

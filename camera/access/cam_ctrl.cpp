@@ -1,19 +1,24 @@
 // The exported CamCtrl: writes the action of each operation to the log where it has one, then hands the
 // work to its CameraConnection and returns its result unchanged.
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "access/camera_connection.h"
 #include "camera/camera.h"
+#include "catalog/settings.h"
 #include "common/log_file.h"
 #include "imaging/img_capturer.h"
 #include "platform/codepage.h"
 #include "properties/def_map.h"
 #include "properties/editor_host.h"
+#include "properties/value_meaning.h"
 
 using camera::CameraConnection;
+using camera::CameraInfo;
 using camera::defMap;
 using camera::ImgCapturer;
 using camera::LoadDefinitions;
@@ -23,6 +28,7 @@ using camera::PropertyDefinitionEnum;
 using camera::PropertyDefinitionRange;
 using camera::PropertyValue;
 using camera::RunDefinitionsEditor;
+using camera::ShownText;
 
 static_assert(CamCtrl::kNoPermission == prERR_ACCESS_DENIED && CamCtrl::kHeldElsewhere == prERR_DEVICE_IN_USE &&
               CamCtrl::kNoRemoteControl == prERR_NOT_SUPPORTED);
@@ -31,11 +37,15 @@ namespace {
 
 std::filesystem::path PathOf(const wchar_t* path) { return std::filesystem::path(platform::WideToUtf8(path)); }
 
-// A camera value with the name of the first definition entry it matches (a range's values have none).
-CamCtrl::PropertyValueText ValueText(const PropertyValue& value, const PropertyDefinition& definition) {
+// A camera value of the property `code` with its name: the one it carries, else that of the first entry of
+// the definitions file's list it matches (a range names none; the current value may be one the camera does
+// not offer, and still named there); and what a control shows for it.
+CamCtrl::PropertyValueText ValueText(std::uint16_t code, const PropertyValue& value,
+                                     const PropertyDefinition& definition) {
   CamCtrl::PropertyValueText text;
   text.number = value.AsInteger();
-  text.text = platform::WideToUtf16(value.ValueText());
+  const std::u16string report = platform::WideToUtf16(value.ValueText());
+  text.text = report.substr(0, report.find(u'\0'));  // a string's terminating zero is no part of it
   if (!value.Name().empty()) {
     text.name = platform::WideToUtf16(value.Name());
   } else if (definition.Kind() == 1) {
@@ -46,7 +56,20 @@ CamCtrl::PropertyValueText ValueText(const PropertyValue& value, const PropertyD
       }
     }
   }
+  text.shown = text.name.empty() ? platform::WideToUtf16(ShownText(code, value)) : text.name;
   return text;
+}
+
+// The code this camera uses for the setting `code` stands for, by the device information the connection
+// read last; nothing more is asked of the camera. Each binding reads it again after this choice, so the
+// first one after a connect sees the list from before release control: a PowerShot lists none of its
+// settings there and never a standard code, which gives back `code` itself, as it should.
+std::uint16_t CodeThisCameraUses(const CameraConnection& connection, std::uint16_t code) {
+  const std::optional<CameraInfo> info = connection.DeviceInfo();
+  if (!info) return code;
+  const auto& listed = info->deviceProperties;
+  return catalog::CodeFor(
+      code, [&listed](std::uint16_t c) { return std::find(listed.begin(), listed.end(), c) != listed.end(); });
 }
 
 }  // namespace
@@ -67,15 +90,15 @@ bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& propert
   const PropertyDefinition& definition = *description->definition;
   property = PropertyText{};
   property.name = platform::WideToUtf16(named->m_name);
-  property.current = ValueText(description->current, definition);
+  property.current = ValueText(propertyCode, description->current, *named);
   if (definition.Kind() == 2) {
     const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
     property.range = true;
     for (const PropertyValue* value : {&range.m_min, &range.m_max, &range.m_step})
-      property.values.push_back(ValueText(*value, definition));
+      property.values.push_back(ValueText(propertyCode, *value, definition));
   } else if (definition.Kind() == 1) {
     for (const PropertyValue& value : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps)
-      property.values.push_back(ValueText(value, definition));
+      property.values.push_back(ValueText(propertyCode, value, definition));
   }
   return true;
 }
@@ -139,19 +162,19 @@ bool CamCtrl::Snapshoot(const wchar_t* fileName, HWND progressWindow, std::uint3
 bool CamCtrl::MoveFileW(const wchar_t* target, const wchar_t* source) { return ImgCapturer::MoveFile(target, source); }
 
 bool CamCtrl::BindToComboBox(std::uint16_t propertyCode, HWND combo) {
-  return connection_->BindToComboBox(propertyCode, combo);
+  return connection_->BindToComboBox(CodeThisCameraUses(*connection_, propertyCode), combo);
 }
 
 bool CamCtrl::BindToSlider(std::uint16_t propertyCode, HWND slider) {
-  return connection_->BindToSlider(propertyCode, slider);
+  return connection_->BindToSlider(CodeThisCameraUses(*connection_, propertyCode), slider);
 }
 
 bool CamCtrl::RebindToComboBox(std::uint16_t propertyCode, HWND combo) {
-  return connection_->RebindToComboBox(propertyCode, combo);
+  return connection_->RebindToComboBox(CodeThisCameraUses(*connection_, propertyCode), combo);
 }
 
 bool CamCtrl::RebindToSlider(std::uint16_t propertyCode, HWND slider) {
-  return connection_->RebindToSlider(propertyCode, slider);
+  return connection_->RebindToSlider(CodeThisCameraUses(*connection_, propertyCode), slider);
 }
 
 bool CamCtrl::CorrectProperty(HWND control) { return connection_->CorrectProperty(control); }

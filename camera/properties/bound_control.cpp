@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "properties/value_meaning.h"
 
 namespace camera {
 
@@ -41,10 +42,10 @@ std::optional<PropertyValue> ListEntry(const PropertyDefinition& definition, LRE
 // Positions of a range slider that get names: a camera could describe billions of steps.
 constexpr std::int64_t kMaxNamedPositions = 4096;
 
-// What a slider shows for a value: its name from the definitions, else the value itself ("0x.." for a
-// number), as the device report writes it.
-std::u16string DisplayName(const PropertyValue& value) {
-  return platform::WideToUtf16(value.Name().empty() ? value.ValueText() : value.Name());
+// What a combo box item or a slider position shows for a value of the property `code`: its name from the
+// definitions, else the value told by its meaning ("f/2.8", "шаг зума 3").
+std::u16string DisplayName(std::uint16_t code, const PropertyValue& value) {
+  return platform::WideToUtf16(ShownText(code, value));
 }
 
 void SetValueNames(HWND slider, const std::vector<std::u16string>& names) {
@@ -66,7 +67,7 @@ void SetSliderRange(HWND slider, std::int32_t maximum) {
   SendMessage(slider, platform::TBM_SETLINESIZE, 0, 1);
 }
 
-bool FillComboBox(HWND combo, const PropertyDefinitionEnum& list, const PropertyValue& current) {
+bool FillComboBox(HWND combo, std::uint16_t code, const PropertyDefinitionEnum& list, const PropertyValue& current) {
   if (combo == nullptr) return false;
   platform::EnableWindow(combo, true);
   SendMessage(combo, platform::CB_RESETCONTENT, 0, 0);
@@ -76,7 +77,7 @@ bool FillComboBox(HWND combo, const PropertyDefinitionEnum& list, const Property
   }
   for (std::size_t i = 0; i < list.m_availProps.size(); ++i) {
     const PropertyValue& value = list.m_availProps[i];
-    const std::u16string name = platform::WideToUtf16(value.Name());
+    const std::u16string name = DisplayName(code, value);
     const LRESULT item = SendMessage(combo, platform::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
     if (PropertyValue::Matches(value, current))
@@ -85,7 +86,8 @@ bool FillComboBox(HWND combo, const PropertyDefinitionEnum& list, const Property
   return true;
 }
 
-bool FillSliderFromList(HWND slider, const PropertyDefinitionEnum& list, const PropertyValue& current) {
+bool FillSliderFromList(HWND slider, std::uint16_t code, const PropertyDefinitionEnum& list,
+                        const PropertyValue& current) {
   if (slider == nullptr) return false;
   platform::EnableWindow(slider, true);
   const std::size_t count = list.m_availProps.size();
@@ -97,13 +99,14 @@ bool FillSliderFromList(HWND slider, const PropertyDefinitionEnum& list, const P
   SetSliderRange(slider, static_cast<std::int32_t>(count - 1));
   std::vector<std::u16string> names;
   names.reserve(count);
-  for (const PropertyValue& value : list.m_availProps) names.push_back(DisplayName(value));
+  for (const PropertyValue& value : list.m_availProps) names.push_back(DisplayName(code, value));
   SetValueNames(slider, names);
   SendMessage(slider, platform::TBM_SETPOS, kTrue, static_cast<LPARAM>(PositionIn(list.m_availProps, current)));
   return true;
 }
 
-bool FillSliderFromRange(HWND slider, const PropertyDefinitionRange& range, const PropertyValue& current) {
+bool FillSliderFromRange(HWND slider, std::uint16_t code, const PropertyDefinitionRange& range,
+                         const PropertyValue& current) {
   if (slider == nullptr) return false;
   platform::EnableWindow(slider, true);
   const auto steps = RangeSteps(range);
@@ -116,7 +119,7 @@ bool FillSliderFromRange(HWND slider, const PropertyDefinitionRange& range, cons
   SetSliderRange(slider, *steps);
   std::vector<std::u16string> names;
   if (*steps < kMaxNamedPositions) {
-    for (std::int64_t p = 0; p <= *steps; ++p) names.push_back(DisplayName(RangeValue(range, p)));
+    for (std::int64_t p = 0; p <= *steps; ++p) names.push_back(DisplayName(code, RangeValue(range, p)));
   }
   SetValueNames(slider, names);
   SendMessage(slider, platform::TBM_SETPOS, kTrue, *position);
@@ -138,16 +141,16 @@ std::optional<std::int32_t> RangePosition(const PropertyDefinitionRange& range, 
 }
 
 bool FillBoundControl(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
-                      const PropertyValue& current) {
+                      const PropertyValue& current, std::uint16_t code) {
   if (controlKind == kComboBoxControl) {
     if (definition.Kind() != 1) return false;
-    return FillComboBox(control, static_cast<const PropertyDefinitionEnum&>(definition), current);
+    return FillComboBox(control, code, static_cast<const PropertyDefinitionEnum&>(definition), current);
   }
   if (controlKind == kSliderControl) {
     if (definition.Kind() == 1)
-      return FillSliderFromList(control, static_cast<const PropertyDefinitionEnum&>(definition), current);
+      return FillSliderFromList(control, code, static_cast<const PropertyDefinitionEnum&>(definition), current);
     if (definition.Kind() == 2)
-      return FillSliderFromRange(control, static_cast<const PropertyDefinitionRange&>(definition), current);
+      return FillSliderFromRange(control, code, static_cast<const PropertyDefinitionRange&>(definition), current);
     return false;
   }
   return true;

@@ -15,12 +15,14 @@ namespace camera {
 inline constexpr std::int32_t kComboBoxControl = 1;
 inline constexpr std::int32_t kSliderControl = 2;
 
-// Fills the control from the definition and marks `current`: a combo box from an enumeration, a slider
-// from an enumeration or a range. A slider also gets the display name of each position (TBM_SETVALUENAMES:
-// the value's name, else the value itself); a failed fill takes its names away. False when the control was not filled
-// (a failed fill disables it); true, untouched, for a control kind other than combo box and slider.
+// Fills the control from the definition of the property `code` and marks `current`: a combo box from an
+// enumeration, a slider from an enumeration or a range. Each item, and each position of a slider
+// (TBM_SETVALUENAMES), shows the value's name, else the value told by the meaning of `code` (ShownText; 0,
+// a code of no meaning: the number itself); a failed fill takes a slider's names away. False when the
+// control was not filled (a failed fill disables it); true, untouched, for a control kind other than combo
+// box and slider.
 bool FillBoundControl(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
-                      const PropertyValue& current);
+                      const PropertyValue& current, std::uint16_t code = 0);
 
 // The value the control's choice stands for, as an independent value; nothing when the choice is outside
 // the definition's list or range, or the control and definition do not fit together. A slider bound to a

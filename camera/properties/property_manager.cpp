@@ -222,7 +222,8 @@ class PropertyManagerImpl {
       binding->factoryDefault = description.factoryDefault;
       binding->current = description.current;
     }
-    return FillBoundControl(binding->controlKind, binding->control, *description.definition, description.current);
+    return FillBoundControl(binding->controlKind, binding->control, *description.definition, description.current,
+                            binding->code);
   }
 
   // Describes the property again and refills the control; on any failure the control is enabled with

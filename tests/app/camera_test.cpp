@@ -12,7 +12,7 @@
 
 #include "app_fixture.h"
 #include "camera/camera.h"
-#include "catalog/properties.h"
+#include "catalog/settings.h"
 #include "core/camera_page.h"
 #include "core/resource_ids.h"
 #include "core/services.h"
@@ -46,10 +46,12 @@ std::string Hex(const std::string& bytes) {
 
 std::string Utf8(const char16_t* text) { return text == nullptr ? "" : QString::fromUtf16(text).toStdString(); }
 
-// Whether the camera lists the property with release control on.
+// Whether the camera lists, with release control on, a code of the setting that `code` stands for.
 bool Lists(const vcam::VirtualCamera& camera, std::uint16_t code) {
   const auto& listed = camera.Spec().modelData->properties;
-  return std::find(listed.begin(), listed.end(), code) != listed.end();
+  const catalog::Setting* setting = catalog::SettingOf(code);
+  return setting != nullptr &&
+         std::any_of(listed.begin(), listed.end(), [setting](std::uint16_t c) { return setting->Has(c); });
 }
 
 class CameraTest : public AppTest {

@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 #include "app_fixture.h"
-#include "catalog/properties.h"
+#include "catalog/settings.h"
 #include "core/profile/profile_file.h"
 #include "core/profile_store.h"
 #include "core/resource_ids.h"
@@ -140,8 +140,10 @@ TEST_F(ProfilesTest, SavedWithoutACameraAndLoadedWithOneTheCameraIsLeftAlone) {
   auto camera = vcam::Attach();
   // Every setting a control shows stays as the camera had it (connecting sets only its event routing).
   std::map<std::uint16_t, std::optional<std::int64_t>> settings;
-  for (const catalog::Property& row : catalog::kProperties) {
-    if (row.control.id != 0) settings[row.code] = camera->PropertyValue(row.code);
+  for (const catalog::Setting& setting : catalog::kSettings) {
+    for (const std::uint16_t code : setting.codes) {
+      if (code != 0 && setting.control.id != 0) settings[code] = camera->PropertyValue(code);
+    }
   }
   ASSERT_TRUE(Start());
   ASSERT_NE(shell().CurrentCamera(), nullptr);

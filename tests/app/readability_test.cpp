@@ -34,10 +34,10 @@ TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCamera
   ui::ValueSlider* flash = Slider(id::kFlashCompSlider);
   auto* zoom = dynamic_cast<ui::ValueSlider*>(app().MainWindow()->ZoomSlider());
   ASSERT_TRUE(exposure && flash && zoom);
-  // The names of props.xml, as the lists use them; the zoom range has none, so its values stand as they are.
+  // The names of props.xml, as the lists use them; the zoom range has none, so its positions read as steps.
   EXPECT_EQ(Name(exposure), "0");
   EXPECT_EQ(Name(flash), "0");
-  EXPECT_EQ(Name(zoom), "0x0");
+  EXPECT_EQ(Name(zoom), "шаг зума 0");
   for (const ui::ValueSlider* slider : {exposure, flash, zoom}) {
     EXPECT_EQ(slider->toolTip(), slider->ValueName());
   }
@@ -55,7 +55,7 @@ TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCamera
   ASSERT_TRUE(WaitFor([&] { return Name(exposure) == "+1/3"; }));
   EXPECT_EQ(exposure->toolTip().toStdString(), "+1/3");
   ASSERT_TRUE(camera->ChangeProperty(catalog::prop::ZoomPosition, 4));
-  ASSERT_TRUE(WaitFor([&] { return Name(zoom) == "0x4"; }));
+  ASSERT_TRUE(WaitFor([&] { return Name(zoom) == "шаг зума 4"; }));
 
   // In manual mode the shutter speeds are offered, each under its name.
   ui::ValueSlider* shutter = Slider(id::kTvSlider);

@@ -126,7 +126,7 @@ TEST_P(LumctlOnBus, SetIsWhatGetThenReads) {
   EXPECT_EQ(byCode.out, "0xD013\t" + balance + "\tЛампы дневного света H\t0x7\n");
   Outcome range = Lumctl(Bus::Virtual, {"set", "Зум", "5"});
   ASSERT_EQ(range.status, 0) << range.err;
-  EXPECT_EQ(range.out, "0xD02A\tЗум\t0x5\t0x5\n");
+  EXPECT_EQ(range.out, "0xD02A\tЗум\tшаг зума 5\t0x5\n");
 }
 
 TEST_P(LumctlOnBus, ShootWritesTheNextFreeNameAndSaysWhich) {
@@ -212,6 +212,66 @@ TEST_P(LumctlOnBus, EveryModelSetsShootsAndPreviews) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, LumctlOnBus, testing::Values(Bus::Virtual, Bus::Usb), BusName);
+
+// A props.xml of one definition, as the definitions file lays it out: the property `code` (decimal) of
+// data type UINT16 under `name`; `values` is its list of named values in the file's layout, or empty for a
+// definition that names none.
+std::string OneDefinition(const std::string& code, const std::string& name, const std::string& values) {
+  const std::string kind = values.empty() ? "2" : "1";
+  return platform::Utf8ToCp1251(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<!DOCTYPE boost_serialization>\n"
+      "<boost_serialization signature=\"serialization::archive\" version=\"4\">\n"
+      "<defMap class_id=\"3\" tracking_level=\"0\" version=\"0\">\n<count>1</count>\n<item_version>0</item_version>\n"
+      "<item class_id=\"4\" tracking_level=\"0\" version=\"0\">\n<first>" +
+      code +
+      "</first>\n"
+      "<second class_id=\"5\" tracking_level=\"0\" version=\"1\">\n"
+      "<px class_id=\"" +
+      kind +
+      "\" tracking_level=\"1\" version=\"0\" object_id=\"_0\">\n"
+      "<PropertyDefinition class_id=\"0\" tracking_level=\"1\" version=\"0\" object_id=\"_1\">\n"
+      "<m_name>" +
+      name + "</m_name>\n<m_dataType>4</m_dataType>\n</PropertyDefinition>\n" + values +
+      "</px>\n</second>\n</item>\n</defMap>\n</boost_serialization>\n");
+}
+
+std::string ShutterDefinitions(const std::string& values) { return OneDefinition("53278", "Выдержка (Tv)", values); }
+
+// The A640 (camera 3) holds 1/30 s (0x60) in P, where it offers no other: a value props.xml names shows its
+// name (also when the camera does not offer it), one it names not shows what it means, never its code
+// (which stays in the last column, for scripts).
+TEST_F(LumctlTest, GetShowsAValueByItsNameElseByWhatItMeans) {
+  const std::string named =
+      "<m_availProps class_id=\"6\" tracking_level=\"0\" version=\"0\">\n<count>1</count>\n"
+      "<item_version>0</item_version>\n<item class_id=\"7\" tracking_level=\"0\" version=\"0\">\n"
+      "<name>тридцатая</name>\n<size>2</size>\n<data_type>4</data_type>\n<data>0x60</data>\n</item>\n"
+      "</m_availProps>\n";
+  struct Case {
+    const char* what;
+    std::string definitions;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"no value named", ShutterDefinitions(""), "0xD01E\tВыдержка (Tv)\t1/30\t0x60\n"},
+      {"the value named", ShutterDefinitions(named), "0xD01E\tВыдержка (Tv)\tтридцатая\t0x60\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(home() / "props.xml", std::ios::binary) << c.definitions;
+    const Outcome outcome = lumctltest::Run(Command(Bus::Virtual, {"get", "-c", "3", "Выдержка (Tv)"}, 4),
+                                            Cameras(Bus::Virtual, 4));
+    ASSERT_EQ(outcome.status, 0) << c.what << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, c.out) << c.what;
+  }
+}
+
+// With ISO named by no value, set takes a value as get shows it.
+TEST_F(LumctlTest, SetTakesAnUnnamedValueAsGetShowsIt) {
+  std::ofstream(home() / "props.xml", std::ios::binary) << OneDefinition("53276", "Чувствительность ISO", "");
+  const Outcome outcome = Lumctl(Bus::Virtual, {"set", "Чувствительность ISO", "iso 200"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "0xD01C\tЧувствительность ISO\tISO 200\t0x50\n");
+}
+
 
 // The report lumctl prints is the library's report of the same camera, as UTF-8 lines.
 TEST_F(LumctlTest, InfoIsTheLibrarysDeviceReport) {

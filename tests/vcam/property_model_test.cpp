@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "catalog/properties.h"
+#include "catalog/settings.h"
 #include "ptp/codes.h"
 #include "virtual/built_in_models.h"
 #include "virtual/property_model.h"
@@ -60,22 +60,24 @@ TEST(PropertyModel, EveryModeHoldsValuesItsDescriptionsAllow) {
 // shows on its camera page, so that no choice of a real camera's list appears without a name. The
 // shutter speeds (a slider, which shows the value itself) are left out: the cameras list 47 of them.
 TEST(PropertyModel, ShippedValueNamesCoverWhatTheModelsOffer) {
-  for (const catalog::Property& row : catalog::kProperties) {
-    if (row.control.kind != catalog::ControlKind::ComboBox || row.control.id == 0 || row.values.empty()) continue;
+  for (const catalog::Setting& setting : catalog::kSettings) {
+    if (setting.control.kind != catalog::ControlKind::ComboBox || setting.control.id == 0) continue;
+    const catalog::Property* row = catalog::Find(setting.Code(catalog::CameraKind::PowerShot));
+    if (row == nullptr || row->values.empty()) continue;
     std::set<std::int64_t> named;
-    for (const catalog::Value& value : row.values) named.insert(value.number);
+    for (const catalog::Value& value : row->values) named.insert(value.number);
     for (const ModelFile& file : ModelFiles()) {
       const auto data = BuiltInModel(file.name);
       std::vector<const ModelProperty*> rows;
-      if (const auto plain = data->descriptions.find(row.code); plain != data->descriptions.end())
+      if (const auto plain = data->descriptions.find(row->code); plain != data->descriptions.end())
         rows.push_back(&plain->second);
       for (const auto& [mode, byCode] : data->modeDescriptions) {
-        if (const auto found = byCode.find(row.code); found != byCode.end()) rows.push_back(&found->second);
+        if (const auto found = byCode.find(row->code); found != byCode.end()) rows.push_back(&found->second);
       }
       for (const ModelProperty* description : rows) {
         for (const ptp::PropValue& value : description->values)
           EXPECT_EQ(named.count(Integer(description->type, value)), 1u)
-              << file.name << " " << std::hex << row.code << " " << std::dec << Integer(description->type, value);
+              << file.name << " " << std::hex << row->code << " " << std::dec << Integer(description->type, value);
       }
     }
   }

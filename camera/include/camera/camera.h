@@ -59,6 +59,11 @@ class CAMERA_API CamCtrl {
   // On failure errno tells why (EBADMSG: the source is no picture that can be converted).
   static bool MoveFileW(const wchar_t* target, const wchar_t* source);
 
+  // A control is bound to a camera setting (catalog/settings.h) through any of its codes: to `propertyCode`
+  // when the camera describes it (its device information lists it), else to the code of the same setting
+  // that the camera describes (a standard camera's 0x500F for a PowerShot's ISO 0xD01C), else to
+  // `propertyCode`, which fails as for any property the camera lacks. Each item and slider position shows
+  // the value's name from the property definitions, else the value told by its meaning ("f/2.8", "1/250").
   bool BindToComboBox(std::uint16_t propertyCode, HWND combo);
   bool BindToSlider(std::uint16_t propertyCode, HWND slider);
   // Binds again after the property definitions changed (the definitions editor): a control already bound
@@ -73,11 +78,14 @@ class CAMERA_API CamCtrl {
 
   // Camera properties for a program without controls (the command line). A value as the camera holds
   // it: its number (read by the property's type; 0 for a string), its text as the device report writes it
-  // ("0x%x" of the number, or the string) and the name the property definitions give it (empty: none).
+  // ("0x%x" of the number, or the string up to its terminating zero), the name the property definitions
+  // give it (empty: none) and what a bound control shows for it: that name, else the value told by its
+  // meaning ("1/30", "f/2.8", "ISO 400", "шаг зума 5").
   struct PropertyValueText {
     std::int32_t number = 0;
     std::u16string text;
     std::u16string name;
+    std::u16string shown;
   };
   // A property as a bound control offers it: the definitions' name of the property, the current value,
   // and either the values the camera offers that the definitions name (in the camera's order) or, for a

@@ -1,9 +1,10 @@
 #pragma once
 // The camera properties LUM knows, in one table: each property's code, PTP data type, the SDK's name in the
-// device report, its name and value names in the default definitions (props.xml) and the control that shows
-// it. Plain data without any toolkit, so that every layer includes it and takes the columns it needs: sdk/
-// the codes and data types, camera/ the report's names and the default definitions, app/ the controls (its
-// resource ids are these numbers). What a virtual camera offers is its model's (sdk/virtual/models/).
+// device report, its name and value names in the default definitions (props.xml) and what its numbers mean.
+// Plain data without any toolkit, so that every layer includes it and takes the columns it needs: sdk/ the
+// codes and data types, camera/ the report's names, the default definitions and the meanings. Which codes
+// are one setting, and the control that shows it, are in catalog/settings.h. What a virtual camera offers
+// is its model's (sdk/virtual/models/).
 //
 // A new property is one row in kProperties (ascending code), with its value list above it when it has one,
 // and a named code in `prop` when code refers to it by name.
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+
+#include "catalog/meanings.h"
 
 namespace catalog {
 
@@ -111,23 +114,13 @@ struct Value {
   const char* name = "";
 };
 
-enum class ControlKind { ComboBox, Slider };
-
-// The control that shows a property; id 0: none. Controls of the camera settings page are bound in
-// ascending pageOrder (1, 2, ...) after a connect; pageOrder 0 is a control elsewhere (the main window).
-struct Control {
-  int id = 0;
-  ControlKind kind = ControlKind::ComboBox;
-  int pageOrder = 0;
-};
-
 struct Property {
   std::uint16_t code;
   const char* reportName = nullptr;  // the SDK's symbolic name, as the device report lists it; null: left out
   DataType type = DataType::Undefined;
   const char* name = nullptr;          // the name in the default definitions; null: props.xml defines it not
   std::span<const Value> values = {};  // a named list in props.xml; a range when none of them has a name
-  Control control = {};
+  Meaning meaning = Meaning::Number;   // how a number props.xml does not name is shown
 };
 
 namespace values {
@@ -191,37 +184,95 @@ inline constexpr Value kCompensation[] = {{0x08, "+2"},     {0x0B, "+1 2/3"}, {0
 inline constexpr Value kPhotoEffect[] = {{0, "Выключен"}, {1, "Яркий"}, {2, "Нейтральный"},
                                          {3, "Мягкий"},   {4, "Сепия"}, {5, "Чёрно-белый"}};
 inline constexpr Value kAfLight[] = {{0, "Выключена"}, {1, "Включена"}};
+
+// The standard's enumerations (0 is undefined there; 0x8000 and above are each vendor's own, shown by
+// number). Names as for the PowerShot's values where the meaning is the same.
+inline constexpr Value kStdWhiteBalance[] = {{1, "Ручной"},
+                                             {2, "Авто"},
+                                             {3, "Авто (однократно)"},
+                                             {4, "Дневной свет"},
+                                             {5, "Лампы дневного света"},
+                                             {6, "Лампы накаливания"},
+                                             {7, "Вспышка"}};
+inline constexpr Value kStdFocusMode[] = {{1, "Ручная фокусировка"}, {2, "Автофокус"}, {3, "Автофокус (макро)"}};
+inline constexpr Value kStdMetering[] = {
+    {1, "Усреднённый"}, {2, "Центровзвешенный"}, {3, "Многоточечный"}, {4, "Точечный (центр)"}};
+inline constexpr Value kStdFlashMode[] = {{1, "Авто"},
+                                          {2, "Выключена"},
+                                          {3, "Включена"},
+                                          {4, "Авто с уменьшением красных глаз"},
+                                          {5, "Включена с уменьшением красных глаз"},
+                                          {6, "Внешняя синхронизация"}};
+inline constexpr Value kStdExposureProgram[] = {{1, "Ручной (M)"},
+                                                {2, "Авто (P)"},
+                                                {3, "Приоритет диафрагмы (Av)"},
+                                                {4, "Приоритет выдержки (Tv)"},
+                                                {5, "Творческая программа"},
+                                                {6, "Динамичная программа"},
+                                                {7, "Портрет"}};
 // clang-format on
 
 }  // namespace values
 
-using enum ControlKind;
 using enum DataType;
+using enum Meaning;
 
-// In ascending code: code, report name, data type, definition name, values, control (id, kind, page order).
-// The report's names are spelled exactly as the SDK spells them, misspellings included.
+// In ascending code: code, report name, data type, definition name, values, meaning.
+// The PowerShot's report names are spelled exactly as the SDK spells them, misspellings included; the
+// standard's follow the standard's own names of its properties, in the same style.
 // clang-format off
 inline constexpr Property kProperties[] = {
+    {prop::StdBatteryLevel, "prPTP_STD_PROP_BATTERY_LEVEL", UInt8},
+    {prop::StdFunctionalMode, "prPTP_STD_PROP_FUNCTIONAL_MODE", UInt16},
+    {prop::StdImageSize, "prPTP_STD_PROP_IMAGE_SIZE", String, "Размер снимка"},
+    {prop::StdCompressionSetting, "prPTP_STD_PROP_COMPRESSION_SETTING", UInt8, "Качество"},
+    {prop::StdWhiteBalance, "prPTP_STD_PROP_WHITE_BALANCE", UInt16, "Баланс белого", values::kStdWhiteBalance},
+    {prop::StdRgbGain, "prPTP_STD_PROP_RGB_GAIN", String},
+    {prop::StdFNumber, "prPTP_STD_PROP_F_NUMBER", UInt16, "Диафрагма (Av)", {}, FNumber},
+    {prop::StdFocalLength, "prPTP_STD_PROP_FOCAL_LENGTH", UInt32, nullptr, {}, FocalLength},
+    {prop::StdFocusDistance, "prPTP_STD_PROP_FOCUS_DISTANCE", UInt16},
+    {prop::StdFocusMode, "prPTP_STD_PROP_FOCUS_MODE", UInt16, "Фокусировка", values::kStdFocusMode},
+    {prop::StdExposureMeteringMode, "prPTP_STD_PROP_EXPOSURE_METERING_MODE", UInt16, "Замер экспозиции",
+     values::kStdMetering},
+    {prop::StdFlashMode, "prPTP_STD_PROP_FLASH_MODE", UInt16, "Вспышка", values::kStdFlashMode},
+    {prop::StdExposureTime, "prPTP_STD_PROP_EXPOSURE_TIME", UInt32, "Выдержка (Tv)", {}, ExposureTime},
+    {prop::StdExposureProgramMode, "prPTP_STD_PROP_EXPOSURE_PROGRAM_MODE", UInt16, "Режим съёмки",
+     values::kStdExposureProgram},
+    {prop::StdExposureIndex, "prPTP_STD_PROP_EXPOSURE_INDEX", UInt16, "Чувствительность ISO", {}, ExposureIndex},
+    {prop::StdExposureBiasCompensation, "prPTP_STD_PROP_EXPOSURE_BIAS_COMPENSATION", Int16, "Экспокоррекция", {},
+     ExposureBias},
+    {prop::StdDateTime, "prPTP_STD_PROP_DATE_TIME", String},
+    {prop::StdCaptureDelay, "prPTP_STD_PROP_CAPTURE_DELAY", UInt32},
+    {prop::StdStillCaptureMode, "prPTP_STD_PROP_STILL_CAPTURE_MODE", UInt16},
+    {prop::StdContrast, "prPTP_STD_PROP_CONTRAST", UInt8},
+    {prop::StdSharpness, "prPTP_STD_PROP_SHARPNESS", UInt8},
+    {prop::StdDigitalZoom, "prPTP_STD_PROP_DIGITAL_ZOOM", UInt8, "Зум", {}, DigitalZoom},
+    {prop::StdEffectMode, "prPTP_STD_PROP_EFFECT_MODE", UInt16},
+    {prop::StdBurstNumber, "prPTP_STD_PROP_BURST_NUMBER", UInt16},
+    {prop::StdBurstInterval, "prPTP_STD_PROP_BURST_INTERVAL", UInt16},
+    {prop::StdTimelapseNumber, "prPTP_STD_PROP_TIMELAPSE_NUMBER", UInt16},
+    {prop::StdTimelapseInterval, "prPTP_STD_PROP_TIMELAPSE_INTERVAL", UInt32},
+    {prop::StdFocusMeteringMode, "prPTP_STD_PROP_FOCUS_METERING_MODE", UInt16},
+    {prop::StdUploadUrl, "prPTP_STD_PROP_UPLOAD_URL", String},
+    {prop::StdArtist, "prPTP_STD_PROP_ARTIST", String},
+    {prop::StdCopyrightInfo, "prPTP_STD_PROP_COPYRIGHT_INFO", String},
     {0xD001, "prPTP_DEV_PROP_BUZZER"},
     {prop::BatteryKind, "prPTP_DEV_PROP_BATTERY_KIND", UInt16},
     {prop::BatteryStatus, "prPTP_DEV_PROP_BATTERY_STATUS", UInt32},
-    {prop::Quality, "prPTP_DEV_PROP_COMP_QUALITY", UInt8, "Качество", values::kQuality, {2214, ComboBox, 7}},
+    {prop::Quality, "prPTP_DEV_PROP_COMP_QUALITY", UInt8, "Качество", values::kQuality},
     {0xD007, "prPTP_DEV_PROP_FULLVIEW_FILE_FORMAT"},
-    {prop::ImageSize, "prPTP_DEV_PROP_IMAGE_SIZE", UInt8, "Размер снимка", values::kImageSize, {2213, ComboBox, 5}},
+    {prop::ImageSize, "prPTP_DEV_PROP_IMAGE_SIZE", UInt8, "Размер снимка", values::kImageSize},
     {prop::SelfTimer, "prPTP_DEV_PROP_SELFTIMER", UInt16},
-    {prop::Flash, "prPTP_DEV_PROP_STROBE_SETTING", UInt8, "Вспышка", values::kFlash, {2209, ComboBox, 11}},
+    {prop::Flash, "prPTP_DEV_PROP_STROBE_SETTING", UInt8, "Вспышка", values::kFlash},
     {0xD00B, "prPTP_DEV_PROP_BEEP"},
-    {prop::ExposureMode, "prPTP_DEV_PROP_EXPOSURE_MODE", UInt8, "Режим съёмки", values::kExposureMode,
-     {2205, ComboBox, 6}},
+    {prop::ExposureMode, "prPTP_DEV_PROP_EXPOSURE_MODE", UInt8, "Режим съёмки", values::kExposureMode},
     {0xD00D, "prPTP_DEV_PROP_IMAGE_MODE"},
     {0xD00E, "prPTP_DEV_PROP_DRIVE_MODE"},
     {0xD00F, "prPTP_DEV_PROP_EZOOM"},
-    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, "Замер экспозиции", values::kMetering, {}},
-    {prop::AfDistance, "prPTP_DEV_PROP_AF_DISTANCE", UInt8, "Фокусировка", values::kAfDistance, {2211, ComboBox, 13}},
-    {prop::FocusPoint, "prPTP_DEV_PROP_FOCUS_POINT_SETTING", UInt16, "Точка фокусировки", values::kFocusPoint,
-     {2210, ComboBox, 12}},
-    {prop::WhiteBalance, "prPTP_DEV_PROP_WB_SETTING", UInt8, "Баланс белого", values::kWhiteBalance,
-     {2207, ComboBox, 9}},
+    {prop::Metering, "prPTP_DEV_PROP_ML_WEI_MODE", UInt8, "Замер экспозиции", values::kMetering},
+    {prop::AfDistance, "prPTP_DEV_PROP_AF_DISTANCE", UInt8, "Фокусировка", values::kAfDistance},
+    {prop::FocusPoint, "prPTP_DEV_PROP_FOCUS_POINT_SETTING", UInt16, "Точка фокусировки", values::kFocusPoint},
+    {prop::WhiteBalance, "prPTP_DEV_PROP_WB_SETTING", UInt8, "Баланс белого", values::kWhiteBalance},
     {0xD014, "prPTP_DEV_PROP_SLOW_SHUTTER_SETTING"},
     {0xD015, "prPTP_DEV_PROP_AF_MODE"},
     {0xD016, "prPTP_DEV_PROP_IMAGE_STABILIZATION"},
@@ -230,13 +281,13 @@ inline constexpr Property kProperties[] = {
     {0xD019, "prPTP_DEV_PROP_SHARPNESS"},
     {0xD01A, "prPTP_DEV_PROP_SENSITIVITY"},
     {0xD01B, "prPTP_DEV_PROP_PARAMETER_SET"},
-    {prop::Iso, "prPTP_DEV_PROP_ISO", UInt16, "Чувствительность ISO", values::kIso, {2206, ComboBox, 8}},
-    {prop::Av, "prPTP_DEV_PROP_AV", UInt16, "Диафрагма (Av)", values::kAv, {2204, Slider, 3}},
-    {prop::Tv, "prPTP_DEV_PROP_TV", UInt16, "Выдержка (Tv)", values::kTv, {2201, Slider, 4}},
+    {prop::Iso, "prPTP_DEV_PROP_ISO", UInt16, "Чувствительность ISO", values::kIso, PowerShotIso},
+    {prop::Av, "prPTP_DEV_PROP_AV", UInt16, "Диафрагма (Av)", values::kAv, PowerShotAperture},
+    {prop::Tv, "prPTP_DEV_PROP_TV", UInt16, "Выдержка (Tv)", values::kTv, PowerShotShutter},
     {prop::ExposureComp, "prPTP_DEV_PROP_EXPOSURE_COMP", UInt8, "Экспокоррекция", values::kCompensation,
-     {2202, Slider, 1}},
+     PowerShotCompensation},
     {prop::FlashComp, "prPTP_DEV_PROP_FLASH_COMP", UInt8, "Коррекция вспышки", values::kCompensation,
-     {2203, Slider, 2}},
+     PowerShotCompensation},
     {0xD021, "prPTP_DEV_PROP_AEB_EXPOSURE_COMP"},
     {0xD023, "prPTP_DEV_PROP_AV_OPEN"},
     {0xD024, "prPTP_DEV_PROP_AV_MAX"},
@@ -246,7 +297,7 @@ inline constexpr Property kProperties[] = {
     {0xD028, "prPTP_DEV_PROP_FOCAL_LENGTH_DENOMI"},
     // Bits: 2 the image to the computer, 4 the thumbnail kept, 8 the image kept on the camera.
     {prop::CaptureTransferMode, "prPTP_DEV_PROP_CAPTURE_TRANSFER_MODE", UInt16},
-    {prop::ZoomPosition, "prPTP_DEV_PROP_ZOOM_POS", UInt16, "Зум", {}, {2103, Slider, 0}},
+    {prop::ZoomPosition, "prPTP_DEV_PROP_ZOOM_POS", UInt16, "Зум", {}, ZoomStep},
     {prop::SupportedSizes, "prPTP_DEV_PROP_SUPPORTED_SIZE"},
     {0xD02D, "prPTP_DEV_PROP_SUPPORTED_THUMB_SIZE"},
     {0xD031, "prPTP_DEV_PROP_FIRMWARE_VERSION"},
@@ -263,10 +314,8 @@ inline constexpr Property kProperties[] = {
     {0xD03D, "prPTP_DEV_PROP_EZOOM_START_POS"},
     {0xD03E, "prPTP_DEV_PROP_FOCAL_LENGTH_OF_TELE"},
     {0xD03F, "prPTP_DEV_PROP_EZOOM_SIZE_OF_TELE"},
-    {prop::PhotoEffect, "prPTP_DEV_PROP_PHOTO_EFFECT", UInt16, "Фотоэффект", values::kPhotoEffect,
-     {2208, ComboBox, 10}},
-    {prop::AfLight, "prPTP_DEV_PROP_AF_LIGHT", UInt16, "Подсветка автофокуса", values::kAfLight,
-     {2212, ComboBox, 14}},
+    {prop::PhotoEffect, "prPTP_DEV_PROP_PHOTO_EFFECT", UInt16, "Фотоэффект", values::kPhotoEffect},
+    {prop::AfLight, "prPTP_DEV_PROP_AF_LIGHT", UInt16, "Подсветка автофокуса", values::kAfLight},
     {0xD042, "prPTP_DEV_PROP_FLASH_QUANTITY"},
     {0xD043, "prPTP_DEV_PROP_ROTATION_ANGLE"},
     {0xD044, "prPTP_DEV_PROP_ROTATION_SENCE"},
@@ -283,53 +332,19 @@ constexpr const Property* Find(std::uint16_t code) {
   return found == std::end(kProperties) ? nullptr : found;
 }
 
-// The row whose control has this id; null when no property has it.
-constexpr const Property* FindByControl(int controlId) {
-  const auto* found = std::find_if(std::begin(kProperties), std::end(kProperties),
-                                   [controlId](const Property& p) { return p.control.id == controlId; });
-  return found == std::end(kProperties) ? nullptr : found;
-}
-
-// The id of the control that shows `code`; 0 when none does.
-// (A loop over the rows rather than Find: g++'s UBSan build refuses a pointer's comparison with null in
-// a constant expression.)
-constexpr int ControlId(std::uint16_t code) {
-  for (const Property& p : kProperties) {
-    if (p.code == code) return p.control.id;
-  }
-  return 0;
-}
-
-// How many properties have a control on the camera settings page.
-constexpr std::size_t PageControlCount() {
-  return static_cast<std::size_t>(std::count_if(std::begin(kProperties), std::end(kProperties),
-                                                [](const Property& p) { return p.control.pageOrder > 0; }));
-}
-
 namespace detail {
 
 constexpr bool CheckTable() {
   for (std::size_t i = 1; i < std::size(kProperties); ++i) {
     if (kProperties[i - 1].code >= kProperties[i].code) return false;  // ascending, each code once
   }
-  // The page's bind order is 1 to N, each position once; control ids are unique.
-  for (std::size_t order = 1; order <= PageControlCount(); ++order) {
-    if (std::count_if(std::begin(kProperties), std::end(kProperties),
-                      [order](const Property& p) { return p.control.pageOrder == static_cast<int>(order); }) != 1)
-      return false;
-  }
-  for (const Property& p : kProperties) {
-    if (p.control.id != 0 && std::count_if(std::begin(kProperties), std::end(kProperties),
-                                           [&p](const Property& q) { return q.control.id == p.control.id; }) != 1)
-      return false;
-    // A definition has a data type.
-    if (p.name != nullptr && p.type == DataType::Undefined) return false;
-  }
-  return true;
+  // A definition has a data type.
+  return std::none_of(std::begin(kProperties), std::end(kProperties),
+                      [](const Property& p) { return p.name != nullptr && p.type == DataType::Undefined; });
 }
 
 }  // namespace detail
 
-static_assert(detail::CheckTable(), "kProperties: codes ascending and unique, page order 1..N, unique control ids");
+static_assert(detail::CheckTable(), "kProperties: codes ascending and unique, a data type for every definition");
 
 }  // namespace catalog

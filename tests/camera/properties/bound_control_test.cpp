@@ -107,6 +107,7 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
     bool filled;
     std::vector<std::string> log;
     bool enabled;
+    std::uint16_t code = 0;  // what the numbers mean where the definition names them not
   };
   // clang-format off
   const Case cases[] = {
@@ -118,17 +119,24 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
        {"enable 1", "0x14b 0 0", "0x143 0 A", "0x151 0 0", "0x143 0 B", "0x151 1 1"}, true},
       {"combo, empty list", kComboBoxControl, *none, 1, false, {"enable 1", "0x14b 0 0", "enable 0"}, false},
       {"combo, range", kComboBoxControl, zeroToTen, 5, false, {}, false},
+      {"combo, a value without a name shows its meaning", kComboBoxControl, *unnamed, 1, true,
+       {"enable 1", "0x14b 0 0", "0x143 0 A", "0x151 0 0", "0x14e 0 0", "0x143 0 f/4", "0x151 1 1"}, true,
+       catalog::prop::Av},
       {"slider, list", kSliderControl, *abc, 3, true,
        {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 A|B|C", "0x405 1 2"}, true},
       {"slider, current not listed", kSliderControl, *abc, 9, true,
        {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 A|B|C", "0x405 1 3"}, true},
       {"slider, list of two", kSliderControl, *two, 1, true,
        {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x8010 2 A|B", "0x405 1 0"}, true},
-      {"slider, a value without a name shows the value", kSliderControl, *unnamed, 0x28, true,
-       {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x8010 2 A|0x28", "0x405 1 1"}, true},
+      {"slider, a value without a name shows its meaning", kSliderControl, *unnamed, 0x28, true,
+       {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x8010 2 A|f/4", "0x405 1 1"}, true,
+       catalog::prop::Av},
+      {"slider, a code of no meaning shows the number", kSliderControl, *unnamed, 0x28, true,
+       {"enable 1", "0x407 0 0", "0x408 0 1", "0x415 0 1", "0x417 0 1", "0x8010 2 A|40", "0x405 1 1"}, true},
       {"slider, list of one", kSliderControl, *one, 1, false, {"enable 1", "0x8010 0 ", "enable 0"}, false},
       {"slider, 0 to 10 step 5", kSliderControl, zeroToTen, 5, true,
-       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 0x0|0x5|0xa", "0x405 1 1"}, true},
+       {"enable 1", "0x407 0 0", "0x408 0 2", "0x415 0 1", "0x417 0 1", "0x8010 3 шаг зума 0|шаг зума 5|шаг зума 10",
+        "0x405 1 1"}, true, catalog::prop::ZoomPosition},
       {"slider, range of two values", kSliderControl, twoValues, 0, false, {"enable 1", "0x8010 0 ", "enable 0"},
        false},
       {"slider, step 0", kSliderControl, stepZero, 0, false, {"enable 1", "0x8010 0 ", "enable 0"}, false},
@@ -145,7 +153,7 @@ TEST(FillTest, SendsEachFillsMessagesInOrder) {
     platform::EnableWindow(handle, false);  // so that the fill's enabling shows
     combo->ClearLog();
     slider->ClearLog();
-    EXPECT_EQ(FillBoundControl(c.kind, handle, c.definition, Value(kUInt8, c.current)), c.filled);
+    EXPECT_EQ(FillBoundControl(c.kind, handle, c.definition, Value(kUInt8, c.current), c.code), c.filled);
     EXPECT_EQ(isCombo ? combo->Log() : slider->Log(), c.log);
     EXPECT_EQ(platform::IsWindowEnabled(handle), c.enabled);
   }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "catalog/properties.h"
+#include "catalog/settings.h"
 #include "definitions_fixtures.h"
 #include "properties/catalog_definitions.h"
 #include "properties/definitions_file.h"
@@ -157,20 +157,24 @@ TEST(DefinitionsFileTest, TheShippedFileIsTheTableOfPropertiesInTheFilesOwnLayou
     ADD_FAILURE() << "the table of the camera properties makes " << made << ", not " << ShippedDefinitionsFile();
   }
 
-  // Every control's property is named, each value with the property's data type.
+  // Every code of every setting is named, each value with the property's data type; a setting's codes
+  // carry one name, whatever kind of camera uses them.
   const auto map = Read(bytes);
-  for (const catalog::Property& row : catalog::kProperties) {
-    if (row.control.id == 0) continue;
-    ASSERT_EQ(map.count(row.code), 1u) << std::hex << row.code;
-    const auto& definition = map.at(row.code);
-    EXPECT_FALSE(definition->m_name.empty()) << std::hex << row.code;
-    if (definition->Kind() == 2) continue;
-    const auto* list = dynamic_cast<const PropertyDefinitionEnum*>(definition.get());
-    ASSERT_NE(list, nullptr) << std::hex << row.code;
-    EXPECT_FALSE(list->m_availProps.empty());
-    for (const auto& value : list->m_availProps) {
-      EXPECT_FALSE(value.Name().empty()) << std::hex << row.code;
-      EXPECT_EQ(value.Type(), definition->m_dataType) << std::hex << row.code;
+  for (const catalog::Setting& setting : catalog::kSettings) {
+    for (const std::uint16_t code : setting.codes) {
+      if (code == 0) continue;
+      ASSERT_EQ(map.count(code), 1u) << std::hex << code;
+      const auto& definition = map.at(code);
+      EXPECT_FALSE(definition->m_name.empty()) << std::hex << code;
+      EXPECT_EQ(definition->m_name, map.at(setting.FirstCode())->m_name) << std::hex << code;
+      if (definition->Kind() == 2) continue;
+      const auto* list = dynamic_cast<const PropertyDefinitionEnum*>(definition.get());
+      ASSERT_NE(list, nullptr) << std::hex << code;
+      EXPECT_FALSE(list->m_availProps.empty());
+      for (const auto& value : list->m_availProps) {
+        EXPECT_FALSE(value.Name().empty()) << std::hex << code;
+        EXPECT_EQ(value.Type(), definition->m_dataType) << std::hex << code;
+      }
     }
   }
   std::ostringstream rewritten;

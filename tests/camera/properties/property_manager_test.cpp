@@ -70,8 +70,8 @@ TEST_F(ManagerTest, BindingOutcomes) {
        false, true, {u"Д", u"О"}, -1, true},
       {"no value named", prop::WhiteBalance, {{prop::WhiteBalance, NamedList(kUInt8, {{5, L"нет"}})}}, false, true, {},
        -1, false},
-      {"the file names a range", prop::AfLight, {{prop::AfLight, NamedRange(kUInt16)}}, false, true, {u"", u""}, 0,
-       true},
+      {"the file names a range: the values show their numbers", prop::AfLight, {{prop::AfLight, NamedRange(kUInt16)}},
+       false, true, {u"1", u"0"}, 0, true},
       {"a range bound to a combo box", prop::ZoomPosition, {{prop::ZoomPosition, NamedRange(kUInt16)}}, false, true, {},
        -1, true},
       {"an array of UINT32 (the supported sizes)", prop::SupportedSizes,
@@ -110,13 +110,13 @@ TEST_F(ManagerTest, BindsRangesAndListsIntoSliders) {
   EXPECT_EQ(light->Snapshot(), (platform::ReferenceTrackbar::State{0, 0, 1, 1, 1}));  // 1, first in its list
   // ISO is automatic (0), which is not named: the slider is told the count, one past the last position.
   EXPECT_EQ(iso->Log().back(), "0x405 1 2");
-  // Each position's name: from the definitions, or the value itself for a range.
+  // Each position's name: from the definitions, or the value told by its meaning for a range.
   EXPECT_EQ(light->ValueNames(), (std::vector<std::u16string>{u"Вкл.", u"Выкл."}));
   EXPECT_EQ(iso->ValueNames(), (std::vector<std::u16string>{u"100", u"200"}));
   const auto zoomNames = zoom->ValueNames();
   ASSERT_EQ(zoomNames.size(), camera_->Spec().zoomMax + 1u);
-  EXPECT_EQ(zoomNames.front(), u"0x0");
-  EXPECT_EQ(zoomNames.back(), u"0x1c");
+  EXPECT_EQ(zoomNames.front(), u"шаг зума 0");
+  EXPECT_EQ(zoomNames.back(), u"шаг зума 28");
 
   platform::SendMessage(zoom.handle, platform::TBM_SETPOS, 1, 4);
   EXPECT_TRUE(manager_.CorrectProperty(zoom.handle));

@@ -1,0 +1,222 @@
+#include "properties/value_meaning.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "catalog/properties.h"
+#include "platform/codepage.h"
+#include "properties/data_type.h"
+
+namespace camera {
+
+namespace {
+
+using catalog::Meaning;
+namespace text = catalog::text;
+
+// The customary marks of third stops, as lenses, cameras and film boxes print them (rounded, not computed:
+// 2^(10/6) is 3.17 but reads f/3.2; 1/(2^(13/3)) is 1/20.2 but reads 1/20).
+// f-numbers in tenths from Av -1 (f/0.7, third -3) to Av 13 (f/90, third 39).
+constexpr std::int64_t kFirstApertureThird = -3;
+constexpr std::array<int, 43> kApertureTenths = {
+    7,  8,   9,   10,  11,  12,  14,  16,  18,  20,  22,  25,  28,  32,  35,  40,  45,  50,  56,  63,  71, 80,
+    90, 100, 110, 130, 140, 160, 180, 200, 220, 250, 290, 320, 360, 400, 450, 510, 570, 640, 720, 800, 900};
+// Exposure times of 1 s and longer in tenths of a second, from Tv 0 (third 0) down to Tv -6 (60 s).
+constexpr std::array<int, 19> kSlowSecondsTenths = {10,  13,  16,  20,  25,  32,  40,  50,  60, 80,
+                                                    100, 130, 150, 200, 250, 300, 400, 500, 600};
+// Then 0.8 s and 0.6 s (thirds 1 and 2), and the fractions 1/N with N in tenths from third 3 (1/2) to
+// third 42 (1/16000).
+constexpr std::array<int, 2> kSubSecondTenths = {8, 6};
+constexpr std::int64_t kFirstFractionThird = 3;
+constexpr std::array<int, 40> kDenominatorTenths = {
+    20,    25,    30,    40,    50,    60,    80,    100,   130,   150,    200,    250,   300,  400,
+    500,   600,   800,   1000,  1250,  1600,  2000,  2500,  3200,  4000,   5000,   6400,  8000, 10000,
+    12500, 16000, 20000, 25000, 32000, 40000, 50000, 64000, 80000, 100000, 128000, 160000};
+// ISO speeds from ISO 6 (third -12 from ISO 100) to ISO 102400 (third 30).
+constexpr std::int64_t kFirstIsoThird = -12;
+constexpr std::array<int, 43> kIsoSpeeds = {6,     8,     10,    12,    16,    20,    25,    32,    40,    50,    64,
+                                            80,    100,   125,   160,   200,   250,   320,   400,   500,   640,   800,
+                                            1000,  1250,  1600,  2000,  2500,  3200,  4000,  5000,  6400,  8000,  10000,
+                                            12800, 16000, 20000, 25600, 32000, 40000, 51200, 64000, 80000, 102400};
+
+// The entry of a table of thirds that begins at third `first`; nothing outside it.
+template <std::size_t N>
+std::optional<int> Entry(const std::array<int, N>& table, std::int64_t first, std::int64_t third) {
+  if (third < first || third - first >= static_cast<std::int64_t>(N)) return std::nullopt;
+  return table[static_cast<std::size_t>(third - first)];
+}
+
+// `value` / 10^decimals in decimal, without trailing zeros: Decimal(280, 2) "2.8", Decimal(-1500, 3) "-1.5".
+std::string Decimal(std::int64_t value, int decimals) {
+  std::uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const bool negative = value < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string out = (negative ? "-" : "") + std::to_string(magnitude / scale);
+  if (const std::uint64_t fraction = magnitude % scale; fraction != 0) {
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+    while (digits.back() == '0') digits.pop_back();
+    out += "." + digits;
+  }
+  return out;
+}
+
+// A computed amount as it is read: one decimal below 10, whole above ("3.4", "23", "128").
+std::string Rounded(double value) {
+  if (value < 9.95) return Decimal(std::llround(value * 10), 1);
+  return Decimal(std::llround(value), 0);
+}
+
+// The thirds of a stop that a count of eighths stands for, as PowerShots count: the whole stops below it
+// and 3 or 5 eighths more for one or two thirds. Nothing for any other eighth.
+std::optional<std::int64_t> Thirds(std::int64_t eighths) {
+  const std::int64_t whole = eighths >= 0 ? eighths / 8 : -((7 - eighths) / 8);  // rounded down
+  switch (eighths - 8 * whole) {
+    case 0: return 3 * whole;
+    case 3: return 3 * whole + 1;
+    case 5: return 3 * whole + 2;
+    default: return std::nullopt;
+  }
+}
+
+// The stops of a count of eighths that are no thirds (a half stop is 4).
+double Stops(std::int64_t eighths) { return static_cast<double>(eighths) / 8; }
+
+std::string FNumberText(const std::string& number) { return text::kFNumber + number; }
+
+std::optional<std::string> PowerShotAperture(std::int64_t value) {
+  const std::int64_t eighths = value - 8;  // Av 0, f/1, is 8
+  const auto third = Thirds(eighths);
+  if (third) {
+    if (const auto tenths = Entry(kApertureTenths, kFirstApertureThird, *third))
+      return FNumberText(Decimal(*tenths, 1));
+  }
+  const double av = third ? static_cast<double>(*third) / 3 : Stops(eighths);
+  if (av < -4 || av > 20) return std::nullopt;  // beyond f/0.25 and f/1024 no lens reaches
+  return FNumberText(Rounded(std::exp2(av / 2)));
+}
+
+// A time in seconds as cameras show it: "15 с", "0.8 с", "1/250" (a fraction near a customary one, within
+// 5 %, reads as that one). Nothing for a time below a microsecond or beyond eleven days.
+std::optional<std::string> TimeText(double seconds) {
+  if (!(seconds >= 1e-6 && seconds <= 1e6)) return std::nullopt;
+  if (seconds > 0.55) return Rounded(seconds) + text::kSeconds;
+  const double denominator = 1 / seconds;
+  for (const int tenths : kDenominatorTenths) {
+    if (std::abs(denominator - tenths / 10.0) <= 0.05 * tenths / 10.0) return "1/" + Decimal(tenths, 1);
+  }
+  return "1/" + Rounded(denominator);
+}
+
+std::optional<std::string> PowerShotShutter(std::int64_t value) {
+  const std::int64_t eighths = value - 0x38;  // Tv 0, 1 s, is 0x38; a larger Tv is shorter
+  const auto third = Thirds(eighths);
+  if (third) {
+    if (const auto tenths = Entry(kSlowSecondsTenths, 0, -*third)) return Decimal(*tenths, 1) + text::kSeconds;
+    if (const auto tenths = Entry(kSubSecondTenths, 1, *third)) return Decimal(*tenths, 1) + text::kSeconds;
+    if (const auto tenths = Entry(kDenominatorTenths, kFirstFractionThird, *third)) return "1/" + Decimal(*tenths, 1);
+  }
+  const double tv = third ? static_cast<double>(*third) / 3 : Stops(eighths);
+  if (tv < -20 || tv > 20) return std::nullopt;
+  return TimeText(std::exp2(-tv));
+}
+
+std::string IsoText(std::int64_t speed) { return text::kIso + std::to_string(speed); }
+
+std::optional<std::string> PowerShotIso(std::int64_t value) {
+  if (value == 0) return text::kAuto;
+  const std::int64_t eighths = value - 0x48;  // ISO 100
+  const auto third = Thirds(eighths);
+  if (third) {
+    if (const auto speed = Entry(kIsoSpeeds, kFirstIsoThird, *third)) return IsoText(*speed);
+  }
+  const double stops = third ? static_cast<double>(*third) / 3 : Stops(eighths);
+  if (stops < -10 || stops > 20) return std::nullopt;
+  return IsoText(std::llround(100 * std::exp2(stops)));
+}
+
+// "+1 1/3 EV", "-2/3 EV", "0 EV": a sign, the whole stops and a fraction of one (either may be absent).
+std::string EvText(bool negative, std::int64_t whole, const std::string& fraction) {
+  if (whole == 0 && fraction.empty()) return std::string("0") + text::kEv;
+  std::string out = negative ? "-" : "+";
+  if (whole != 0) out += std::to_string(whole) + (fraction.empty() ? "" : " ");
+  return out + fraction + text::kEv;
+}
+
+std::optional<std::string> PowerShotCompensation(std::int64_t value) {
+  const std::int64_t eighths = 0x18 - value;  // 0 EV is 0x18; a smaller value is brighter
+  if (eighths < -800 || eighths > 800) return std::nullopt;
+  const std::int64_t magnitude = eighths < 0 ? -eighths : eighths;
+  constexpr std::array<const char*, 8> kFractions = {"", "1/8", "1/4", "1/3", "1/2", "2/3", "3/4", "7/8"};
+  return EvText(eighths < 0, magnitude / 8, kFractions[static_cast<std::size_t>(magnitude % 8)]);
+}
+
+std::optional<std::string> ExposureBias(std::int64_t milli) {
+  if (milli < -1000000 || milli > 1000000) return std::nullopt;
+  const std::int64_t magnitude = milli < 0 ? -milli : milli;
+  const std::int64_t rest = magnitude % 1000;
+  const auto near = [rest](std::int64_t mark) { return rest >= mark - 5 && rest <= mark + 5; };
+  const char* fraction = rest == 0 ? "" : near(333) ? "1/3" : near(667) ? "2/3" : rest == 500 ? "1/2" : nullptr;
+  if (fraction == nullptr) return (milli < 0 ? "" : "+") + Decimal(milli, 3) + text::kEv;
+  return EvText(milli < 0, magnitude / 1000, fraction);
+}
+
+// A fixed-point amount with its unit; nothing for none or a negative one, or one beyond `largest`.
+std::optional<std::string> Scaled(std::int64_t value, int decimals, std::int64_t largest, const char* before,
+                                  const char* after) {
+  if (value <= 0 || value > largest) return std::nullopt;
+  return before + Decimal(value, decimals) + after;
+}
+
+// Every number a camera sends fits in 32 bits, signed or not; beyond them nothing is told (and the
+// arithmetic below never overflows).
+constexpr std::int64_t kLargestNumber = std::int64_t{1} << 32;
+
+std::optional<std::string> Told(Meaning meaning, std::int64_t number) {
+  if (number < -kLargestNumber || number > kLargestNumber) return std::nullopt;
+  switch (meaning) {
+    case Meaning::Number: return std::nullopt;
+    case Meaning::PowerShotAperture: return PowerShotAperture(number);
+    case Meaning::PowerShotShutter: return PowerShotShutter(number);
+    case Meaning::PowerShotIso: return PowerShotIso(number);
+    case Meaning::PowerShotCompensation: return PowerShotCompensation(number);
+    case Meaning::ZoomStep: return text::kZoomStep + std::to_string(number);
+    case Meaning::FNumber: return Scaled(number, 2, 1000000, text::kFNumber, "");
+    case Meaning::ExposureTime:
+      if (number <= 0) return std::nullopt;
+      return TimeText(static_cast<double>(number) / 10000);
+    case Meaning::ExposureIndex:
+      if (number == 0 || number == 0xFFFF) return text::kAuto;
+      if (number < 0) return std::nullopt;
+      return IsoText(number);
+    case Meaning::ExposureBias: return ExposureBias(number);
+    case Meaning::DigitalZoom: return Scaled(number, 1, 100000, "", text::kTimes);
+    case Meaning::FocalLength: return Scaled(number, 2, 10000000, "", text::kMillimetres);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string MeaningText(Meaning meaning, std::int64_t number) {
+  return Told(meaning, number).value_or(std::to_string(number));
+}
+
+std::wstring ShownText(std::uint16_t code, const PropertyValue& value) {
+  if (!value.Name().empty()) return value.Name();
+  if (!value.HasBytes()) return value.ValueText();
+  if (value.Type() == Code(DataType::WString)) {
+    std::wstring text = value.ValueText();
+    return text.substr(0, text.find(L'\0'));  // the camera's terminating zero, and whatever follows it
+  }
+  // The unsigned 32-bit types read as themselves, not as the signed number AsInteger gives.
+  const std::int64_t number = value.Type() == Code(DataType::UInt32) || value.Type() == Code(DataType::UInt64)
+                                  ? static_cast<std::int64_t>(static_cast<std::uint32_t>(value.AsInteger()))
+                                  : value.AsInteger();
+  const catalog::Property* row = catalog::Find(code);
+  return platform::Utf8ToWide(MeaningText(row == nullptr ? Meaning::Number : row->meaning, number));
+}
+
+}  // namespace camera

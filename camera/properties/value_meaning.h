@@ -1,0 +1,24 @@
+#pragma once
+// Values told by what they mean, for the values the property definitions give no name: what a bound control
+// shows and what the command line prints ("f/2.8", "1/250", "15 с", "ISO 400", "+1/3 EV", "шаг зума 3").
+// What each property's numbers mean, and the words, are the catalog's (catalog/meanings.h).
+
+#include <cstdint>
+#include <string>
+
+#include "catalog/meanings.h"
+#include "properties/property_value.h"
+
+namespace camera {
+
+// `number` told as `meaning` says, in UTF-8. A number the meaning cannot stand for (an aperture beyond
+// f/1000, a time of weeks, a negative focal length) is given as the decimal number itself, as are the
+// numbers of Meaning::Number; never as a hexadecimal code.
+std::string MeaningText(catalog::Meaning meaning, std::int64_t number);
+
+// What is shown for a value of the property `code`: its name from the definitions when it has one; else a
+// string as it stands (up to a terminating zero); else its number told by the meaning of the property (a
+// code the catalog has not: the number itself).
+std::wstring ShownText(std::uint16_t code, const PropertyValue& value);
+
+}  // namespace camera
