@@ -13,6 +13,7 @@
 #include "common/log_file.h"
 #include "imaging/img_capturer.h"
 #include "platform/codepage.h"
+#include "properties/data_type.h"
 #include "properties/def_map.h"
 #include "properties/editor_host.h"
 #include "properties/value_meaning.h"
@@ -76,11 +77,7 @@ std::uint16_t CodeThisCameraUses(const CameraConnection& connection, std::uint16
 
 std::vector<std::uint16_t> CamCtrl::DefinedProperties() {
   LoadDefinitions();
-  std::vector<std::uint16_t> codes;
-  for (const auto& [code, definition] : defMap.Snapshot()) {
-    if (definition) codes.push_back(code);
-  }
-  return codes;
+  return camera::DefinedCodes();
 }
 
 bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& property) {
@@ -97,8 +94,16 @@ bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& propert
     for (const PropertyValue* value : {&range.m_min, &range.m_max, &range.m_step})
       property.values.push_back(ValueText(propertyCode, *value, definition));
   } else if (definition.Kind() == 1) {
-    for (const PropertyValue& value : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps)
-      property.values.push_back(ValueText(propertyCode, value, definition));
+    const auto& offered = static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
+    for (const PropertyValue& value : offered) property.values.push_back(ValueText(propertyCode, value, definition));
+    // A string has no number: its place in the list stands for it (SetProperty takes it back).
+    if (description->current.Type() == camera::Code(camera::DataType::WString)) {
+      property.current.number = -1;
+      for (std::size_t i = 0; i < offered.size(); ++i) {
+        property.values[i].number = static_cast<std::int32_t>(i);
+        if (PropertyValue::Matches(offered[i], description->current)) property.current.number = static_cast<std::int32_t>(i);
+      }
+    }
   }
   return true;
 }

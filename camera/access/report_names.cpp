@@ -55,57 +55,94 @@ constexpr CodeName kImageFormats[] = {
     {0xB101, "prPTP_CRW"},
 };
 
-// ISO 15740's names, for cameras without Canon's extension.
+// The standard's codes (ISO 15740), named as the SDK names its own, for cameras without Canon's extension.
 constexpr CodeName kStandardOperations[] = {
-    {0x1001, "GetDeviceInfo"},     {0x1002, "OpenSession"},       {0x1003, "CloseSession"},
-    {0x1004, "GetStorageIDs"},     {0x1005, "GetStorageInfo"},    {0x1006, "GetNumObjects"},
-    {0x1007, "GetObjectHandles"},  {0x1008, "GetObjectInfo"},     {0x1009, "GetObject"},
-    {0x100A, "GetThumb"},          {0x100B, "DeleteObject"},      {0x100C, "SendObjectInfo"},
-    {0x100D, "SendObject"},        {0x100E, "InitiateCapture"},   {0x100F, "FormatStore"},
-    {0x1010, "ResetDevice"},       {0x1011, "SelfTest"},          {0x1012, "SetObjectProtection"},
-    {0x1013, "PowerDown"},         {0x1014, "GetDevicePropDesc"}, {0x1015, "GetDevicePropValue"},
-    {0x1016, "SetDevicePropValue"}, {0x1017, "ResetDevicePropValue"}, {0x1018, "TerminateOpenCapture"},
-    {0x1019, "MoveObject"},        {0x101A, "CopyObject"},        {0x101B, "GetPartialObject"},
-    {0x101C, "InitiateOpenCapture"},
+    {0x1001, "prPTP_STD_OP_GET_DEVICE_INFO"},
+    {0x1002, "prPTP_STD_OP_OPEN_SESSION"},
+    {0x1003, "prPTP_STD_OP_CLOSE_SESSION"},
+    {0x1004, "prPTP_STD_OP_GET_STORAGE_I_DS"},
+    {0x1005, "prPTP_STD_OP_GET_STORAGE_INFO"},
+    {0x1006, "prPTP_STD_OP_GET_NUM_OBJECTS"},
+    {0x1007, "prPTP_STD_OP_GET_OBJECT_HANDLES"},
+    {0x1008, "prPTP_STD_OP_GET_OBJECT_INFO"},
+    {0x1009, "prPTP_STD_OP_GET_OBJECT"},
+    {0x100A, "prPTP_STD_OP_GET_THUMB"},
+    {0x100B, "prPTP_STD_OP_DELETE_OBJECT"},
+    {0x100C, "prPTP_STD_OP_SEND_OBJECT_INFO"},
+    {0x100D, "prPTP_STD_OP_SEND_OBJECT"},
+    {0x100E, "prPTP_STD_OP_INITIATE_CAPTURE"},
+    {0x100F, "prPTP_STD_OP_FORMAT_STORE"},
+    {0x1010, "prPTP_STD_OP_RESET_DEVICE"},
+    {0x1011, "prPTP_STD_OP_SELF_TEST"},
+    {0x1012, "prPTP_STD_OP_SET_OBJECT_PROTECTION"},
+    {0x1013, "prPTP_STD_OP_POWER_DOWN"},
+    {0x1014, "prPTP_STD_OP_GET_DEVICE_PROP_DESC"},
+    {0x1015, "prPTP_STD_OP_GET_DEVICE_PROP_VALUE"},
+    {0x1016, "prPTP_STD_OP_SET_DEVICE_PROP_VALUE"},
+    {0x1017, "prPTP_STD_OP_RESET_DEVICE_PROP_VALUE"},
+    {0x1018, "prPTP_STD_OP_TERMINATE_OPEN_CAPTURE"},
+    {0x1019, "prPTP_STD_OP_MOVE_OBJECT"},
+    {0x101A, "prPTP_STD_OP_COPY_OBJECT"},
+    {0x101B, "prPTP_STD_OP_GET_PARTIAL_OBJECT"},
+    {0x101C, "prPTP_STD_OP_INITIATE_OPEN_CAPTURE"},
 };
 
 constexpr CodeName kStandardEvents[] = {
-    {0x4001, "CancelTransaction"}, {0x4002, "ObjectAdded"},       {0x4003, "ObjectRemoved"},
-    {0x4004, "StoreAdded"},        {0x4005, "StoreRemoved"},      {0x4006, "DevicePropChanged"},
-    {0x4007, "ObjectInfoChanged"}, {0x4008, "DeviceInfoChanged"}, {0x4009, "RequestObjectTransfer"},
-    {0x400A, "StoreFull"},         {0x400B, "DeviceReset"},       {0x400C, "StorageInfoChanged"},
-    {0x400D, "CaptureComplete"},   {0x400E, "UnreportedStatus"},
-};
-
-constexpr CodeName kStandardProperties[] = {
-    {0x5001, "BatteryLevel"},         {0x5002, "FunctionalMode"},       {0x5003, "ImageSize"},
-    {0x5004, "CompressionSetting"},   {0x5005, "WhiteBalance"},         {0x5006, "RGBGain"},
-    {0x5007, "FNumber"},              {0x5008, "FocalLength"},          {0x5009, "FocusDistance"},
-    {0x500A, "FocusMode"},            {0x500B, "ExposureMeteringMode"}, {0x500C, "FlashMode"},
-    {0x500D, "ExposureTime"},         {0x500E, "ExposureProgramMode"},  {0x500F, "ExposureIndex"},
-    {0x5010, "ExposureBiasCompensation"}, {0x5011, "DateTime"},        {0x5012, "CaptureDelay"},
-    {0x5013, "StillCaptureMode"},     {0x5014, "Contrast"},             {0x5015, "Sharpness"},
-    {0x5016, "DigitalZoom"},          {0x5017, "EffectMode"},           {0x5018, "BurstNumber"},
-    {0x5019, "BurstInterval"},        {0x501A, "TimelapseNumber"},      {0x501B, "TimelapseInterval"},
-    {0x501C, "FocusMeteringMode"},    {0x501D, "UploadURL"},            {0x501E, "Artist"},
-    {0x501F, "CopyrightInfo"},
+    {0x4001, "prPTP_STD_EVENT_CANCEL_TRANSACTION"},
+    {0x4002, "prPTP_STD_EVENT_OBJECT_ADDED"},
+    {0x4003, "prPTP_STD_EVENT_OBJECT_REMOVED"},
+    {0x4004, "prPTP_STD_EVENT_STORE_ADDED"},
+    {0x4005, "prPTP_STD_EVENT_STORE_REMOVED"},
+    {0x4006, "prPTP_STD_EVENT_DEVICE_PROP_CHANGED"},
+    {0x4007, "prPTP_STD_EVENT_OBJECT_INFO_CHANGED"},
+    {0x4008, "prPTP_STD_EVENT_DEVICE_INFO_CHANGED"},
+    {0x4009, "prPTP_STD_EVENT_REQUEST_OBJECT_TRANSFER"},
+    {0x400A, "prPTP_STD_EVENT_STORE_FULL"},
+    {0x400B, "prPTP_STD_EVENT_DEVICE_RESET"},
+    {0x400C, "prPTP_STD_EVENT_STORAGE_INFO_CHANGED"},
+    {0x400D, "prPTP_STD_EVENT_CAPTURE_COMPLETE"},
+    {0x400E, "prPTP_STD_EVENT_UNREPORTED_STATUS"},
 };
 
 constexpr CodeName kStandardImageFormats[] = {
-    {0x3000, "Undefined"}, {0x3001, "Association"}, {0x3002, "Script"}, {0x3003, "Executable"},
-    {0x3004, "Text"},      {0x3005, "HTML"},        {0x3006, "DPOF"},   {0x3007, "AIFF"},
-    {0x3008, "WAV"},       {0x3009, "MP3"},         {0x300A, "AVI"},    {0x300B, "MPEG"},
-    {0x300C, "ASF"},       {0x3800, "UndefinedImage"}, {0x3801, "EXIF/JPEG"}, {0x3802, "TIFF/EP"},
-    {0x3803, "FlashPix"},  {0x3804, "BMP"},         {0x3805, "CIFF"},   {0x3807, "GIF"},
-    {0x3808, "JFIF"},      {0x3809, "PCD"},         {0x380A, "PICT"},   {0x380B, "PNG"},
-    {0x380D, "TIFF"},      {0x380E, "TIFF/IT"},     {0x380F, "JP2"},    {0x3810, "JPX"},
+    {0x3000, "prPTP_STD_FORMAT_UNDEFINED"},
+    {0x3001, "prPTP_STD_FORMAT_ASSOCIATION"},
+    {0x3002, "prPTP_STD_FORMAT_SCRIPT"},
+    {0x3003, "prPTP_STD_FORMAT_EXECUTABLE"},
+    {0x3004, "prPTP_STD_FORMAT_TEXT"},
+    {0x3005, "prPTP_STD_FORMAT_HTML"},
+    {0x3006, "prPTP_STD_FORMAT_DPOF"},
+    {0x3007, "prPTP_STD_FORMAT_AIFF"},
+    {0x3008, "prPTP_STD_FORMAT_WAV"},
+    {0x3009, "prPTP_STD_FORMAT_MP3"},
+    {0x300A, "prPTP_STD_FORMAT_AVI"},
+    {0x300B, "prPTP_STD_FORMAT_MPEG"},
+    {0x300C, "prPTP_STD_FORMAT_ASF"},
+    {0x3800, "prPTP_STD_FORMAT_UNDEFINED_IMAGE"},
+    {0x3801, "prPTP_STD_FORMAT_EXIF_JPEG"},
+    {0x3802, "prPTP_STD_FORMAT_TIFF_EP"},
+    {0x3803, "prPTP_STD_FORMAT_FLASH_PIX"},
+    {0x3804, "prPTP_STD_FORMAT_BMP"},
+    {0x3805, "prPTP_STD_FORMAT_CIFF"},
+    {0x3807, "prPTP_STD_FORMAT_GIF"},
+    {0x3808, "prPTP_STD_FORMAT_JFIF"},
+    {0x3809, "prPTP_STD_FORMAT_PCD"},
+    {0x380A, "prPTP_STD_FORMAT_PICT"},
+    {0x380B, "prPTP_STD_FORMAT_PNG"},
+    {0x380D, "prPTP_STD_FORMAT_TIFF"},
+    {0x380E, "prPTP_STD_FORMAT_TIFF_IT"},
+    {0x380F, "prPTP_STD_FORMAT_JP2"},
+    {0x3810, "prPTP_STD_FORMAT_JPX"},
 };
 
 }  // namespace
 
 const char* StandardOperationName(std::uint16_t code) { return Find(kStandardOperations, code); }
 const char* StandardEventName(std::uint16_t code) { return Find(kStandardEvents, code); }
-const char* StandardPropertyName(std::uint16_t code) { return Find(kStandardProperties, code); }
+const char* StandardPropertyName(std::uint16_t code) {
+  // The standard's own codes only: a vendor's (0xD000..) mean something else on another maker's camera.
+  return code >= 0x5000 && code < 0x6000 ? PropertyName(code) : nullptr;
+}
 const char* StandardImageFormatName(std::uint16_t code) { return Find(kStandardImageFormats, code); }
 
 const char* OperationName(std::uint16_t code) { return Find(kOperations, code); }

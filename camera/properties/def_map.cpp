@@ -1,5 +1,6 @@
 #include "properties/def_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "common/log_file.h"
 #include "platform/mutex.h"
+#include "properties/catalog_definitions.h"
 #include "properties/definitions_file.h"
 
 namespace camera {
@@ -43,6 +45,41 @@ void LoadDefinitions() {
   if (loaded) return;
   LoadDefinitionsFrom(DefinitionsFilePath());
   loaded = true;
+}
+
+namespace {
+
+bool IsStandardCode(std::uint16_t code) { return code >= 0x5000 && code < 0x6000; }
+
+// The built-in definitions of the standard's properties, when defMap has none of them.
+DefinitionMap StandardFallback() {
+  const DefinitionMap map = defMap.Snapshot();
+  if (std::any_of(map.begin(), map.end(), [](const auto& entry) { return IsStandardCode(entry.first); })) return {};
+  DefinitionMap fallback;
+  for (auto& [code, definition] : CatalogDefinitions()) {
+    if (IsStandardCode(code)) fallback.emplace(code, definition);
+  }
+  return fallback;
+}
+
+}  // namespace
+
+std::shared_ptr<PropertyDefinition> DefinitionOf(std::uint16_t code) {
+  if (auto definition = defMap.Find(code)) return definition;
+  if (!IsStandardCode(code)) return nullptr;
+  auto fallback = StandardFallback();
+  const auto found = fallback.find(code);
+  return found == fallback.end() ? nullptr : found->second;
+}
+
+std::vector<std::uint16_t> DefinedCodes() {
+  DefinitionMap map = defMap.Snapshot();
+  map.merge(StandardFallback());
+  std::vector<std::uint16_t> codes;
+  for (const auto& [code, definition] : map) {
+    if (definition) codes.push_back(code);
+  }
+  return codes;
 }
 
 bool LoadDefinitionsFrom(const std::filesystem::path& file) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/mutex.h"
 #include "properties/property_definition.h"
@@ -45,6 +46,14 @@ std::filesystem::path DefinitionsFilePath();
 // Loads DefinitionsFilePath() into defMap the first time it is called in the process; later calls do
 // nothing, whether the first load succeeded or not.
 void LoadDefinitions();
+
+// The definition a camera's property is shown by: defMap's; for a standard property (0x5000-0x5FFF) when
+// defMap holds none of the standard's at all (a definitions file written before LUM drove standard
+// cameras), the built-in one, so that such a camera's settings show without the user's file changing. Null
+// when neither defines it.
+std::shared_ptr<PropertyDefinition> DefinitionOf(std::uint16_t code);
+// The codes DefinitionOf defines, ascending.
+std::vector<std::uint16_t> DefinedCodes();
 
 // One load of `file` into defMap with its log entries: the information entry, and an error entry when the
 // file cannot be read (defMap then keeps the definitions read before the failure). Returns whether it was

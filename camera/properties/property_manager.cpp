@@ -29,13 +29,34 @@ using platform::LittleEndianReader;
 
 namespace {
 
+// Writes a value to the camera as PTP carries it: a number as its bytes, a string as its count of UTF-16
+// units (the terminator included) before them; the library keeps a string's units alone.
+prResponse WriteValue(prHandle camera, std::uint16_t code, const PropertyValue& value) {
+  const auto bytes = value.Bytes();
+  if (value.Type() != Code(DataType::WString)) {
+    return PR_SetDevicePropValue(camera, code, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  }
+  const std::size_t units = std::min<std::size_t>(bytes.size() / 2, 255);
+  std::vector<std::uint8_t> wire;
+  wire.reserve(1 + 2 * units);
+  wire.push_back(static_cast<std::uint8_t>(units));
+  wire.insert(wire.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(2 * units));
+  return PR_SetDevicePropValue(camera, code, static_cast<std::uint32_t>(wire.size()), wire.data());
+}
+
 constexpr std::uint32_t kChangedListCapacity = 4096;
 
 // The value numbered `number` among those a definition offers: a list entry of that number, or a step of a
-// range. Nothing for any other number and for string values, which have no number.
+// range; in a list of strings, which have no number, the entry at that place. Nothing for any other number.
 std::optional<PropertyValue> OfferedValue(const PropertyDefinition& definition, std::int32_t number) {
   if (definition.Kind() == 1) {
-    for (const PropertyValue& value : static_cast<const PropertyDefinitionEnum&>(definition).m_availProps) {
+    const auto& offered = static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
+    if (!offered.empty() && offered.front().Type() == Code(DataType::WString)) {
+      if (number < 0 || static_cast<std::size_t>(number) >= offered.size() || !offered[number].HasBytes())
+        return std::nullopt;
+      return offered[static_cast<std::size_t>(number)].Clone();
+    }
+    for (const PropertyValue& value : offered) {
       if (value.HasBytes() && value.Type() != Code(DataType::WString) && value.AsInteger() == number)
         return value.Clone();
     }
@@ -72,7 +93,7 @@ class PropertyManagerImpl {
   bool Bind(std::uint16_t code, HWND control, std::int32_t controlKind) {
     const prHandle camera = Camera();
     if (camera == 0) return false;
-    const auto fileDefinition = defMap.Find(code);
+    const auto fileDefinition = DefinitionOf(code);
     if (!fileDefinition) {
       LogError("Property not defined in properties map");
       return false;
@@ -96,7 +117,7 @@ class PropertyManagerImpl {
     const auto binding = Find([&](const Property& b) { return b->control == control && b->code == code; });
     // A new binding would come after the old one, which would go on applying the old list of values.
     if (!binding) return Bind(code, control, controlKind);
-    const auto fileDefinition = defMap.Find(code);
+    const auto fileDefinition = DefinitionOf(code);
     if (!fileDefinition) {
       LogError("Property not defined in properties map");
       platform::EnableWindow(control, false);
@@ -117,7 +138,7 @@ class PropertyManagerImpl {
   std::optional<PropertyDescription> Describe(std::uint16_t code, std::shared_ptr<PropertyDefinition>* fileDefinition) {
     const prHandle camera = Camera();
     if (camera == 0) return std::nullopt;
-    auto named = defMap.Find(code);
+    auto named = DefinitionOf(code);
     if (!named) {
       LogError("Property not defined in properties map");
       return std::nullopt;
@@ -138,10 +159,8 @@ class PropertyManagerImpl {
     if (!description) return false;
     const auto chosen = OfferedValue(*description->definition, number);
     if (!chosen) return false;
-    const auto bytes = chosen->Bytes();
-    if (PR_SetDevicePropValue(Camera(), code, static_cast<std::uint32_t>(bytes.size()), bytes.data()) != prOK)
-      return false;
-    if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+    if (WriteValue(Camera(), code, *chosen) != prOK) return false;
+    if (const auto binding = FindByCode(code)) Reload(*binding, DefinitionOf(code));
     RefreshChangedProperties();
     return true;
   }
@@ -151,7 +170,7 @@ class PropertyManagerImpl {
   void OnPropertyChanged(std::uint16_t code) {
     if (Camera() == 0) return;
     if (RefreshChangedProperties()) return;  // every bound property was read again, this one too
-    if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+    if (const auto binding = FindByCode(code)) Reload(*binding, DefinitionOf(code));
   }
 
   bool SaveState(std::uint8_t* data, std::uint32_t& size) {
@@ -180,17 +199,15 @@ class PropertyManagerImpl {
       if (lastOf[entry.code] != i) continue;
       const auto binding = FindByCode(entry.code);
       if (!binding) continue;  // a property this camera has no control for
-      std::vector<std::uint8_t> bytes;
+      PropertyValue updated;
       {
         // The bound value keeps its type and size; a stored value of another size gives what both hold.
         platform::MutexLock lock(mutex_);
-        PropertyValue updated = (*binding)->current.Clone();
+        updated = (*binding)->current.Clone();
         updated.OverwriteBytes(entry.value);
         (*binding)->current = updated;
-        bytes.assign(updated.Bytes().begin(), updated.Bytes().end());
       }
-      if (PR_SetDevicePropValue(camera, entry.code, static_cast<std::uint32_t>(bytes.size()), bytes.data()) != prOK)
-        platform::EnableWindow((*binding)->control, false);
+      if (WriteValue(camera, entry.code, updated) != prOK) platform::EnableWindow((*binding)->control, false);
       ShowCurrentValue(*binding);
     }
     return blob.Complete();
@@ -252,9 +269,7 @@ class PropertyManagerImpl {
       platform::MutexLock lock(mutex_);
       binding->current = *chosen;
     }
-    const auto bytes = chosen->Bytes();
-    return PR_SetDevicePropValue(Camera(), binding->code, static_cast<std::uint32_t>(bytes.size()), bytes.data()) ==
-           prOK;
+    return WriteValue(Camera(), binding->code, *chosen) == prOK;
   }
 
   // Reloads the bound properties the camera lists as changed since the last call; a camera that keeps no
@@ -277,7 +292,7 @@ class PropertyManagerImpl {
     std::uint16_t code = 0;
     for (std::uint32_t i = 0; i < count && list.U16(code); ++i) {
       if (Camera() == 0) return false;
-      if (const auto binding = FindByCode(code)) Reload(*binding, defMap.Find(code));
+      if (const auto binding = FindByCode(code)) Reload(*binding, DefinitionOf(code));
     }
     return false;
   }
@@ -290,7 +305,7 @@ class PropertyManagerImpl {
     }
     for (const Property& binding : bound) {
       if (Camera() == 0) return;
-      Reload(binding, defMap.Find(binding->code));
+      Reload(binding, DefinitionOf(binding->code));
     }
   }
 

@@ -211,6 +211,28 @@ TEST_P(LumctlOnBus, EveryModelSetsShootsAndPreviews) {
   }
 }
 
+// The seventh model, a camera of standard PTP capture beside the six PowerShots: its string-valued image
+// size is set by what get shows, a picture is taken at that size, and live view says the camera has none.
+TEST_P(LumctlOnBus, TheStandardCameraSetsShootsAndSaysItHasNoLiveView) {
+  constexpr int kModels = 7;
+  const std::string lumctl = "'" + std::string(LUMCTL_PROGRAM) + "' --home '" + home().string() + "' -c 6 ";
+  const std::string script = lumctl + "set 'Размер снимка' 640x480 && " + lumctl + "shoot --folder '" +
+                             pictures().string() + "' && { " + lumctl + "preview --frames 1 '" +
+                             pictures().string() + "/frames'; echo \"preview $?\"; }";
+  std::vector<std::string> command{"/bin/sh", "-c", script};
+  if (GetParam() == Bus::Usb)
+    command.insert(command.begin(), {LUM_USB_CAMERA_PROGRAM, "-n", std::to_string(kModels), "--"});
+  const Outcome outcome = lumctltest::Run(command, Cameras(GetParam(), kModels));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 3u) << outcome.out;
+  EXPECT_EQ(lines[0], "0x5003\tРазмер снимка\t640x480\t640x480");
+  const std::string picture = ReadFile(lines[1]);
+  EXPECT_EQ(picture.substr(0, 2), "\xFF\xD8");
+  EXPECT_EQ(lines[2], "preview 5");
+  EXPECT_NE(outcome.err.find("this camera sends no live image"), std::string::npos) << outcome.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, LumctlOnBus, testing::Values(Bus::Virtual, Bus::Usb), BusName);
 
 // A props.xml of one definition, as the definitions file lays it out: the property `code` (decimal) of

@@ -226,8 +226,9 @@ TEST(FullInformation, AnotherMakersCameraIsToldInTheStandardsNames) {
   info.deviceProperties = {0x5003, 0xD001};
   info.captureFormats = {0x3801};
   const std::string text = FormatFullInformation(info);
-  for (const char* line : {"\nGetDeviceInfo: 0x1001", "\nInitiateCapture: 0x100e", "\nObjectAdded: 0x4002",
-                           "\nImageSize: 0x5003", "\nEXIF/JPEG: 0x3801"}) {
+  for (const char* line : {"\nprPTP_STD_OP_GET_DEVICE_INFO: 0x1001", "\nprPTP_STD_OP_INITIATE_CAPTURE: 0x100e",
+                           "\nprPTP_STD_EVENT_OBJECT_ADDED: 0x4002", "\nprPTP_STD_PROP_IMAGE_SIZE: 0x5003",
+                           "\nprPTP_STD_FORMAT_EXIF_JPEG: 0x3801"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
   for (const char* code : {"0x9001", "0xc001", "0xd001"}) EXPECT_EQ(text.find(code), std::string::npos) << code;
