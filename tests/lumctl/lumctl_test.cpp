@@ -83,6 +83,13 @@ class LumctlTest : public testing::Test {
 
 class LumctlOnBus : public LumctlTest, public testing::WithParamInterface<Bus> {
  protected:
+  // A shell script of lumctl commands beside `cameras` virtual or emulated cameras (model i for camera i).
+  Outcome RunScript(const std::string& script, int cameras) const {
+    std::vector<std::string> command{"/bin/sh", "-c", script};
+    if (GetParam() == Bus::Usb)
+      command.insert(command.begin(), {LUM_USB_CAMERA_PROGRAM, "-n", std::to_string(cameras), "--"});
+    return lumctltest::Run(command, Cameras(GetParam(), cameras));
+  }
   void SetUp() override {
     LumctlTest::SetUp();
 #ifndef LUM_HAVE_USB_CAMERA
@@ -193,10 +200,7 @@ TEST_P(LumctlOnBus, EveryModelSetsShootsAndPreviews) {
   const std::string script = "for i in 0 1 2 3 4 5; do " + lumctl + "set 0xD013 0x2 && " + lumctl + "shoot --folder " +
                              folder + " && " + lumctl + "preview --frames 2 " + folder +
                              "/frames || { echo \"model $i failed\" >&2; exit 1; }; done";
-  std::vector<std::string> command{"/bin/sh", "-c", script};
-  if (GetParam() == Bus::Usb)
-    command.insert(command.begin(), {LUM_USB_CAMERA_PROGRAM, "-n", std::to_string(kModels), "--"});
-  const Outcome outcome = lumctltest::Run(command, Cameras(GetParam(), kModels));
+  const Outcome outcome = RunScript(script, kModels);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const auto lines = Lines(outcome.out);
   ASSERT_EQ(lines.size(), 4u * kModels) << outcome.out;
@@ -219,10 +223,7 @@ TEST_P(LumctlOnBus, TheStandardCameraSetsShootsAndSaysItHasNoLiveView) {
   const std::string script = lumctl + "set 'Размер снимка' 640x480 && " + lumctl + "shoot --folder '" +
                              pictures().string() + "' && { " + lumctl + "preview --frames 1 '" +
                              pictures().string() + "/frames'; echo \"preview $?\"; }";
-  std::vector<std::string> command{"/bin/sh", "-c", script};
-  if (GetParam() == Bus::Usb)
-    command.insert(command.begin(), {LUM_USB_CAMERA_PROGRAM, "-n", std::to_string(kModels), "--"});
-  const Outcome outcome = lumctltest::Run(command, Cameras(GetParam(), kModels));
+  const Outcome outcome = RunScript(script, kModels);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const auto lines = Lines(outcome.out);
   ASSERT_EQ(lines.size(), 3u) << outcome.out;
