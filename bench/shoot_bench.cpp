@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <random>
 
@@ -129,9 +130,11 @@ struct Figures {
   bool ok = true;
 };
 
+// `nextObject` gives the released picture each reference run transfers (a standard camera deletes a picture
+// once it is fetched: it releases a new one, outside the measured time).
 Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, ProgressWindow& window,
-                prHandle reference, prObjectHandle object, const std::vector<std::uint8_t>& picture,
-                const std::filesystem::path& folder, const char* extension) {
+                prHandle reference, const std::function<prObjectHandle()>& nextObject,
+                const std::vector<std::uint8_t>& picture, const std::filesystem::path& folder, const char* extension) {
   Figures figures;
   std::vector<double> shoots;
   std::vector<double> transfers;
@@ -160,6 +163,7 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
                    !std::filesystem::exists(controller.TemporaryName());
       std::filesystem::remove(final);
     }
+    const prObjectHandle object = nextObject();
     const double start = bench::WallSeconds();
     int fd = open(transferred.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     figures.ok =
@@ -183,6 +187,77 @@ Figures Measure(CamCtrl& camera, vcam::VirtualCamera& shot, HWND windowHandle, P
 
 }  // namespace
 
+// One kind of camera: a camera shot through the controller and one of the same model transferred from.
+int MeasureKind(const char* kind, vcam::CameraSpec spec, const std::filesystem::path& folder,
+                const std::vector<std::uint8_t>& jpeg5, const std::vector<std::uint8_t>& jpeg12) {
+  spec.releaseDelay = 0ms;
+  const auto shot = vcam::Attach(spec);
+  const auto transferCamera = vcam::Attach(spec);
+  int status = 0;
+  {
+    ListDevices devices;
+    devices.Refresh();
+    CamCtrl* camera = nullptr;
+    for (std::uint32_t i = 0; i < devices.Count(); ++i) {
+      const char16_t* name = devices.Get(i)->InternalName();
+      if (name != nullptr && name == shot->InternalName()) camera = devices.Get(i);
+    }
+    auto window = std::make_shared<ProgressWindow>();
+    const HWND windowHandle = platform::RegisterWindow(window);
+    if (camera == nullptr || !camera->Connect(windowHandle)) return Fail("cannot connect the camera to shoot");
+
+    const prHandle reference = bench::ConnectVirtualCamera(*transferCamera);
+    bench::Released released;
+    if (reference == 0 || PR_SetEventCallBack(reference, &released, bench::OnReleaseEvent) != prOK) {
+      return Fail("cannot connect the camera to transfer from");
+    }
+
+    struct Case {
+      const char* what;
+      const std::vector<std::uint8_t>* picture;
+      const char* extension;
+    } cases[] = {{"JPEG saved as JPEG", &jpeg5, ".jpg"}, {"12 MP JPEG saved as BMP", &jpeg12, ".bmp"}};
+    for (const Case& c : cases) {
+      const auto release = [&]() -> prObjectHandle {
+        released.object = 0;
+        transferCamera->SetNextPicture(*c.picture);
+        if (PR_RC_Release(reference) != prOK) return 0;
+        return released.Wait();
+      };
+      const prObjectHandle first = release();
+      if (first == 0) return Fail("no picture to transfer");
+      // A picture a standard camera gave is gone from its card: each run releases its own.
+      const bool deletes = !spec.modelData->HasReleaseControl();
+      bool firstTaken = false;
+      const auto nextObject = [&]() -> prObjectHandle {
+        if (!deletes || !firstTaken) {
+          firstTaken = true;
+          return first;
+        }
+        return release();
+      };
+      const Figures figures =
+          Measure(*camera, *shot, windowHandle, *window, reference, nextObject, *c.picture, folder, c.extension);
+      std::printf("%s, %s (%.1f MB JPEG), median of %d runs, measured alternately:\n", kind, c.what,
+                  c.picture->size() / 1e6, kRuns);
+      std::printf("  Shoot to the final file:                         %8.2f ms%s\n", figures.shoot * 1e3,
+                  figures.ok ? "" : " (FAILED)");
+      std::printf("  PR_RC_GetReleasedData into a file (the transfer): %8.2f ms\n", figures.transfer * 1e3);
+      std::printf("  ratio (shoot / transfer): %.2f\n", figures.shoot / figures.transfer);
+      std::printf("  the transfer, then CamCtrl::MoveFileW to the final name (the library's own work): %.2f ms\n",
+                  figures.transferAndMove * 1e3);
+      std::printf("  ratio (shoot / transfer and move): %.2f\n", figures.shoot / figures.transferAndMove);
+      if (!figures.ok) status = 1;
+    }
+    camera->Disconnect();
+    PR_DestroyCameraObject(reference);
+    platform::UnregisterWindow(windowHandle);
+  }
+  shot->Unplug();
+  transferCamera->Unplug();
+  return status;
+}
+
 int main(int argc, char** argv) {
   const std::filesystem::path folder =
       argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "lum-shoot-bench";
@@ -191,55 +266,7 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> jpeg5 = NoisyJpeg(2816, 2112, 97);
   const auto jpeg12 = vcam::EncodeJpeg(vcam::RenderScene(4000, 3000, 42, {}), 95);
   if (jpeg5.empty() || !jpeg12) return Fail("could not make the pictures");
-
-  vcam::CameraSpec spec;
-  spec.releaseDelay = 0ms;
-  const auto shot = vcam::Attach(spec);
-  const auto transferCamera = vcam::Attach(spec);
-  ListDevices devices;
-  devices.Refresh();
-  CamCtrl* camera = nullptr;
-  for (std::uint32_t i = 0; i < devices.Count(); ++i) {
-    const char16_t* name = devices.Get(i)->InternalName();
-    if (name != nullptr && name == shot->InternalName()) camera = devices.Get(i);
-  }
-  auto window = std::make_shared<ProgressWindow>();
-  const HWND windowHandle = platform::RegisterWindow(window);
-  if (camera == nullptr || !camera->Connect(windowHandle)) return Fail("cannot connect the camera to shoot");
-
-  const prHandle reference = bench::ConnectVirtualCamera(*transferCamera);
-  bench::Released released;
-  if (reference == 0 || PR_SetEventCallBack(reference, &released, bench::OnReleaseEvent) != prOK) {
-    return Fail("cannot connect the camera to transfer from");
-  }
-
-  struct Case {
-    const char* what;
-    const std::vector<std::uint8_t>* picture;
-    const char* extension;
-  } cases[] = {{"JPEG saved as JPEG", &jpeg5, ".jpg"}, {"12 MP JPEG saved as BMP", &*jpeg12, ".bmp"}};
-  int status = 0;
-  for (const Case& c : cases) {
-    released.object = 0;
-    transferCamera->SetNextPicture(*c.picture);
-    if (PR_RC_Release(reference) != prOK) return Fail("release refused");
-    const prObjectHandle object = released.Wait();
-    if (object == 0) return Fail("no picture to transfer");
-    const Figures figures =
-        Measure(*camera, *shot, windowHandle, *window, reference, object, *c.picture, folder, c.extension);
-    std::printf("%s (%.1f MB JPEG), median of %d runs, measured alternately:\n", c.what, c.picture->size() / 1e6,
-                kRuns);
-    std::printf("  Shoot to the final file:                         %8.2f ms%s\n", figures.shoot * 1e3,
-                figures.ok ? "" : " (FAILED)");
-    std::printf("  PR_RC_GetReleasedData into a file (the transfer): %8.2f ms\n", figures.transfer * 1e3);
-    std::printf("  ratio (shoot / transfer): %.2f\n", figures.shoot / figures.transfer);
-    std::printf("  the transfer, then CamCtrl::MoveFileW to the final name (the library's own work): %.2f ms\n",
-                figures.transferAndMove * 1e3);
-    std::printf("  ratio (shoot / transfer and move): %.2f\n", figures.shoot / figures.transferAndMove);
-    if (!figures.ok) status = 1;
-  }
-  camera->Disconnect();
-  PR_DestroyCameraObject(reference);
-  platform::UnregisterWindow(windowHandle);
+  int status = MeasureKind("PowerShot (release control)", vcam::CameraSpec(), folder, jpeg5, *jpeg12);
+  status |= MeasureKind("standard PTP (Coolpix 3700)", vcam::StandardPtpSpec(), folder, jpeg5, *jpeg12);
   return status;
 }

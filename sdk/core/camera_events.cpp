@@ -19,8 +19,11 @@ namespace {
 
 constexpr std::chrono::milliseconds kEventPoll{200};
 // How long the event thread waits between two empty answers of the check-event queue: an event reaches the
-// library within this (plus one transaction), and an idle camera costs a few transactions a second.
+// library within this (plus one transaction), and an idle camera costs a few transactions a second. While
+// a released picture is awaited the queue is asked more often: the picture is fetched the moment it is
+// announced.
 constexpr std::chrono::milliseconds kQueuePollInterval{60};
+constexpr std::chrono::milliseconds kPicturePollInterval{5};
 // An event container: the header and at most three parameters.
 constexpr std::size_t kMaxEventContainer = ptp::kContainerHeaderSize + 4 * ptp::kMaxEventParameters;
 
@@ -100,9 +103,12 @@ std::optional<ptp::Operation> CameraObject::PollEvent(Personality& personality, 
 }
 
 bool CameraObject::WaitBeforeNextPoll() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  const bool pictureAwaited = now < pictureAwaitedUntil_.load();
   platform::MutexLock lock(eventWakeMutex_);
-  eventWake_.WaitFor(eventWakeMutex_, kQueuePollInterval, [this]() LUM_REQUIRES(eventWakeMutex_) {
-    return eventStop_.load();
+  eventWake_.WaitFor(eventWakeMutex_, pictureAwaited ? kPicturePollInterval : kQueuePollInterval,
+                     [this]() LUM_REQUIRES(eventWakeMutex_) {
+    return eventStop_.load() || pollSoon_.exchange(false);
   });
   return !eventStop_;
 }
@@ -121,6 +127,7 @@ void CameraObject::DeliverEvent(Personality& personality, const ptp::Operation& 
   if (event.code == ptp::ev::Shutdown) shutdownDelivered_ = true;
   const auto delivered = personality.Deliverable(*this, event);
   if (!delivered) return;
+  if (delivered->code == prEVENT_FULL_VIEW_RELEASED) pictureAwaitedUntil_ = 0;
   NoteCaptureEvent(delivered->code);
   auto record = MakeRecord(delivered->code, delivered->transactionId, delivered->params);
   eventCallback_.Invoke([&](prEventCallback callback, void* context) { callback(handle_, context, record.data()); });

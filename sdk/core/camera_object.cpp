@@ -312,6 +312,12 @@ prResponse CameraObject::Release() {
   const prResponse result = RetryWhileBusy([&]() LUM_NO_THREAD_SAFETY_ANALYSIS {  // sessionLock_ is held
     return TransactLocked(release);
   });
+  if (result == prOK) {
+    pictureAwaitedUntil_ = (std::chrono::steady_clock::now() + kLongestCapturePause).time_since_epoch().count();
+    pollSoon_ = true;
+    { platform::MutexLock wake(eventWakeMutex_); }  // a poll's pause either sees the flag or is woken
+    eventWake_.NotifyAll();
+  }
   if (viewFinder && result != prOK && viewFinderRunning_) {  // no picture is coming: the view finder comes on now
     {
       platform::MutexLock pause(viewFinderMutex_);

@@ -137,6 +137,11 @@ class CameraObject final : private CameraCalls {
   platform::Mutex eventWakeMutex_;
   platform::CondVar eventWake_;  // ends the pause between two polls at teardown
   bool shutdownDelivered_ = false;  // event thread only
+  // Until when a released picture is awaited (steady clock, nanoseconds; 0: none): the camera's queue is
+  // asked more often meanwhile, so that the picture is fetched as soon as the camera has it.
+  std::atomic<std::int64_t> pictureAwaitedUntil_{0};
+  // Set by a release that the camera took: the pause before the next poll ends at once.
+  std::atomic<bool> pollSoon_{false};
 
   // View finder.
   CallbackSlot<prViewFinderCallback> frameCallback_;
