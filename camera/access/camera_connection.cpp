@@ -15,6 +15,7 @@
 #include "access/device_table.h"
 #include "common/log_file.h"
 #include "common/result_codes.h"
+#include "platform/codepage.h"
 #include "platform/mutex.h"
 
 namespace camera {
@@ -264,6 +265,12 @@ bool CameraConnection::QueryDeviceInfo() {
   platform::MutexLock lock(infoMutex_);
   deviceInfo_ = std::move(info);
   return true;
+}
+
+std::string CameraConnection::Identity() const {
+  const std::optional<CameraInfo> info = DeviceInfo();
+  if (!info || !info->model) return {};
+  return platform::Utf16ToUtf8(*info->model) + "\n" + platform::Utf16ToUtf8(info->serialNumber.value_or(u""));
 }
 
 std::optional<CameraInfo> CameraConnection::DeviceInfo() const {

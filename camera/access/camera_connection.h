@@ -66,8 +66,11 @@ class CameraConnection {
   std::optional<PropertyDescription> DescribeProperty(std::uint16_t code,
                                                       std::shared_ptr<PropertyDefinition>* fileDefinition);
   bool SetProperty(std::uint16_t code, std::int32_t number);
-  bool SaveState(std::uint8_t* data, std::uint32_t& size) { return properties_.SaveState(data, size); }
-  bool LoadState(const std::uint8_t* data, std::uint32_t size) { return properties_.LoadState(data, size); }
+  // The state blob names the camera (model and serial number) its values are of, and applies only to it.
+  bool SaveState(std::uint8_t* data, std::uint32_t& size) { return properties_.SaveState(data, size, Identity()); }
+  bool LoadState(const std::uint8_t* data, std::uint32_t size) {
+    return properties_.LoadState(data, size, Identity());
+  }
 
   // For tests and the report.
   LastError& Error() { return lastError_; }
@@ -80,6 +83,9 @@ class CameraConnection {
   static prResponse EventCallback(prHandle camera, prContext context, void* eventRecord);
 
  private:
+  // The camera's model and serial number from its device information ("model\nserial"); empty when
+  // none was read.
+  std::string Identity() const;
   // The ladder's steps; each returns whether it succeeded (texts and codes in the .cpp).
   // One step of the ladder that calls the SDK with the camera handle and moves to `target` when it
   // succeeds: already done (a warning, success), a refused move, a zero handle, the SDK's refusal.

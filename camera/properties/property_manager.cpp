@@ -45,6 +45,8 @@ prResponse WriteValue(prHandle camera, std::uint16_t code, const PropertyValue& 
 }
 
 constexpr std::uint32_t kChangedListCapacity = 4096;
+// The state blob's entry that names the camera its values are of: code 0, which no property has.
+constexpr std::uint16_t kCameraEntry = 0;
 
 // The value numbered `number` among those a definition offers: a list entry of that number, or a step of a
 // range; in a list of strings, which have no number, the entry at that place. Nothing for any other number.
@@ -173,21 +175,31 @@ class PropertyManagerImpl {
     if (const auto binding = FindByCode(code)) Reload(*binding, DefinitionOf(code));
   }
 
-  bool SaveState(std::uint8_t* data, std::uint32_t& size) {
+  bool SaveState(std::uint8_t* data, std::uint32_t& size, const std::string& identity) {
     platform::MutexLock lock(mutex_);
     std::vector<BlobEntry> entries;
-    entries.reserve(bindings_.size());
+    entries.reserve(bindings_.size() + 1);
+    const std::span<const std::uint8_t> name(reinterpret_cast<const std::uint8_t*>(identity.data()), identity.size());
+    if (!identity.empty()) entries.push_back({kCameraEntry, name});
     for (const Property& binding : bindings_) entries.push_back({binding->code, binding->current.Bytes()});
     return WriteStateBlob(entries, data, size);
   }
 
-  bool LoadState(const std::uint8_t* data, std::uint32_t length) {
+  bool LoadState(const std::uint8_t* data, std::uint32_t length, const std::string& identity) {
     const prHandle camera = Camera();
     if (camera == 0 || (data == nullptr && length != 0)) return false;
     StateBlobReader blob({data, data == nullptr ? 0 : length});
     std::vector<BlobEntry> entries;
     std::map<std::uint16_t, std::size_t> lastOf;  // each code's last entry
     for (BlobEntry entry; blob.Next(entry);) {
+      if (entries.empty() && entry.code == kCameraEntry) {
+        const std::string savedFrom(entry.value.begin(), entry.value.end());
+        if (!identity.empty() && savedFrom != identity) {
+          LogInfo("The stored camera settings are of another camera: not applied");
+          return true;
+        }
+        continue;
+      }
       lastOf[entry.code] = entries.size();
       entries.push_back(entry);
     }
@@ -362,9 +374,13 @@ bool PropertyManager::RebindToSlider(std::uint16_t code, HWND slider) {
 
 bool PropertyManager::CorrectProperty(HWND control) { return impl_->CorrectProperty(control); }
 
-bool PropertyManager::SaveState(std::uint8_t* data, std::uint32_t& size) { return impl_->SaveState(data, size); }
+bool PropertyManager::SaveState(std::uint8_t* data, std::uint32_t& size, const std::string& camera) {
+  return impl_->SaveState(data, size, camera);
+}
 
-bool PropertyManager::LoadState(const std::uint8_t* data, std::uint32_t size) { return impl_->LoadState(data, size); }
+bool PropertyManager::LoadState(const std::uint8_t* data, std::uint32_t size, const std::string& camera) {
+  return impl_->LoadState(data, size, camera);
+}
 
 std::optional<PropertyDescription> PropertyManager::Describe(std::uint16_t code,
                                                              std::shared_ptr<PropertyDefinition>* fileDefinition) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "common/last_error.h"
@@ -38,8 +39,12 @@ class PropertyManager {
   bool RebindToComboBox(std::uint16_t code, HWND combo);
   bool RebindToSlider(std::uint16_t code, HWND slider);
   bool CorrectProperty(HWND control);
-  bool SaveState(std::uint8_t* data, std::uint32_t& size);
-  bool LoadState(const std::uint8_t* data, std::uint32_t size);
+  // The state blob of the bound values. `camera` names the camera they are of (its model and serial
+  // number): saved as the blob's first entry (code 0, which no property has and any reader passes over), and
+  // a blob whose first entry names another camera applies nothing here (its settings are another camera's).
+  // A blob without it (written before) applies as always; an empty `camera` writes none.
+  bool SaveState(std::uint8_t* data, std::uint32_t& size, const std::string& camera = {});
+  bool LoadState(const std::uint8_t* data, std::uint32_t size, const std::string& camera = {});
 
   // Without a control: the camera's description of `code` with the names of the definitions (as a bound
   // control is filled), its definitions entry in `fileDefinition`; nothing when the definitions do not name

@@ -178,6 +178,40 @@ TEST_F(CameraTest, CamerasOfTwoKindsWorkSideBySide) {
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
 }
 
+// The automatic profile's camera settings are of the camera they were saved from (its model and serial
+// number): a white balance set on one camera does not reach another one connected after it, and comes back
+// to the camera it was set on after a restart.
+TEST_F(CameraTest, TheAutomaticProfilesCameraSettingsApplyOnlyToTheCameraTheyAreOf) {
+  auto first = testcams::Attach();
+  auto second = testcams::Attach(vcam::ModelSpecs()[1]);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(CurrentIs(0));
+  auto* combo = Control<QComboBox>(CameraPage(), id::kWhiteBalanceCombo);
+  ASSERT_NE(combo, nullptr);
+  const auto untouched = second->PropertyValue(kWhiteBalance);
+  for (int index = 0; index < combo->count() && first->PropertyValue(kWhiteBalance) == untouched; ++index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  const auto set = first->PropertyValue(kWhiteBalance);
+  ASSERT_NE(set, untouched);
+  DeviceCombo()->setCurrentIndex(1);
+  emit DeviceCombo()->activated(1);
+  ASSERT_TRUE(CurrentIs(1));
+  EXPECT_EQ(second->PropertyValue(kWhiteBalance), untouched);  // not the first camera's
+
+  // Back on the first camera, quit, and a restart finds its white balance where it was set.
+  DeviceCombo()->setCurrentIndex(0);
+  emit DeviceCombo()->activated(0);
+  ASSERT_TRUE(CurrentIs(0));
+  Stop();
+  const vcam::CameraSpec spec = first->Spec();
+  testcams::UnplugAll();
+  auto again = testcams::Attach(spec);  // the same model and serial number
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(again->PropertyValue(kWhiteBalance), set);
+}
+
 TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
   auto first = testcams::Attach();
   auto second = testcams::Attach();
