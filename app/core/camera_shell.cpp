@@ -49,6 +49,7 @@ void CameraShell::SetCurrentCamera(CamCtrl* camera) {
   currentName_ = name != nullptr ? name : u"";
   const char16_t* model = camera != nullptr ? camera->Name() : nullptr;
   currentModel_ = model != nullptr ? model : u"";
+  currentIdentity_ = camera != nullptr ? camera->Identity() : u"";
 }
 
 void CameraShell::ForgetCurrentCameraIfRemoved() {
@@ -76,8 +77,17 @@ bool CameraShell::FillDeviceCombo(HWND combo) {
     devices->FillComboDevices(combo);
   }
   if (platform::SendMessage(combo, platform::CB_GETCOUNT, 0, 0) > 0) {
-    platform::SendMessage(combo, platform::CB_SETCURSEL, 0, 0);
-    SelectCamera();
+    if (currentCamera_ != nullptr && currentCamera_->IsValid()) {
+      // The camera in use is still there: it stays selected and connected.
+      platform::SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(IndexOf(currentIdentity_)), 0);
+    } else if (!awaited_.empty()) {
+      const int back = IndexOf(awaited_);
+      platform::SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(back), 0);  // -1: none
+      if (back >= 0) ConnectSelected(true);
+    } else {
+      platform::SendMessage(combo, platform::CB_SETCURSEL, 0, 0);
+      ConnectSelected(false);
+    }
     return true;
   }
   const std::u16string none = platform::Utf8ToUtf16(text::kNoCameras);
@@ -90,6 +100,20 @@ bool CameraShell::FillDeviceCombo(HWND combo) {
 }
 
 bool CameraShell::SelectCamera() {
+  awaited_.clear();  // the user chose: a camera lost before is no longer waited for
+  return ConnectSelected(false);
+}
+
+int CameraShell::IndexOf(const std::u16string& identity) const {
+  if (!devices_ || identity.empty()) return -1;
+  for (std::uint32_t i = 0; i < devices_->Count(); ++i) {
+    CamCtrl* listed = devices_->Get(i);
+    if (listed != nullptr && listed->Identity() == identity) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CameraShell::ConnectSelected(bool automatic) {
   if (!IsLiveWindow(deviceCombo_)) return false;
   CamCtrl* previous = currentCamera_;
   if (previous != nullptr) SaveAutoProfile();  // the settings of the camera being left
@@ -104,6 +128,7 @@ bool CameraShell::SelectCamera() {
 
   CamCtrl& camera = *currentCamera_;
   if (camera.Connect(mainWindow_)) {
+    awaited_.clear();
     if (statusHook_) statusHook_("");
     if (readyHook_) readyHook_(true);
     // A camera chosen again is still connected with its controls bound: they are refilled, not bound a
@@ -115,6 +140,12 @@ bool CameraShell::SelectCamera() {
     return true;
   }
   camera.Disconnect();
+  if (automatic) {
+    // The camera came back but does not answer yet: it stays awaited, the next change of the bus tries again.
+    awaited_ = currentIdentity_;
+    SetCurrentCamera(nullptr);
+    return false;
+  }
   camera.Connect(mainWindow_);  // one more attempt; its result does not change the outcome
   ShowError(services_, text::kConnectFailed,
             ConnectFailureText(camera.ConnectFailure(), camera.ConnectFailureDetail()));
@@ -146,6 +177,7 @@ void CameraShell::OnDeviceChange(WPARAM event) {
   if (event != platform::DBT_DEVNODES_CHANGED) return;
   const bool hadCamera = currentCamera_ != nullptr;
   const std::u16string lostModel = currentModel_;
+  const std::u16string lostIdentity = currentIdentity_;
   if (currentCamera_ != nullptr && !currentCamera_->IsValid()) SetCurrentCamera(nullptr);
   if (!IsLiveWindow(deviceCombo_)) return;
   if (ListDevices* devices = Devices()) {
@@ -155,7 +187,9 @@ void CameraShell::OnDeviceChange(WPARAM event) {
   // The camera's own message of its loss may come after this change: the window says it now.
   if (hadCamera && currentCamera_ == nullptr) {
     currentModel_ = lostModel;
+    currentIdentity_ = lostIdentity;
     ShowCameraLost(platform::kCameraGone);
+    currentIdentity_.clear();
   }
   FillDeviceCombo(deviceCombo_);
 }
@@ -166,6 +200,7 @@ void CameraShell::OnCameraLost(WPARAM reason) {
 }
 
 void CameraShell::ShowCameraLost(WPARAM reason) {
+  if (!currentIdentity_.empty()) awaited_ = currentIdentity_;
   DisablePropertyControls(cameraPage_);
   platform::EnableWindow(zoomSlider_, false);
   if (readyHook_) readyHook_(false);

@@ -46,13 +46,19 @@ class CameraShell {
   HWND PreviewWindow() const { return previewWindow_; }
   HWND MainWindow() const { return mainWindow_; }
 
-  // Registers the combo as the device combo, lists the cameras into it and selects and connects the
-  // first; true when at least one camera was listed. Without cameras the combo shows the single item
-  // "Нет подключенных камер" and the property controls are disabled.
+  // Registers the combo as the device combo and lists the cameras into it; true when at least one camera
+  // was listed. The camera in use stays selected; one that was lost is connected again as soon as it is
+  // listed again (the same model and serial number, any port); otherwise, with no camera in use and none
+  // lost, the first is selected and connected. Another camera is never connected in place of a lost one
+  // without the user choosing it. Without cameras the combo shows the single item "Нет подключенных камер"
+  // and the property controls are disabled.
   bool FillDeviceCombo(HWND combo);
-  // Connects the camera selected in the device combo, binds the controls, loads the automatic profile and
-  // starts live view; true when it connected. A failed connect shows the error box and quits with 20.
+  // The user's choice in the device combo: connects the camera selected there, binds the controls, loads
+  // the automatic profile and starts live view; true when it connected. A failed connect shows the error
+  // box and quits with 20.
   bool SelectCamera();
+  // The camera lost and awaited back (its identity), empty when none.
+  const std::u16string& AwaitedCamera() const { return awaited_; }
   // Registers the window as the preview and starts live view there; without a camera, the error box.
   bool StartLiveView(HWND window);
   // Writes the control's value to the current camera and saves the automatic profile.
@@ -87,6 +93,11 @@ class CameraShell {
 
  private:
   void SetCurrentCamera(CamCtrl* camera);
+  // Connects the camera selected in the combo (SelectCamera's work). `automatic`: LUM connects a lost camera
+  // again by itself; a failure then only keeps waiting for it (no box, no quit).
+  bool ConnectSelected(bool automatic);
+  // The index in the device list of the camera with this identity; -1 when none is listed.
+  int IndexOf(const std::u16string& identity) const;
   // After a refresh of the device list: drops the current camera when the refresh removed it.
   void ForgetCurrentCameraIfRemoved();
   // The current camera is lost (`reason`: WM_CAMERA_LOST's): its controls go grey and the preview names it.
@@ -99,6 +110,8 @@ class CameraShell {
   CamCtrl* currentCamera_ = nullptr;  // owned by the device list
   std::u16string currentName_;        // internal name of the current camera: its identity in the list
   std::u16string currentModel_;       // its model, to name it once it is gone
+  std::u16string currentIdentity_;    // its model and serial number, to know it again
+  std::u16string awaited_;            // the identity of the camera lost, until it is back or another is chosen
   HWND deviceCombo_ = nullptr;
   HWND previewWindow_ = nullptr;
   HWND mainWindow_ = nullptr;

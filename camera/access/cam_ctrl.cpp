@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "access/camera_connection.h"
+#include "access/device_label.h"
 #include "camera/camera.h"
 #include "catalog/settings.h"
 #include "common/log_file.h"
@@ -140,6 +141,13 @@ bool CamCtrl::IsValid() const { return connection_->IsValid(); }
 const char16_t* CamCtrl::Name() { return connection_->Name(); }
 
 const char16_t* CamCtrl::InternalName() { return connection_->InternalName(); }
+
+std::u16string CamCtrl::Identity() {
+  const char16_t* model = connection_->Name();
+  const char16_t* internal = connection_->InternalName();
+  if (model == nullptr || internal == nullptr) return {};
+  return std::u16string(model) + u"\n" + camera::DistinguishingMark(internal);
+}
 
 bool CamCtrl::DoAeAfAwb(std::uint32_t flags) { return connection_->DoAeAfAwb(flags); }
 

@@ -14,6 +14,7 @@
 #include "camera/camera.h"
 #include "catalog/settings.h"
 #include "core/camera_page.h"
+#include "core/profile/newline_translation.h"
 #include "core/resource_ids.h"
 #include "core/services.h"
 #include "platform/messages.h"
@@ -107,7 +108,8 @@ TEST_F(CameraTest, PaintedFramesAreFittedIntoThePreviewAndFollowItsSize) {
   EXPECT_EQ(client.bottom, preview->height());
 }
 
-TEST_F(CameraTest, AfterADeviceChangeTheFirstOfTwoCamerasIsSelectedAgain) {
+// A device change keeps the camera the user chose (before, it went back to the first camera of the list).
+TEST_F(CameraTest, AfterADeviceChangeTheCameraInUseStaysSelected) {
   auto first = testcams::Attach();
   auto second = testcams::Attach();
   ASSERT_TRUE(Start());
@@ -123,11 +125,12 @@ TEST_F(CameraTest, AfterADeviceChangeTheFirstOfTwoCamerasIsSelectedAgain) {
   EXPECT_FALSE(first->ViewFinderActive());
 
   platform::BroadcastDeviceChange();
-  ASSERT_TRUE(WaitFor([&] { return CurrentIs(0); }));
-  EXPECT_EQ(DeviceCombo()->currentIndex(), 0);
+  QTest::qWait(200);  // the change is handled
+  EXPECT_TRUE(CurrentIs(1));
+  EXPECT_EQ(DeviceCombo()->currentIndex(), 1);
   EXPECT_EQ(DeviceCombo()->count(), 2);
-  EXPECT_TRUE(first->ViewFinderActive());
-  EXPECT_FALSE(second->ViewFinderActive());
+  EXPECT_TRUE(second->ViewFinderActive());
+  EXPECT_FALSE(first->ViewFinderActive());
   EXPECT_TRUE(services_.messages.empty());
 }
 
@@ -150,7 +153,12 @@ TEST_F(CameraTest, SwitchingCamerasBackAndForthKeepsTheAutomaticProfileItsSize) 
     ASSERT_TRUE(choose(0));
   }
   const std::string after = folder_.Read("Profiles/Авто.lmp");
-  EXPECT_EQ(after.size(), before.size()) << "before " << Hex(before) << "\nafter  " << Hex(after);
+  // The archive's size, not the file's: the file stores each byte 0x0A as two, so a value that happens to
+  // be 10 changes the file's size but not the block's.
+  const auto archiveSize = [](const std::string& file) {
+    return FromFileBytes({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}).size();
+  };
+  EXPECT_EQ(archiveSize(after), archiveSize(before)) << "before " << Hex(before) << "\nafter  " << Hex(after);
 }
 
 // A PowerShot and a camera of standard PTP side by side: each is driven its own way, and switching between
@@ -212,37 +220,54 @@ TEST_F(CameraTest, TheAutomaticProfilesCameraSettingsApplyOnlyToTheCameraTheyAre
   EXPECT_EQ(again->PropertyValue(kWhiteBalance), set);
 }
 
-TEST_F(CameraTest, UnpluggingTheCurrentCameraDropsItAndRefillsTheCombo) {
+// The camera in use pulled out: the window names it and offers no Shoot; the other camera is listed but not
+// connected in its place; the same camera plugged back (any port) is connected again by itself, with its
+// settings and live view; and once the user chooses another camera, that one is used.
+TEST_F(CameraTest, UnpluggingTheCurrentCameraWaitsForItAndConnectsNoOtherByItself) {
   auto first = testcams::Attach();
   auto second = testcams::Attach();
   ASSERT_TRUE(Start());
   ASSERT_TRUE(CurrentIs(0));
+  const vcam::CameraSpec firstSpec = first->Spec();
   first->Unplug();
-  ASSERT_TRUE(WaitFor([&] { return DeviceCombo()->count() == 1 && CurrentIs(0); }));
+  ASSERT_TRUE(WaitFor([&] { return DeviceCombo()->count() == 1 && shell().CurrentCamera() == nullptr; }));
   EXPECT_EQ(Items(DeviceCombo()), std::vector<std::string>{Utf8(second->Spec().model.c_str())});
+  EXPECT_EQ(DeviceCombo()->currentIndex(), -1);
+  EXPECT_FALSE(second->SessionOpen());
+  EXPECT_EQ(app().MainWindow()->Preview()->StatusText().toStdString(),
+            "Камера отключена: " + Utf8(firstSpec.model.c_str()));
+  QWidget* shoot = Control<QWidget>(MainWindow(), 2104);
+  ASSERT_NE(shoot, nullptr);
+  EXPECT_FALSE(shoot->isEnabled());
+  EXPECT_FALSE(app().MainWindow()->MenuAction(2104)->isEnabled());
+  for (const PropertyControl& control : kCameraPageControls) {
+    EXPECT_FALSE(PageControlEnabled(control.controlId)) << control.controlId;
+  }
+
+  // The same camera back: connected again, live view and Shoot back, the other camera left alone.
+  first = testcams::Attach(firstSpec);
+  ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr && first->SessionOpen(); }));
+  EXPECT_EQ(Utf8(shell().CurrentCamera()->InternalName()), Utf8(first->InternalName().c_str()));
+  EXPECT_TRUE(WaitFor([&] { return first->ViewFinderActive(); }));
+  EXPECT_TRUE(shoot->isEnabled());
+  EXPECT_TRUE(app().MainWindow()->Preview()->StatusText().isEmpty());
+  EXPECT_FALSE(second->SessionOpen());
+
+  // Pulled out again, and the user chooses the other camera: that one is used from then on.
+  first->Unplug();
+  ASSERT_TRUE(WaitFor([&] { return DeviceCombo()->count() == 1 && shell().CurrentCamera() == nullptr; }));
+  DeviceCombo()->setCurrentIndex(0);
+  emit DeviceCombo()->activated(0);
+  ASSERT_TRUE(CurrentIs(0));
   EXPECT_TRUE(second->SessionOpen());
+  EXPECT_TRUE(shell().AwaitedCamera().empty());
 
   second->Unplug();
   ASSERT_TRUE(WaitFor([&] {
     return shell().CurrentCamera() == nullptr && DeviceCombo()->count() == 1 &&
            DeviceCombo()->itemText(0) == QStringLiteral("Нет подключенных камер");
   }));
-  for (const PropertyControl& control : kCameraPageControls) {
-    EXPECT_FALSE(PageControlEnabled(control.controlId)) << control.controlId;
-  }
-  // The window says which camera went, and offers no Shoot without one.
-  EXPECT_EQ(app().MainWindow()->Preview()->StatusText().toStdString(),
-            "Камера отключена: " + Utf8(second->Spec().model.c_str()));
-  QWidget* shoot = Control<QWidget>(MainWindow(), 2104);
-  ASSERT_NE(shoot, nullptr);
-  EXPECT_FALSE(shoot->isEnabled());
-  EXPECT_FALSE(app().MainWindow()->MenuAction(2104)->isEnabled());
-  EXPECT_TRUE(services_.messages.empty());
-  // A camera plugged in again is connected, and Shoot comes back.
-  auto third = testcams::Attach();
-  ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr; }));
-  EXPECT_TRUE(shoot->isEnabled());
-  EXPECT_TRUE(app().MainWindow()->Preview()->StatusText().isEmpty());
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
 }
 
 // Whether the camera's shutdown event or the refresh notices first, the removed camera is never touched

@@ -49,6 +49,9 @@ class CAMERA_API CamCtrl {
   // valid as long as the camera. Null when the camera has no device table.
   const char16_t* Name();
   const char16_t* InternalName();
+  // Which camera this is, whatever port it is plugged into: its model and serial number (its USB port
+  // where it gives no serial number). The same camera plugged in again has the same identity.
+  std::u16string Identity();
   bool DoAeAfAwb(std::uint32_t flags);
   bool PrintFullInfo(const wchar_t* path);
 
