@@ -89,7 +89,8 @@ class TerminalShooting : public lum::ShootingWindows {
  public:
   explicit TerminalShooting(ConsoleServices& services) : services_(services) {}
 
-  int RunCapture(const lum::CameraSource& camera, const std::string& finalName, bool /*askForName*/) override {
+  int RunCapture(const lum::CameraSource& camera, const std::string& finalName, lum::CaptureFor) override {
+    // A series here never waits for its camera: a failure is told on standard error as it is.
     CaptureProgress progress;
     std::error_code error;
     const fs::path temporary = fs::temp_directory_path(error);
@@ -119,7 +120,8 @@ class TerminalShooting : public lum::ShootingWindows {
 int StatusOf(lum::FrameResult result) {
   switch (result) {
     case lum::FrameResult::kCaptured: return kExitOk;
-    case lum::FrameResult::kFailed: return kExitCaptureFailed;
+    case lum::FrameResult::kFailed:
+    case lum::FrameResult::kNoCamera: return kExitCaptureFailed;
     case lum::FrameResult::kStopped:
     case lum::FrameResult::kNotSaved: return kExitNotSaved;
   }
@@ -173,6 +175,7 @@ int RunSeries(Session& session, const CommandLine& line) {
   parameters.frames = line.frames;
   parameters.interval = line.interval;
   parameters.folder = shooter.Folder();
+  parameters.cameraWait = 0;  // this process connects its camera once: a camera gone ends the series
   SeriesProgress progress(line.frames);
   lum::FrameResult last = lum::FrameResult::kCaptured;
   std::int32_t taken = 0;

@@ -204,8 +204,17 @@ void CaptureController::Fail() {
     FailWriting(writeError_);
     return;
   }
+  if (quietWhenCameraLost_ && CameraLost()) {
+    End(kCaptureCameraLost);
+    return;
+  }
   End(kCaptureFailed);
   services_.MessageBox(text::kCaptureFailed);
+}
+
+bool CaptureController::CameraLost() const {
+  CamCtrl* camera = camera_ ? camera_() : nullptr;
+  return camera == nullptr || !camera->IsValid() || !camera->Responds();
 }
 
 void CaptureController::FailWriting(int error) {
@@ -227,7 +236,7 @@ void CaptureController::End(int result) {
   timeoutTimer_->Stop();
   finishTimer_->Stop();
   failTimer_->Stop();
-  DropTemporaryFile(result == kCaptureFailed || result == kCaptureNotWritten);
+  DropTemporaryFile(result == kCaptureFailed || result == kCaptureNotWritten || result == kCaptureCameraLost);
   view_.End(result);
 }
 

@@ -45,6 +45,8 @@ inline constexpr int kCaptureFailed = 2;    // IDCANCEL: timed out, failed or ca
 inline constexpr int kCaptureNotSaved = 3;  // captured, but the picture could not be saved under its name
 // The picture could not be written into a temporary file (no room, no file): nothing of it is kept.
 inline constexpr int kCaptureNotWritten = 4;
+// The camera went away during the capture of a series frame (no box: the series waits for the camera).
+inline constexpr int kCaptureCameraLost = 5;
 
 inline constexpr std::uint32_t kTransferSize = 0x100000;
 // The progress window opens this long before the release, so that it is on the screen first.
@@ -70,6 +72,9 @@ class CaptureController {
   void OnProgress(WPARAM stage, LPARAM value);
   // Esc: ends with kCaptureFailed.
   void Cancel();
+  // A frame of a series: a capture that fails because the camera is gone ends with kCaptureCameraLost and
+  // no box, so that an unattended series is not held by a box no one closes.
+  void EndQuietlyWhenCameraLost() { quietWhenCameraLost_ = true; }
 
   const std::string& TemporaryName() const { return temporaryName_; }
   // The file the picture was saved in; empty until it is saved, and when it was not (Save As cancelled).
@@ -83,6 +88,8 @@ class CaptureController {
   // The temporary file could not take the picture (`error`: its errno): the error box names the file and
   // its folder, and nothing is kept.
   void FailWriting(int error);
+  // No camera, one the library has dropped, or one that does not answer.
+  bool CameraLost() const;
   void End(int result);
   // A temporary file that never got a byte of the picture, or only part of it (`failed`), is of no use to
   // anyone; one that holds a whole picture stays.
@@ -98,6 +105,7 @@ class CaptureController {
   std::string temporaryName_;
   std::string savedName_;
   HWND window_ = nullptr;
+  bool quietWhenCameraLost_ = false;
   bool ended_ = false;
   int writeError_ = 0;  // the errno stage 4 brought, 0 for a camera that failed
   std::unique_ptr<Timer> startTimer_;

@@ -11,6 +11,10 @@ namespace {
 constexpr std::chrono::milliseconds kTick{1000};
 // Interval 0: the next frame starts as soon as the window's loop has run (a Cancel in between is heard).
 constexpr std::chrono::milliseconds kNoPause{0};
+// While the camera is gone the series looks for it four times a second, so that the frame follows soon
+// after the camera is connected again.
+constexpr std::chrono::milliseconds kCameraLook{250};
+constexpr std::uint64_t kLooksPerSecond = 4;
 
 }  // namespace
 
@@ -35,6 +39,12 @@ void Series::Open() {
 
 void Series::OnTick() {
   if (ended_) return;
+  if (waiting_) {
+    timer_->Stop();  // the frame's capture runs a loop of its own: no look may come in between
+    if (looksLeft_ > 0) --looksLeft_;
+    ShootAndContinue();
+    return;
+  }
   if (countdown_ > 0) --countdown_;
   if (countdown_ == 0) {
     timer_->Stop();
@@ -46,6 +56,11 @@ void Series::OnTick() {
 
 void Series::ShootAndContinue() {
   const FrameResult result = shootFrame_();
+  if (result == FrameResult::kNoCamera && parameters_.cameraWait > 0) {
+    AwaitCamera();
+    return;
+  }
+  waiting_ = false;
   --parameters_.frames;
   if (result == FrameResult::kCaptured) ++saved_;
   if (result == FrameResult::kNotSaved) {
@@ -57,7 +72,7 @@ void Series::ShootAndContinue() {
     End(kSeriesFrameFailed);
     // A capture that failed on the last frame still counts as the end of the series; a picture that could
     // not be saved does not.
-    if (result == FrameResult::kFailed && wasLast) AfterSeries();
+    if ((result == FrameResult::kFailed || result == FrameResult::kNoCamera) && wasLast) AfterSeries();
     return;
   }
   if (parameters_.frames > 0) {
@@ -69,6 +84,20 @@ void Series::ShootAndContinue() {
   view_.ShowValues(parameters_.frames, countdown_);
   AfterSeries();
   End(kSeriesDone);
+}
+
+void Series::AwaitCamera() {
+  if (!waiting_) {
+    waiting_ = true;
+    looksLeft_ = std::uint64_t{parameters_.cameraWait} * kLooksPerSecond;
+  } else if (looksLeft_ == 0) {
+    services_.MessageBox(text::SeriesStoppedNoCamera(saved_, parameters_.folder, parameters_.cameraWait));
+    End(kSeriesFrameFailed);
+    return;
+  }
+  view_.ShowWaitingForCamera(parameters_.frames,
+                             static_cast<std::uint32_t>((looksLeft_ + kLooksPerSecond - 1) / kLooksPerSecond));
+  timer_->Start(kCameraLook);
 }
 
 void Series::AfterSeries() {

@@ -4,7 +4,9 @@
 // one is saved and the window's loop has run), and when the last frame is taken the after-series
 // actions in their order (power off, open the folder, end the program). A frame that fails ends the
 // series; one whose picture could not be saved at all (no folder, no file) also skips the after-series
-// actions. While the series runs the system is kept from sleeping.
+// actions. A frame without a camera (it went away, also during the capture) is taken again when the
+// camera is back: the series waits for it up to its time-out, counting the time down in the window, and
+// ends when it does not come. While the series runs the system is kept from sleeping.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,10 @@ class SeriesView {
   virtual ~SeriesView() = default;
   // Frames left ("%d") and the countdown ("%.2d:%.2d:%.2d").
   virtual void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) = 0;
+  // The camera is gone and the series waits for it: frames left and the seconds it still waits.
+  virtual void ShowWaitingForCamera(std::int32_t framesLeft, std::uint32_t waitLeft) {
+    ShowValues(framesLeft, waitLeft);
+  }
   // Closes the window with this result (when the handler that called it returns).
   virtual void End(int result) = 0;
 };
@@ -33,6 +39,7 @@ enum class FrameResult {
   kFailed,    // the capture failed or was cancelled: the series ends
   kStopped,   // no picture could be taken (no name, no folder): the series ends without the after-series actions
   kNotSaved,  // the picture stays in its temporary file, not saved: as kStopped, and the series says what it kept
+  kNoCamera,  // no camera to take it (gone, or lost during the capture): the frame waits for the camera
 };
 
 // Results of the series window.
@@ -55,11 +62,14 @@ class Series {
   bool Ended() const { return ended_; }
   std::int32_t FramesLeft() const { return parameters_.frames; }
   std::uint32_t Countdown() const { return countdown_; }
+  bool WaitingForCamera() const { return waiting_; }
 
  private:
   void OnTick();
   // Shoots one frame and goes on: countdown for the next, the after-series actions, or the end.
   void ShootAndContinue();
+  // The frame found no camera: the wait for it begins or goes on; it ends the series when it is over.
+  void AwaitCamera();
   void AfterSeries();
   void End(int result);
 
@@ -71,6 +81,8 @@ class Series {
   std::unique_ptr<SleepInhibitor> inhibitor_;
   std::uint32_t countdown_ = 0;
   std::int32_t saved_ = 0;  // frames whose picture is in its file
+  bool waiting_ = false;       // for the camera, to take the frame again
+  std::uint64_t looksLeft_ = 0;  // while waiting: the looks for the camera still to come
   bool ended_ = false;
 };
 

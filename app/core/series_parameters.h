@@ -7,6 +7,10 @@
 
 namespace lum {
 
+// The wait of a series in the program for a camera that went away: long enough to plug the cable in
+// again or to change the camera's battery.
+inline constexpr std::uint32_t kSeriesCameraWait = 300;
+
 struct SeriesParameters {
   std::int32_t frames = 0;
   std::uint32_t interval = 0;  // seconds
@@ -15,6 +19,9 @@ struct SeriesParameters {
   bool shutDown = false;
   bool doNothing = false;  // carried along; has no effect
   std::string folder;      // where the pictures go: the folder part of the page's preview
+  // How long the series waits for its camera when it is gone (unplugged, switched off), in seconds; 0: a
+  // frame without a camera ends the series as a failed one.
+  std::uint32_t cameraWait = kSeriesCameraWait;
 };
 
 // Hours above 99 (compared unsigned: a negative count is above) become 99; then the total in seconds

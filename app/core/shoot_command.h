@@ -17,12 +17,17 @@ class FileNamer;
 class Services;
 struct SavePageState;
 
+// What a picture is taken for: the Shoot command (with the Save As dialog or without), or a frame of a
+// series (a camera lost during it ends it quietly, for the series to wait for the camera).
+enum class CaptureFor { kPicture, kPictureAskingName, kSeriesFrame };
+
 // The modal windows of shooting.
 class ShootingWindows {
  public:
   virtual ~ShootingWindows() = default;
-  // The progress window for one picture; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).
-  virtual int RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) = 0;
+  // The progress window for one picture; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved,
+  // kCaptureNotWritten, and for a series frame kCaptureCameraLost).
+  virtual int RunCapture(const CameraSource& camera, const std::string& finalName, CaptureFor purpose) = 0;
   // The series window; `shootFrame` takes each picture.
   virtual void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) = 0;
 };
@@ -33,7 +38,8 @@ class ShootCommand {
 
   // `camera` gives the current camera, if any. `preview` is the page's preview of the name.
   void Run(const CameraSource& camera, SavePageState& state, FileNamer& namer, const std::string& preview);
-  // One frame of a series: the next free name and the progress window without a Save As dialog.
+  // One frame of a series: the next free name and the progress window without a Save As dialog;
+  // kNoCamera, with no name taken, when there is no camera that is connected.
   FrameResult ShootFrame(const CameraSource& camera, SavePageState& state, FileNamer& namer);
 
  private:
@@ -42,6 +48,7 @@ class ShootCommand {
 
   Services& services_;
   ShootingWindows& windows_;
+  std::string retakeName_;  // the name of a series frame whose camera was lost during its capture
 };
 
 }  // namespace lum

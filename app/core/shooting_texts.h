@@ -2,6 +2,7 @@
 // The fixed texts of saving and shooting: the save page, the progress and series windows, the folder
 // chooser. Used exactly as they stand.
 
+#include <cstdint>
 #include <string>
 
 namespace lum::text {
@@ -42,6 +43,15 @@ inline constexpr const char* kPictureNotConverted = "Снимок не удал�
 inline std::string SeriesStoppedUnsaved(int saved, const std::string& folder) {
   return "Автосъемка остановлена: снимок не удалось сохранить.\nСохранено снимков: " + std::to_string(saved) +
          ", в папке " + folder + ".\nНесохраненный снимок остался во временном файле.";
+}
+
+// A series waiting for its camera says so beside the time it still waits; one whose camera did not come
+// back in that time says how many pictures it kept, and where.
+inline constexpr const char* kWaitingForCamera = "Камера отключена, ожидание";
+inline std::string SeriesStoppedNoCamera(int saved, const std::string& folder, std::uint32_t waited) {
+  return "Автосъемка остановлена: камера не подключилась за " + std::to_string(waited / 60) + " мин " +
+         std::to_string(waited % 60) + " с.\nСохранено снимков: " + std::to_string(saved) + ", в папке " + folder +
+         ".";
 }
 
 // After a shot: the menu items that reach the pictures, and what "Открыть последний снимок" says when the

@@ -5,9 +5,10 @@
 
 namespace lum::ui {
 
-int QtShootingWindows::RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) {
+int QtShootingWindows::RunCapture(const CameraSource& camera, const std::string& finalName, CaptureFor purpose) {
   QWidget* parent = seriesWindow_ ? seriesWindow_.data() : mainWindow_.data();
-  FileWriter writer(parent, services_, camera, finalName, askForName);
+  FileWriter writer(parent, services_, camera, finalName, purpose == CaptureFor::kPictureAskingName);
+  if (purpose == CaptureFor::kSeriesFrame) writer.Controller().EndQuietlyWhenCameraLost();
   const int result = writer.Run();
   const std::string saved = writer.Controller().SavedName();
   if (!saved.empty() && pictureSaved_) pictureSaved_(saved);

@@ -16,7 +16,7 @@ class QtShootingWindows : public ShootingWindows {
  public:
   QtShootingWindows(Services& services, QWidget* mainWindow) : services_(services), mainWindow_(mainWindow) {}
 
-  int RunCapture(const CameraSource& camera, const std::string& finalName, bool askForName) override;
+  int RunCapture(const CameraSource& camera, const std::string& finalName, CaptureFor purpose) override;
   void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) override;
   // Runs on the user-interface thread with the file of each picture saved, once its window has closed.
   void SetPictureSavedHook(std::function<void(const std::string& file)> hook) { pictureSaved_ = std::move(hook); }

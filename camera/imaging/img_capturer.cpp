@@ -1,6 +1,7 @@
 #include "imaging/img_capturer.h"
 
 #include <string>
+#include <utility>
 
 #include "catalog/properties.h"
 #include "common/log_file.h"
@@ -95,6 +96,14 @@ bool ImgCapturerImpl::FetchReleasedData(prObjectHandle object) {
 void ImgCapturerImpl::StopCapture() {
   releaser_.Join();  // at teardown the camera is gone or its link cut: a release still running ends now
   StopWorker();
+  // A picture released but not yet announced never comes now: the progress window learns it at once
+  // (posted: the window's thread may be the one tearing the camera down) rather than at its time-out.
+  HWND awaiting = nullptr;
+  {
+    platform::MutexLock lock(parametersMutex_);
+    awaiting = std::exchange(parameters_.window, nullptr);
+  }
+  if (awaiting != nullptr) platform::PostMessage(awaiting, platform::WM_CAPTURE_PROGRESS, 4, 0);
 }
 
 std::int32_t ImgCapturerImpl::Prepare() {

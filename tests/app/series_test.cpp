@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "app_fixture.h"
 #include "core/series.h"
 #include "core/shooting_texts.h"
@@ -19,6 +21,9 @@ class RecordingView : public SeriesView {
  public:
   void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) override {
     shown.push_back(std::to_string(framesLeft) + " " + CountdownText(countdown));
+  }
+  void ShowWaitingForCamera(std::int32_t framesLeft, std::uint32_t waitLeft) override {
+    shown.push_back(std::to_string(framesLeft) + " waits " + CountdownText(waitLeft));
   }
   void End(int result) override { results.push_back(result); }
 
@@ -134,6 +139,48 @@ TEST_F(SeriesTest, ThreeFramesWithoutAPauseShowTheFramesLeftAndNoCountdown) {
   EXPECT_EQ(view_.results, std::vector<int>{kSeriesDone});
 }
 
+// A frame without a camera is taken again once the camera is back, four looks a second, until the wait
+// is over; a series told not to wait ends as at a failed frame.
+TEST_F(SeriesTest, AFrameWithoutACameraWaitsForItUpToTheTimeOut) {
+  using R = FrameResult;
+  auto back = Make({.frames = 2, .interval = 0, .openFolder = true, .folder = "/f", .cameraWait = 2},
+                   {R::kCaptured, R::kNoCamera, R::kNoCamera, R::kNoCamera});
+  back->Open();
+  ASSERT_TRUE(services_.Fire(0ms));
+  EXPECT_TRUE(back->WaitingForCamera());
+  for (int look = 0; look < 3; ++look) ASSERT_TRUE(services_.Fire(250ms)) << look;  // two without a camera
+  EXPECT_FALSE(back->WaitingForCamera());
+  EXPECT_EQ(shots_, 5);
+  EXPECT_EQ(view_.shown, (std::vector<std::string>{"2 00:00:00", "1 00:00:00", "1 waits 00:00:02", "1 waits 00:00:02",
+                                                   "1 waits 00:00:02", "0 00:00:00"}));
+  EXPECT_EQ(view_.results, std::vector<int>{kSeriesDone});
+  EXPECT_EQ(std::count(services_.actions.begin(), services_.actions.end(), "open /f"), 1);
+  EXPECT_TRUE(services_.messages.empty());
+
+  shots_ = 0;
+  view_.results.clear();
+  auto gone = Make({.frames = 3, .interval = 0, .folder = "/f", .cameraWait = 1},
+                   {R::kCaptured, R::kNoCamera, R::kNoCamera, R::kNoCamera, R::kNoCamera, R::kNoCamera});
+  gone->Open();
+  while (services_.Fire(0ms) || services_.Fire(250ms)) {
+  }
+  EXPECT_EQ(shots_, 6);  // the frame that found no camera and four looks in its second of waiting
+  EXPECT_EQ(view_.results, std::vector<int>{kSeriesFrameFailed});
+  EXPECT_EQ(services_.messages, std::vector<std::string>{text::SeriesStoppedNoCamera(1, "/f", 1)});
+  EXPECT_EQ(services_.messages.front(),
+            "Автосъемка остановлена: камера не подключилась за 0 мин 1 с.\nСохранено снимков: 1, в папке /f.");
+
+  shots_ = 0;
+  view_.results.clear();
+  services_.messages.clear();
+  auto once = Make({.frames = 3, .interval = 0, .folder = "/f", .cameraWait = 0}, {R::kNoCamera});
+  once->Open();
+  EXPECT_EQ(shots_, 1);
+  EXPECT_EQ(view_.results, std::vector<int>{kSeriesFrameFailed});
+  EXPECT_FALSE(services_.TimerActive(250ms));
+  EXPECT_TRUE(services_.messages.empty());
+}
+
 TEST(Logind, WithoutASystemBusPowerOffAndTheSleepInhibitorFailCleanly) {
   TempFolder folder;
   ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (folder.path() / "no-bus").string()).c_str(), 1);
@@ -168,6 +215,51 @@ TEST_F(SeriesShootTest, ShootRunsTheSeriesIntoNumberedFilesAndOpensTheirFolder) 
             (std::vector<std::string>{"sleep inhibited: Timed series", "open " + (folder_.path() / "series").string(),
                                       "sleep allowed"}));
   EXPECT_TRUE(services_.messages.empty());
+}
+
+// The camera pulled out while the second picture transfers: no box holds the series, which waits for the
+// camera, takes that frame again once the same camera is plugged back (and connected by itself), and ends
+// as any other.
+TEST_F(SeriesShootTest, ACameraPulledOutDuringASeriesIsWaitedForAndTheSeriesGoesOnWhenItIsBack) {
+  vcam::CameraSpec spec;
+  for (auto& [value, size] : spec.pictureSizes) size = {320, 240};
+  auto camera = vcam::Attach(spec);
+  ASSERT_TRUE(Start());
+  ASSERT_NE(shell().CurrentCamera(), nullptr);
+  services_.messages.clear();
+  services_.timerScale = 4;
+  camera->SetDelay(ptp::op::CanonGetPartialObjectEx, 100ms);  // time to pull it out during the transfer
+  SavePageState& state = app().SavePage()->State();
+  const std::filesystem::path shots = folder_.path() / "series";
+  state.folder = shots.string();
+  state.useSaveDialog = kUnchecked;
+  state.autoShoot = kChecked;
+  state.frames = 3;
+  state.seconds = 1;
+  state.openFolder = kChecked;
+  app().SavePage()->Refresh();
+  enum class Step { kShooting, kPulledOut, kBack } step = Step::kShooting;
+  bool waitedWithoutCamera = false;
+  QTimer hand;
+  QObject::connect(&hand, &QTimer::timeout, [&] {
+    if (step == Step::kShooting && camera->OperationCount(ptp::op::CanonRelease) == 2) {
+      camera->Unplug();
+      step = Step::kPulledOut;
+    } else if (step == Step::kPulledOut && shell().CurrentCamera() == nullptr) {
+      waitedWithoutCamera = true;
+      camera = vcam::Attach(camera->Spec());  // the same camera: its serial number too
+      step = Step::kBack;
+    }
+  });
+  hand.start(5);
+  app().MainWindow()->OnCommand(2104);
+  EXPECT_EQ(step, Step::kBack);
+  EXPECT_TRUE(waitedWithoutCamera);
+  for (const char* name : {"Img#0.jpg", "Img#1.jpg", "Img#2.jpg"}) EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(shots / "Img#3.jpg"));
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+  EXPECT_EQ(std::count(services_.actions.begin(), services_.actions.end(), "open " + shots.string()), 1);
+  EXPECT_TRUE(camera->SessionOpen());
 }
 
 }  // namespace
