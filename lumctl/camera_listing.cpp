@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "camera/camera.h"
@@ -73,8 +74,13 @@ int RunInfo(Session& session) {
   }
   std::string text = platform::Cp1251ToUtf8(report);
   for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  // The report file writes a text the camera left out as "(null)"; on the terminal it reads as what it is.
+  if (!text.empty() && text.back() != '\n') text.push_back('\n');
+  constexpr std::string_view kAbsent = ": (null)\n";
+  for (auto at = text.find(kAbsent); at != std::string::npos; at = text.find(kAbsent, at)) {
+    text.replace(at, kAbsent.size(), ": (none given)\n");
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
   return kExitOk;
 }
 

@@ -75,16 +75,20 @@ int RunSet(Session& session, const CommandLine& line) {
   CamCtrl& camera = session.Camera();
   const auto property = FindProperty(camera, *line.property);
   if (!property) return kExitBadArguments;
+  const std::string name = platform::Utf16ToUtf8(property->text.name);
+  // A camera takes no value for a property it only reports, nor for one it offers no value of in its mode.
+  if (!property->text.settable || (!property->text.range && property->text.values.empty())) {
+    Complain(name + " is read-only in the camera's current mode");
+    return kExitFailed;
+  }
   const auto number = ValueNumber(*line.value, property->text);
   if (!number || !Offers(property->text, *number)) {
     std::string offered = OfferedValues(property->text);
     if (!offered.empty()) offered.pop_back();
-    Complain("the camera does not offer " + *line.value + " for " + platform::Utf16ToUtf8(property->text.name) +
-             "; it offers:\n" + offered);
+    Complain("the camera does not offer " + *line.value + " for " + name + "; it offers:\n" + offered);
     return kExitBadArguments;
   }
   if (!camera.SetProperty(property->code, *number)) {
-    const std::string name = platform::Utf16ToUtf8(property->text.name);
     if (const std::string lost = session.CameraLost(); !lost.empty()) {
       Complain(lost + " while " + *line.value + " was being set for " + name);
       return kExitFailed;

@@ -89,6 +89,7 @@ bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& propert
   property = PropertyText{};
   property.name = platform::WideToUtf16(named->m_name);
   property.current = ValueText(propertyCode, description->current, *named);
+  property.settable = description->settable;
   if (definition.Kind() == 2) {
     const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
     property.range = true;

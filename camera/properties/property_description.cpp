@@ -41,6 +41,7 @@ std::optional<PropertyDescription> ParseDescription(std::span<const std::uint8_t
   PropertyDescription description;
   if (!reader.U16(code) || !reader.U16(type) || !reader.U8(getSet)) return std::nullopt;
   description.dataType = type;
+  description.settable = getSet != 0;
   if (!ReadValue(reader, type, description.factoryDefault) || !ReadValue(reader, type, description.current) ||
       !reader.U8(form))
     return std::nullopt;

@@ -22,6 +22,7 @@ struct PropertyDescription {
   std::int32_t dataType = 0;
   PropertyValue factoryDefault;
   PropertyValue current;
+  bool settable = true;  // the description's get/set flag: false for a value the camera only reports
   // A range or an enumeration with unnamed values; null when the form is neither.
   std::shared_ptr<PropertyDefinition> definition;
 };

@@ -295,6 +295,16 @@ TEST_F(LumctlTest, SetTakesAnUnnamedValueAsGetShowsIt) {
   EXPECT_EQ(outcome.out, "0xD01C\tЧувствительность ISO\tISO 200\t0x50\n");
 }
 
+// The SX100 only reports 0xD002 (its description's get/set flag is 0): set says so rather than listing
+// values it would accept.
+TEST_F(LumctlTest, SetOfAPropertyTheCameraOnlyReportsSaysItIsReadOnly) {
+  std::ofstream(home() / "props.xml", std::ios::binary) << OneDefinition("53250", "Только показ", "");
+  const Outcome outcome = Lumctl(Bus::Virtual, {"set", "Только показ", "0x1"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "lumctl: Только показ is read-only in the camera's current mode\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
 
 // The report lumctl prints is the library's report of the same camera, as UTF-8 lines.
 TEST_F(LumctlTest, InfoIsTheLibrarysDeviceReport) {
@@ -322,7 +332,13 @@ TEST_F(LumctlTest, InfoIsTheLibrarysDeviceReport) {
   ::setenv("LUM_VIRTUAL_CAMERAS", "", 1);
   for (auto at = library.find("\r\n"); at != std::string::npos; at = library.find("\r\n", at)) library.erase(at, 1);
   if (!library.ends_with('\n')) library += '\n';  // a terminal's last line ends like the others
-  EXPECT_EQ(info.out, library);
+  // A text the camera left out reads as such, not as the file's "(null)".
+  EXPECT_EQ(info.out.find("(null)"), std::string::npos);
+  std::string printed = info.out;
+  for (auto at = printed.find(": (none given)\n"); at != std::string::npos; at = printed.find(": (none given)\n", at)) {
+    printed.replace(at, 14, ": (null)");
+  }
+  EXPECT_EQ(printed, library);
   EXPECT_NE(info.out.find("Model Name: Canon PowerShot SX100 IS\n"), std::string::npos);
 }
 

@@ -98,6 +98,8 @@ class CAMERA_API CamCtrl {
     PropertyValueText current;
     bool range = false;
     std::vector<PropertyValueText> values;  // a range: minimum, maximum, step
+    // False when the camera only reports the value: in its current mode it takes none.
+    bool settable = true;
   };
   // The codes the property definitions name, ascending (the definitions are loaded on the first call).
   static std::vector<std::uint16_t> DefinedProperties();
