@@ -275,7 +275,8 @@ class PropertyManagerImpl {
   // Writes the control's choice to the camera.
   bool Apply(const Property& binding) {
     const BindingState state = StateOf(binding);
-    const auto chosen = ChosenValue(binding->controlKind, binding->control, *state.definition, state.current);
+    const auto chosen =
+        ChosenValue(binding->controlKind, binding->control, *state.definition, state.current, binding->code);
     if (!chosen) return false;
     {
       platform::MutexLock lock(mutex_);
@@ -340,7 +341,7 @@ class PropertyManagerImpl {
       platform::MutexLock lock(mutex_);
       binding->current = shown;
     }
-    return ShowValue(binding->controlKind, binding->control, *state.definition, shown);
+    return ShowValue(binding->controlKind, binding->control, *state.definition, shown, binding->code);
   }
 
   std::atomic<const std::atomic<prHandle>*> handle_{nullptr};

@@ -4,6 +4,7 @@
 // What each property's numbers mean, and the words, are the catalog's (catalog/meanings.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "catalog/meanings.h"
@@ -20,5 +21,10 @@ std::string MeaningText(catalog::Meaning meaning, std::int64_t number);
 // string as it stands (up to a terminating zero); else its number told by the meaning of the property (a
 // code the catalog has not: the number itself).
 std::wstring ShownText(std::uint16_t code, const PropertyValue& value);
+
+// The number of a value of the property `code` as an amount its meaning orders (catalog::SliderOrderOf says
+// which way); nothing where it is none: a property whose numbers are no amount, the camera's own choice
+// (automatic ISO), a number its meaning cannot stand for, a string or a value without bytes.
+std::optional<std::int64_t> Amount(std::uint16_t code, const PropertyValue& value);
 
 }  // namespace camera

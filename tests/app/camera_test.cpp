@@ -31,6 +31,7 @@ namespace {
 constexpr std::uint16_t kWhiteBalance = catalog::prop::WhiteBalance;
 constexpr std::uint16_t kZoom = catalog::prop::ZoomPosition;
 constexpr std::uint16_t kFlashCompensation = catalog::prop::FlashComp;
+constexpr std::uint16_t kExposureCompensation = catalog::prop::ExposureComp;
 
 const std::string kNoPreviewError = ErrorText("Невозможно начать просмотр.", "Не подключена камера.");
 
@@ -315,6 +316,37 @@ TEST_F(CameraTest, TheZoomSliderWritesOnReleaseAndOnKeysButNeverWhileDragging) {
   ASSERT_TRUE(WaitFor([&] { return zoom->value() == 2; }));
   WaitFor([] { return false; }, 50);
   EXPECT_EQ(camera->OperationCount(ptp::op::SetDevicePropValue), writesBefore);
+}
+
+// Right means more exposure: the PowerShot lists its compensation from +2 EV down to -2 EV, and the slider
+// runs from -2 EV at its left end to +2 EV at its right end, by keys and by mouse.
+TEST_F(CameraTest, MovingTheExposureCompensationSliderRightRaisesTheCompensationWritten) {
+  auto camera = testcams::Attach();
+  ASSERT_TRUE(Start());
+  auto* slider = Control<QSlider>(CameraPage(), id::kExposureCompSlider);
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->isEnabled());
+  // The compensation written, in eighths of a stop: the camera's code is 0x18 - 8 EV.
+  const auto eighths = [&] { return 0x18 - camera->PropertyValue(kExposureCompensation).value_or(0x18); };
+  ASSERT_EQ(eighths(), 0);
+
+  app().ShowSettingsPage(app().CameraPage());
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Right);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 3; }));  // +1/3
+  QTest::keyClick(slider, Qt::Key_PageUp);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 5; }));  // +2/3
+  QTest::keyClick(slider, Qt::Key_Left);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 3; }));
+  QTest::keyClick(slider, Qt::Key_PageDown);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 0; }));
+
+  for (const auto& [end, expected] : {std::pair{slider->maximum(), 16}, std::pair{slider->minimum(), -16}}) {
+    slider->setSliderDown(true);
+    slider->setSliderPosition(end);
+    slider->setSliderDown(false);
+    EXPECT_EQ(eighths(), expected) << "dragged to " << end;
+  }
 }
 
 TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisabled) {
