@@ -14,6 +14,7 @@
 #include "camera/camera.h"
 #include "catalog/settings.h"
 #include "core/camera_page.h"
+#include "core/profile_store.h"
 #include "core/resource_ids.h"
 #include "core/services.h"
 #include "platform/messages.h"
@@ -319,7 +320,8 @@ TEST_F(CameraTest, TheZoomSliderWritesOnReleaseAndOnKeysButNeverWhileDragging) {
 }
 
 // Right means more exposure: the PowerShot lists its compensation from +2 EV down to -2 EV, and the slider
-// runs from -2 EV at its left end to +2 EV at its right end, by keys and by mouse.
+// runs from -2 EV at its left end to +2 EV at its right end, by keys and by mouse. A profile brings the
+// value back to its place.
 TEST_F(CameraTest, MovingTheExposureCompensationSliderRightRaisesTheCompensationWritten) {
   auto camera = testcams::Attach();
   ASSERT_TRUE(Start());
@@ -338,8 +340,13 @@ TEST_F(CameraTest, MovingTheExposureCompensationSliderRightRaisesTheCompensation
   ASSERT_TRUE(WaitFor([&] { return eighths() == 5; }));  // +2/3
   QTest::keyClick(slider, Qt::Key_Left);
   ASSERT_TRUE(WaitFor([&] { return eighths() == 3; }));
+  const int third = slider->value();
+  ASSERT_TRUE(app().Profiles().SaveProfile("Плюс треть"));
   QTest::keyClick(slider, Qt::Key_PageDown);
   ASSERT_TRUE(WaitFor([&] { return eighths() == 0; }));
+  ASSERT_TRUE(app().Profiles().LoadProfile("Плюс треть"));
+  EXPECT_EQ(eighths(), 3);
+  EXPECT_EQ(slider->value(), third);
 
   for (const auto& [end, expected] : {std::pair{slider->maximum(), 16}, std::pair{slider->minimum(), -16}}) {
     slider->setSliderDown(true);

@@ -256,6 +256,7 @@ std::shared_ptr<PropertyDefinitionEnum> ListOf(std::int32_t type, const std::vec
 void ExpectPositions(std::uint16_t code, const PropertyDefinition& definition, std::int32_t type,
                      const std::vector<std::int32_t>& expected) {
   std::vector<std::u16string> names;
+  names.reserve(expected.size());
   for (const std::int32_t number : expected)
     names.push_back(platform::WideToUtf16(ShownText(code, Value(type, number))));
   for (std::size_t p = 0; p < expected.size(); ++p) {
