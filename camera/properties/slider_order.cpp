@@ -5,17 +5,14 @@
 #include <optional>
 #include <utility>
 
-#include "catalog/properties.h"
+#include "catalog/meanings.h"
 #include "properties/value_meaning.h"
 
 namespace camera {
 
 namespace {
 
-catalog::SliderOrder OrderOf(std::uint16_t code) {
-  const catalog::Property* row = catalog::Find(code);
-  return catalog::SliderOrderOf(row == nullptr ? catalog::Meaning::Number : row->meaning);
-}
+catalog::SliderOrder OrderOf(std::uint16_t code) { return catalog::SliderOrderOf(MeaningOf(code)); }
 
 }  // namespace
 

@@ -213,12 +213,12 @@ std::optional<std::int64_t> NumberOf(const PropertyValue& value) {
   return value.AsInteger();
 }
 
+}  // namespace
+
 Meaning MeaningOf(std::uint16_t code) {
   const catalog::Property* row = catalog::Find(code);
   return row == nullptr ? Meaning::Number : row->meaning;
 }
-
-}  // namespace
 
 std::string MeaningText(Meaning meaning, std::int64_t number) {
   return Told(meaning, number).value_or(std::to_string(number));

@@ -12,6 +12,9 @@
 
 namespace camera {
 
+// What the numbers of the property `code` mean (the catalog's row); Number for a code the catalog has not.
+catalog::Meaning MeaningOf(std::uint16_t code);
+
 // `number` told as `meaning` says, in UTF-8. A number the meaning cannot stand for (an aperture beyond
 // f/1000, a time of weeks, a negative focal length) is given as the decimal number itself, as are the
 // numbers of Meaning::Number; never as a hexadecimal code.
