@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "properties/slider_order.h"
 #include "properties/value_meaning.h"
 
 namespace camera {
@@ -32,11 +33,41 @@ std::optional<std::int32_t> Narrow(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
+const std::vector<PropertyValue>& ListOf(const PropertyDefinition& definition) {
+  return static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
+}
+
 // A list entry chosen by an index the control reported: only an index inside the list counts.
 std::optional<PropertyValue> ListEntry(const PropertyDefinition& definition, LRESULT index) {
-  const auto& list = static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
+  const auto& list = ListOf(definition);
   if (index < 0 || static_cast<std::uint64_t>(index) >= list.size()) return std::nullopt;
   return list[static_cast<std::size_t>(index)].Clone();
+}
+
+// The slider position that shows `current` (the first that matches), or the count when none does.
+std::size_t SliderPositionOf(const std::vector<std::size_t>& order, const std::vector<PropertyValue>& list,
+                             const PropertyValue& current) {
+  for (std::size_t p = 0; p < order.size(); ++p)
+    if (PropertyValue::Matches(current, list[order[p]])) return p;
+  return order.size();
+}
+
+// The list entry at a slider position the control reported; nothing outside the list.
+std::optional<PropertyValue> SliderEntry(std::uint16_t code, const PropertyDefinition& definition, LRESULT position) {
+  const auto& list = ListOf(definition);
+  if (position < 0 || static_cast<std::uint64_t>(position) >= list.size()) return std::nullopt;
+  return list[SliderPositions(code, list)[static_cast<std::size_t>(position)]].Clone();
+}
+
+// Where the step numbered `index` of a range sits on its slider: the same number, or counted from the
+// other end for a range that runs down (which also gives the step at a position). Nothing for a range
+// without a count of steps or a place outside 32 bits.
+std::optional<std::int32_t> RangeSliderPlace(std::uint16_t code, const PropertyDefinitionRange& range,
+                                             std::int32_t index) {
+  if (!RangeRunsDown(code)) return index;
+  const auto steps = RangeSteps(range);
+  if (!steps) return std::nullopt;
+  return Narrow(static_cast<std::int64_t>(*steps) - index);
 }
 
 // Positions of a range slider that get names: a camera could describe billions of steps.
@@ -86,22 +117,24 @@ bool FillComboBox(HWND combo, std::uint16_t code, const PropertyDefinitionEnum& 
   return true;
 }
 
-bool FillSliderFromList(HWND slider, std::uint16_t code, const PropertyDefinitionEnum& list,
+bool FillSliderFromList(HWND slider, std::uint16_t code, const PropertyDefinitionEnum& definition,
                         const PropertyValue& current) {
   if (slider == nullptr) return false;
   platform::EnableWindow(slider, true);
-  const std::size_t count = list.m_availProps.size();
+  const std::vector<PropertyValue>& list = definition.m_availProps;
+  const std::size_t count = list.size();
   if (count < 2 || count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     SetValueNames(slider, {});
     platform::EnableWindow(slider, false);
     return false;
   }
   SetSliderRange(slider, static_cast<std::int32_t>(count - 1));
+  const std::vector<std::size_t> order = SliderPositions(code, list);
   std::vector<std::u16string> names;
   names.reserve(count);
-  for (const PropertyValue& value : list.m_availProps) names.push_back(DisplayName(code, value));
+  for (const std::size_t index : order) names.push_back(DisplayName(code, list[index]));
   SetValueNames(slider, names);
-  SendMessage(slider, platform::TBM_SETPOS, kTrue, static_cast<LPARAM>(PositionIn(list.m_availProps, current)));
+  SendMessage(slider, platform::TBM_SETPOS, kTrue, static_cast<LPARAM>(SliderPositionOf(order, list, current)));
   return true;
 }
 
@@ -110,7 +143,8 @@ bool FillSliderFromRange(HWND slider, std::uint16_t code, const PropertyDefiniti
   if (slider == nullptr) return false;
   platform::EnableWindow(slider, true);
   const auto steps = RangeSteps(range);
-  const auto position = RangePosition(range, current);
+  const auto index = RangePosition(range, current);
+  const auto position = index ? RangeSliderPlace(code, range, *index) : std::nullopt;
   if (!steps || !position || *steps <= 1) {  // a range of two values, or none, is not offered
     SetValueNames(slider, {});
     platform::EnableWindow(slider, false);
@@ -119,7 +153,9 @@ bool FillSliderFromRange(HWND slider, std::uint16_t code, const PropertyDefiniti
   SetSliderRange(slider, *steps);
   std::vector<std::u16string> names;
   if (*steps < kMaxNamedPositions) {
-    for (std::int64_t p = 0; p <= *steps; ++p) names.push_back(DisplayName(code, RangeValue(range, p)));
+    const bool down = RangeRunsDown(code);
+    for (std::int64_t p = 0; p <= *steps; ++p)
+      names.push_back(DisplayName(code, RangeValue(range, down ? *steps - p : p)));
   }
   SetValueNames(slider, names);
   SendMessage(slider, platform::TBM_SETPOS, kTrue, *position);
@@ -157,7 +193,7 @@ bool FillBoundControl(std::int32_t controlKind, HWND control, const PropertyDefi
 }
 
 std::optional<PropertyValue> ChosenValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
-                                         const PropertyValue& current) {
+                                         const PropertyValue& current, std::uint16_t code) {
   if (controlKind == kComboBoxControl) {
     if (definition.Kind() != 1 || control == nullptr) return std::nullopt;
     const LRESULT item = SendMessage(control, platform::CB_GETCURSEL, 0, 0);
@@ -165,29 +201,32 @@ std::optional<PropertyValue> ChosenValue(std::int32_t controlKind, HWND control,
   }
   if (controlKind != kSliderControl || control == nullptr) return std::nullopt;
   const LRESULT position = SendMessage(control, platform::TBM_GETPOS, 0, 0);
-  if (definition.Kind() == 1) return ListEntry(definition, position);
+  if (definition.Kind() == 1) return SliderEntry(code, definition, position);
   if (definition.Kind() != 2) return current.Clone();
   const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
   const auto steps = RangeSteps(range);
   if (!steps || position < 0 || position > *steps) return std::nullopt;
-  return RangeValue(range, position);
+  const auto index = RangeSliderPlace(code, range, static_cast<std::int32_t>(position));
+  if (!index) return std::nullopt;
+  return RangeValue(range, *index);
 }
 
 bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
-               const PropertyValue& current) {
+               const PropertyValue& current, std::uint16_t code) {
   if (controlKind == kComboBoxControl) {
     if (definition.Kind() != 1 || control == nullptr) return false;
-    const auto& list = static_cast<const PropertyDefinitionEnum&>(definition).m_availProps;
-    SendMessage(control, platform::CB_SETCURSEL, static_cast<WPARAM>(PositionIn(list, current)), 0);
+    SendMessage(control, platform::CB_SETCURSEL, static_cast<WPARAM>(PositionIn(ListOf(definition), current)), 0);
     return true;
   }
   if (controlKind != kSliderControl || control == nullptr) return false;
   std::optional<std::int32_t> position;
   if (definition.Kind() == 1) {
-    position = static_cast<std::int32_t>(
-        PositionIn(static_cast<const PropertyDefinitionEnum&>(definition).m_availProps, current));
+    const auto& list = ListOf(definition);
+    position = static_cast<std::int32_t>(SliderPositionOf(SliderPositions(code, list), list, current));
   } else if (definition.Kind() == 2) {
-    position = RangePosition(static_cast<const PropertyDefinitionRange&>(definition), current);
+    const auto& range = static_cast<const PropertyDefinitionRange&>(definition);
+    const auto index = RangePosition(range, current);
+    position = index ? RangeSliderPlace(code, range, *index) : std::nullopt;
     if (!position) return false;
   } else {
     return true;

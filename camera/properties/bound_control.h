@@ -1,7 +1,9 @@
 #pragma once
 // What the property manager does to a bound combo box or slider, through window messages: fill it from a
 // definition, read the user's choice back as a value, move it to a value. The controls answer as the
-// standard combo box and trackbar do; their items are kept in the order added.
+// standard combo box and trackbar do; their items are kept in the order added. A combo box lists the
+// values in the camera's order; a slider's positions run as the meaning of the property `code` orders its
+// values (slider_order.h), so the three calls for one slider take the same code.
 
 #include <cstdint>
 #include <optional>
@@ -28,15 +30,16 @@ bool FillBoundControl(std::int32_t controlKind, HWND control, const PropertyDefi
 // the definition's list or range, or the control and definition do not fit together. A slider bound to a
 // plain definition stands for `current`.
 std::optional<PropertyValue> ChosenValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
-                                         const PropertyValue& current);
+                                         const PropertyValue& current, std::uint16_t code = 0);
 
 // Selects `current` in a combo box (no selection when it is not in the list) or moves a slider to it. False
 // when the control and definition do not fit together or the range cannot place it.
 bool ShowValue(std::int32_t controlKind, HWND control, const PropertyDefinition& definition,
-               const PropertyValue& current);
+               const PropertyValue& current, std::uint16_t code = 0);
 
-// Slider positions of a range: (maximum - minimum) / step, and (value - minimum) / step, divided as signed
-// 32-bit numbers truncating toward zero. Nothing for a step of 0 or a count outside 32 bits.
+// The steps of a range: (maximum - minimum) / step, and the step of a value, (value - minimum) / step,
+// divided as signed 32-bit numbers truncating toward zero (a slider's positions, counted from its other end
+// for a range that runs down). Nothing for a step of 0 or a count outside 32 bits.
 std::optional<std::int32_t> RangeSteps(const PropertyDefinitionRange& range);
 std::optional<std::int32_t> RangePosition(const PropertyDefinitionRange& range, const PropertyValue& value);
 

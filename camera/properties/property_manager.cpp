@@ -203,6 +203,13 @@ class PropertyManagerImpl {
       lastOf[entry.code] = entries.size();
       entries.push_back(entry);
     }
+    // Each bound property once, with the value it is to take and whether the camera took it.
+    struct Write {
+      Property binding;
+      PropertyValue value;
+      bool taken;
+    };
+    std::vector<Write> writes;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const BlobEntry& entry = entries[i];
       // A property stored more than once (a control bound twice) ends with its last value, as if each had
@@ -219,8 +226,24 @@ class PropertyManagerImpl {
         updated.OverwriteBytes(entry.value);
         (*binding)->current = updated;
       }
-      if (WriteValue(camera, entry.code, updated) != prOK) platform::EnableWindow((*binding)->control, false);
-      ShowCurrentValue(*binding);
+      writes.push_back({*binding, updated, WriteValue(camera, entry.code, updated) == prOK});
+    }
+    if (std::any_of(writes.begin(), writes.end(), [](const Write& w) { return w.taken; })) {
+      // The blob keeps the order of binding, which puts Av and Tv before the exposure mode: a camera in P
+      // refuses them (they are its own choice there) until the mode stored after them is written. So a
+      // value refused is written once more after all the others.
+      for (Write& w : writes) {
+        if (!w.taken) w.taken = WriteValue(camera, w.binding->code, w.value) == prOK;
+      }
+      // The controls were filled in the camera's state before the blob: what the written values changed
+      // with them (the exposure mode decides what Av and Tv offer) is described again and refilled, as after
+      // the user's own choice. The camera is asked rather than waited for: it need send no event for a
+      // change the host made.
+      RefreshChangedProperties();
+    }
+    for (const Write& w : writes) {
+      if (!w.taken) platform::EnableWindow(w.binding->control, false);
+      ShowCurrentValue(w.binding);
     }
     return blob.Complete();
   }
@@ -275,7 +298,8 @@ class PropertyManagerImpl {
   // Writes the control's choice to the camera.
   bool Apply(const Property& binding) {
     const BindingState state = StateOf(binding);
-    const auto chosen = ChosenValue(binding->controlKind, binding->control, *state.definition, state.current);
+    const auto chosen =
+        ChosenValue(binding->controlKind, binding->control, *state.definition, state.current, binding->code);
     if (!chosen) return false;
     {
       platform::MutexLock lock(mutex_);
@@ -340,7 +364,7 @@ class PropertyManagerImpl {
       platform::MutexLock lock(mutex_);
       binding->current = shown;
     }
-    return ShowValue(binding->controlKind, binding->control, *state.definition, shown);
+    return ShowValue(binding->controlKind, binding->control, *state.definition, shown, binding->code);
   }
 
   std::atomic<const std::atomic<prHandle>*> handle_{nullptr};

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "common/last_error.h"
 #include "platform/win_types.h"
@@ -42,7 +42,10 @@ class PropertyManager {
   // The state blob of the bound values. `camera` names the camera they are of (its model and serial
   // number): saved as the blob's first entry (code 0, which no property has and any reader passes over), and
   // a blob whose first entry names another camera applies nothing here (its settings are another camera's).
-  // A blob without it (written before) applies as always; an empty `camera` writes none.
+  // A blob without it (written before) applies as always; an empty `camera` writes none. LoadState writes
+  // the values in the blob's order, a value the camera refuses once more after the others (a later one, the
+  // exposure mode, can make it writable), and then refreshes the controls of what the camera changed with
+  // them; a control whose value the camera still refuses is disabled.
   bool SaveState(std::uint8_t* data, std::uint32_t& size, const std::string& camera = {});
   bool LoadState(const std::uint8_t* data, std::uint32_t size, const std::string& camera = {});
 

@@ -126,7 +126,6 @@ std::optional<std::string> PowerShotShutter(std::int64_t value) {
 std::string IsoText(std::int64_t speed) { return text::kIso + std::to_string(speed); }
 
 std::optional<std::string> PowerShotIso(std::int64_t value) {
-  if (value == 0) return text::kAuto;
   const std::int64_t eighths = value - 0x48;  // ISO 100
   const auto third = Thirds(eighths);
   if (third) {
@@ -174,8 +173,16 @@ std::optional<std::string> Scaled(std::int64_t value, int decimals, std::int64_t
 // arithmetic below never overflows).
 constexpr std::int64_t kLargestNumber = std::int64_t{1} << 32;
 
+// The numbers that stand for the camera's own choice rather than an amount: automatic ISO.
+bool Automatic(Meaning meaning, std::int64_t number) {
+  if (meaning == Meaning::PowerShotIso) return number == 0;
+  if (meaning == Meaning::ExposureIndex) return number == 0 || number == 0xFFFF;  // 0 is no speed
+  return false;
+}
+
 std::optional<std::string> Told(Meaning meaning, std::int64_t number) {
   if (number < -kLargestNumber || number > kLargestNumber) return std::nullopt;
+  if (Automatic(meaning, number)) return text::kAuto;
   switch (meaning) {
     case Meaning::Number: return std::nullopt;
     case Meaning::PowerShotAperture: return PowerShotAperture(number);
@@ -188,7 +195,6 @@ std::optional<std::string> Told(Meaning meaning, std::int64_t number) {
       if (number <= 0) return std::nullopt;
       return TimeText(static_cast<double>(number) / 10000);
     case Meaning::ExposureIndex:
-      if (number == 0 || number == 0xFFFF) return text::kAuto;
       if (number < 0) return std::nullopt;
       return IsoText(number);
     case Meaning::ExposureBias: return ExposureBias(number);
@@ -198,7 +204,21 @@ std::optional<std::string> Told(Meaning meaning, std::int64_t number) {
   return std::nullopt;
 }
 
+// The number a value holds, nothing for a string or a value without bytes. The unsigned 32-bit types read
+// as themselves, not as the signed number AsInteger gives.
+std::optional<std::int64_t> NumberOf(const PropertyValue& value) {
+  if (!value.HasBytes() || value.Type() == Code(DataType::WString)) return std::nullopt;
+  if (value.Type() == Code(DataType::UInt32) || value.Type() == Code(DataType::UInt64))
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(value.AsInteger()));
+  return value.AsInteger();
+}
+
 }  // namespace
+
+Meaning MeaningOf(std::uint16_t code) {
+  const catalog::Property* row = catalog::Find(code);
+  return row == nullptr ? Meaning::Number : row->meaning;
+}
 
 std::string MeaningText(Meaning meaning, std::int64_t number) {
   return Told(meaning, number).value_or(std::to_string(number));
@@ -207,16 +227,21 @@ std::string MeaningText(Meaning meaning, std::int64_t number) {
 std::wstring ShownText(std::uint16_t code, const PropertyValue& value) {
   if (!value.Name().empty()) return value.Name();
   if (!value.HasBytes()) return value.ValueText();
-  if (value.Type() == Code(DataType::WString)) {
+  const auto number = NumberOf(value);
+  if (!number) {
     std::wstring text = value.ValueText();
     return text.substr(0, text.find(L'\0'));  // the camera's terminating zero, and whatever follows it
   }
-  // The unsigned 32-bit types read as themselves, not as the signed number AsInteger gives.
-  const std::int64_t number = value.Type() == Code(DataType::UInt32) || value.Type() == Code(DataType::UInt64)
-                                  ? static_cast<std::int64_t>(static_cast<std::uint32_t>(value.AsInteger()))
-                                  : value.AsInteger();
-  const catalog::Property* row = catalog::Find(code);
-  return platform::Utf8ToWide(MeaningText(row == nullptr ? Meaning::Number : row->meaning, number));
+  return platform::Utf8ToWide(MeaningText(MeaningOf(code), *number));
+}
+
+std::optional<std::int64_t> Amount(std::uint16_t code, const PropertyValue& value) {
+  const Meaning meaning = MeaningOf(code);
+  const auto number = NumberOf(value);
+  if (!number || catalog::SliderOrderOf(meaning) == catalog::SliderOrder::Camera || Automatic(meaning, *number) ||
+      !Told(meaning, *number))
+    return std::nullopt;
+  return number;
 }
 
 }  // namespace camera

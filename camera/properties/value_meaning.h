@@ -4,12 +4,16 @@
 // What each property's numbers mean, and the words, are the catalog's (catalog/meanings.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "catalog/meanings.h"
 #include "properties/property_value.h"
 
 namespace camera {
+
+// What the numbers of the property `code` mean (the catalog's row); Number for a code the catalog has not.
+catalog::Meaning MeaningOf(std::uint16_t code);
 
 // `number` told as `meaning` says, in UTF-8. A number the meaning cannot stand for (an aperture beyond
 // f/1000, a time of weeks, a negative focal length) is given as the decimal number itself, as are the
@@ -20,5 +24,10 @@ std::string MeaningText(catalog::Meaning meaning, std::int64_t number);
 // string as it stands (up to a terminating zero); else its number told by the meaning of the property (a
 // code the catalog has not: the number itself).
 std::wstring ShownText(std::uint16_t code, const PropertyValue& value);
+
+// The number of a value of the property `code` as an amount its meaning orders (catalog::SliderOrderOf says
+// which way); nothing where it is none: a property whose numbers are no amount, the camera's own choice
+// (automatic ISO), a number its meaning cannot stand for, a string or a value without bytes.
+std::optional<std::int64_t> Amount(std::uint16_t code, const PropertyValue& value);
 
 }  // namespace camera

@@ -1,7 +1,8 @@
 // A camera's property description as the camera library reads it into values and a definition, the names
 // of a definitions file taken over, and the result filled into a combo box and a slider (the headless
-// reference controls, made once). Values stay within the description; a filled combo box lists the
-// definition's values; a choice maps back to one of them.
+// reference controls, made once), its positions in the order the meaning of its code gives. Values stay
+// within the description; a filled combo box lists the definition's values; a choice maps back to one of
+// them.
 
 #include <algorithm>
 #include <cstddef>
@@ -79,17 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)RangePosition(*range, description->current);
   }
 
+  const auto code = static_cast<std::uint16_t>(data[0] | data[1] << 8);  // a description begins with it
   const std::shared_ptr<PropertyDefinition> named = definition->Clone();
   named->AdoptNames(FileNames(description->dataType).get());
 
   for (const std::int32_t kind : {kComboBoxControl, kSliderControl}) {
     const HWND control = kind == kComboBoxControl ? controls.combo : controls.slider;
-    if (!FillBoundControl(kind, control, *named, description->current)) continue;
-    (void)ShowValue(kind, control, *named, description->current);
-    const auto chosen = ChosenValue(kind, control, *named, description->current);
-    if (kind == kComboBoxControl && named->Kind() == 1) {
+    if (!FillBoundControl(kind, control, *named, description->current, code)) continue;
+    (void)ShowValue(kind, control, *named, description->current, code);
+    const auto chosen = ChosenValue(kind, control, *named, description->current, code);
+    if (named->Kind() == 1) {
       const auto& values = static_cast<const PropertyDefinitionEnum&>(*named).m_availProps;
-      Check(platform::SendMessage(control, platform::CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(values.size()));
+      if (kind == kComboBoxControl) {
+        Check(platform::SendMessage(control, platform::CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(values.size()));
+      }
       if (chosen) {
         Check(std::any_of(values.begin(), values.end(), [&](const PropertyValue& value) {
           return std::ranges::equal(value.Bytes(), chosen->Bytes());

@@ -15,6 +15,7 @@
 #include "catalog/settings.h"
 #include "core/camera_page.h"
 #include "core/profile/newline_translation.h"
+#include "core/profile_store.h"
 #include "core/resource_ids.h"
 #include "core/services.h"
 #include "platform/messages.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr std::uint16_t kWhiteBalance = catalog::prop::WhiteBalance;
 constexpr std::uint16_t kZoom = catalog::prop::ZoomPosition;
 constexpr std::uint16_t kFlashCompensation = catalog::prop::FlashComp;
+constexpr std::uint16_t kExposureCompensation = catalog::prop::ExposureComp;
 
 const std::string kNoPreviewError = ErrorText("Невозможно начать просмотр.", "Не подключена камера.");
 
@@ -340,6 +342,43 @@ TEST_F(CameraTest, TheZoomSliderWritesOnReleaseAndOnKeysButNeverWhileDragging) {
   ASSERT_TRUE(WaitFor([&] { return zoom->value() == 2; }));
   WaitFor([] { return false; }, 50);
   EXPECT_EQ(camera->OperationCount(ptp::op::SetDevicePropValue), writesBefore);
+}
+
+// Right means more exposure: the PowerShot lists its compensation from +2 EV down to -2 EV, and the slider
+// runs from -2 EV at its left end to +2 EV at its right end, by keys and by mouse. A profile brings the
+// value back to its place.
+TEST_F(CameraTest, MovingTheExposureCompensationSliderRightRaisesTheCompensationWritten) {
+  auto camera = testcams::Attach();
+  ASSERT_TRUE(Start());
+  auto* slider = Control<QSlider>(CameraPage(), id::kExposureCompSlider);
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->isEnabled());
+  // The compensation written, in eighths of a stop: the camera's code is 0x18 - 8 EV.
+  const auto eighths = [&] { return 0x18 - camera->PropertyValue(kExposureCompensation).value_or(0x18); };
+  ASSERT_EQ(eighths(), 0);
+
+  app().ShowSettingsPage(app().CameraPage());
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Right);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 3; }));  // +1/3
+  QTest::keyClick(slider, Qt::Key_PageUp);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 5; }));  // +2/3
+  QTest::keyClick(slider, Qt::Key_Left);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 3; }));
+  const int third = slider->value();
+  ASSERT_TRUE(app().Profiles().SaveProfile("Плюс треть"));
+  QTest::keyClick(slider, Qt::Key_PageDown);
+  ASSERT_TRUE(WaitFor([&] { return eighths() == 0; }));
+  ASSERT_TRUE(app().Profiles().LoadProfile("Плюс треть"));
+  EXPECT_EQ(eighths(), 3);
+  EXPECT_EQ(slider->value(), third);
+
+  for (const auto& [end, expected] : {std::pair{slider->maximum(), 16}, std::pair{slider->minimum(), -16}}) {
+    slider->setSliderDown(true);
+    slider->setSliderPosition(end);
+    slider->setSliderDown(false);
+    EXPECT_EQ(eighths(), expected) << "dragged to " << end;
+  }
 }
 
 TEST_F(CameraTest, FlashCompensationRefusedByTheCameraLeavesOnlyItsSliderDisabled) {

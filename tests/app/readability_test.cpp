@@ -42,9 +42,9 @@ TEST_F(ReadabilityTest, SlidersNameTheirValueAtRestWhileDraggedAndAfterTheCamera
     EXPECT_EQ(slider->toolTip(), slider->ValueName());
   }
 
-  // Dragging shows each value as the thumb passes it, before anything is written.
+  // Dragging shows each value as the thumb passes it, before anything is written; right is brighter.
   exposure->setSliderDown(true);
-  exposure->setSliderPosition(exposure->value() - 3);
+  exposure->setSliderPosition(exposure->value() + 3);
   EXPECT_EQ(Name(exposure), "+1");
   EXPECT_EQ(exposure->toolTip().toStdString(), "+1");
   exposure->setSliderDown(false);

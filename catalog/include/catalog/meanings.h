@@ -23,6 +23,32 @@ enum class Meaning : std::uint8_t {
   FocalLength,            // in 0.01 mm: 620 is 6.2 мм
 };
 
+// Which way a slider over a meaning's numbers runs: left to right (bottom to top) means more of what the
+// photographer sets, as cameras show it. More exposure for a compensation (+EV to the right), a smaller
+// aperture for Av (a larger f-number), a faster shutter for Tv (a shorter time, as the cameras' dials count
+// up), a higher speed for ISO, a longer focal length for the zoom. Rising: the larger number is more;
+// Falling: the smaller one (a compensation's code, an exposure time); Camera: the numbers are no amount (a
+// choice of a list), and the slider keeps the camera's order.
+enum class SliderOrder : std::uint8_t { Camera, Rising, Falling };
+
+constexpr SliderOrder SliderOrderOf(Meaning meaning) {
+  switch (meaning) {
+    case Meaning::Number: return SliderOrder::Camera;
+    case Meaning::PowerShotCompensation:
+    case Meaning::ExposureTime: return SliderOrder::Falling;
+    case Meaning::PowerShotAperture:
+    case Meaning::PowerShotShutter:
+    case Meaning::PowerShotIso:
+    case Meaning::ZoomStep:
+    case Meaning::FNumber:
+    case Meaning::ExposureIndex:
+    case Meaning::ExposureBias:
+    case Meaning::DigitalZoom:
+    case Meaning::FocalLength: return SliderOrder::Rising;
+  }
+  return SliderOrder::Camera;
+}
+
 // The words and signs of a value told by its meaning (Russian, used exactly as given).
 namespace text {
 inline constexpr const char* kAuto = "Авто";

@@ -8,6 +8,7 @@
 #include "platform/test_windows.h"
 #include "properties/bound_control.h"
 #include "properties/property_description.h"
+#include "properties/value_meaning.h"
 #include "property_test_support.h"
 
 namespace camera::proptest {
@@ -79,12 +80,12 @@ TEST(DescriptionTest, ACutOrOverrunDescriptionGivesNothing) {
   for (const auto& bytes : broken) EXPECT_FALSE(ParseDescription(bytes));
 }
 
-PropertyDefinitionRange RangeOf(std::int32_t min, std::int32_t max, std::int32_t step) {
+PropertyDefinitionRange RangeOf(std::int32_t min, std::int32_t max, std::int32_t step, std::int32_t type = kUInt16) {
   PropertyDefinitionRange range;
-  range.m_dataType = kUInt16;
-  range.m_min = Value(kUInt16, min);
-  range.m_max = Value(kUInt16, max);
-  range.m_step = Value(kUInt16, step);
+  range.m_dataType = type;
+  range.m_min = Value(type, min);
+  range.m_max = Value(type, max);
+  range.m_step = Value(type, step);
   return range;
 }
 
@@ -241,6 +242,100 @@ TEST(ShowValueTest, MovesTheControlToTheValue) {
   EXPECT_TRUE(ShowValue(kSliderControl, slider.handle, PropertyDefinition(), Value(kUInt16, 5)));
   EXPECT_TRUE(slider->Log().empty());
   EXPECT_EQ(slider->Position(), 2);
+}
+
+std::shared_ptr<PropertyDefinitionEnum> ListOf(std::int32_t type, const std::vector<std::int32_t>& numbers) {
+  auto list = std::make_shared<PropertyDefinitionEnum>();
+  list->m_dataType = type;
+  for (const std::int32_t number : numbers) list->m_availProps.push_back(Value(type, number));
+  return list;
+}
+
+// Checks a slider over `definition` position by position against the values expected there, left to
+// right: each shows its value's text, reads back as it and is where the value is moved to or filled at.
+void ExpectPositions(std::uint16_t code, const PropertyDefinition& definition, std::int32_t type,
+                     const std::vector<std::int32_t>& expected) {
+  std::vector<std::u16string> names;
+  names.reserve(expected.size());
+  for (const std::int32_t number : expected)
+    names.push_back(platform::WideToUtf16(ShownText(code, Value(type, number))));
+  for (std::size_t p = 0; p < expected.size(); ++p) {
+    SCOPED_TRACE(testing::Message() << "position " << p);
+    Slider slider;
+    ASSERT_TRUE(FillBoundControl(kSliderControl, slider.handle, definition, Value(type, expected[p]), code));
+    EXPECT_EQ(slider->Position(), static_cast<std::int32_t>(p));
+    EXPECT_EQ(slider->ValueNames(), names);
+    const auto chosen = ChosenValue(kSliderControl, slider.handle, definition, Value(type, 0), code);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->AsInteger(), expected[p]);
+    EXPECT_TRUE(ShowValue(kSliderControl, slider.handle, definition, Value(type, expected.front()), code));
+    EXPECT_EQ(slider->Position(), 0);
+    platform::SendMessage(slider.handle, platform::TBM_SETPOS, 1, static_cast<LPARAM>(p));
+    EXPECT_EQ(ChosenValue(kSliderControl, slider.handle, definition, Value(type, 0), code)->AsInteger(), expected[p]);
+  }
+}
+
+// Right means more, whatever order the camera lists its values in: -2 EV to +2 EV (a PowerShot lists +2
+// first), f/2.8 to f/8, 15 s to 1/2000, ISO 100 to 1600. A value without an amount (automatic ISO, an
+// f-number of 0) keeps its place; a property whose numbers are no amount keeps the camera's order.
+TEST(SliderOrderTest, ListPositionsRunAsTheValuesMeaningOrdersThem) {
+  namespace prop = catalog::prop;
+  const std::int32_t kInt16 = Code(DataType::Int16);
+  const std::int32_t kUInt32 = Code(DataType::UInt32);
+  struct Case {
+    const char* what;
+    std::uint16_t code;
+    std::int32_t type;
+    std::vector<std::int32_t> offered;    // in the camera's order
+    std::vector<std::int32_t> positions;  // the value at each position, left to right
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"PowerShot exposure compensation, +2 EV first", prop::ExposureComp, kUInt8,
+       {0x08, 0x0B, 0x0D, 0x10, 0x13, 0x15, 0x18, 0x1B, 0x1D, 0x20, 0x23, 0x25, 0x28},
+       {0x28, 0x25, 0x23, 0x20, 0x1D, 0x1B, 0x18, 0x15, 0x13, 0x10, 0x0D, 0x0B, 0x08}},
+      {"PowerShot flash compensation", prop::FlashComp, kUInt8, {0x10, 0x18, 0x20}, {0x20, 0x18, 0x10}},
+      {"standard exposure bias in mEV", prop::StdExposureBiasCompensation, kInt16,
+       {0, 1000, -1000, 333, -333, 2000, -2000}, {-2000, -1000, -333, 0, 333, 1000, 2000}},
+      {"PowerShot Av, f/8 first", prop::Av, kUInt16, {0x38, 0x30, 0x28, 0x20}, {0x20, 0x28, 0x30, 0x38}},
+      {"standard f-number; 0 tells nothing", prop::StdFNumber, kUInt16, {800, 0, 280, 560}, {280, 0, 560, 800}},
+      {"PowerShot Tv, as the cameras list it", prop::Tv, kUInt16, {0x18, 0x38, 0x60, 0x90}, {0x18, 0x38, 0x60, 0x90}},
+      {"PowerShot Tv out of order", prop::Tv, kUInt16, {0x60, 0x90, 0x18}, {0x18, 0x60, 0x90}},
+      {"standard exposure time in 0.1 ms", prop::StdExposureTime, kUInt32, {40, 10000, 150000, 1250},
+       {150000, 10000, 1250, 40}},
+      {"PowerShot ISO, automatic keeps its place", prop::Iso, kUInt16, {0, 0x68, 0x48, 0x58}, {0, 0x48, 0x58, 0x68}},
+      {"standard exposure index, automatic keeps its place", prop::StdExposureIndex, kUInt16, {400, 100, 0xFFFF, 200},
+       {100, 200, 0xFFFF, 400}},
+      {"white balance: no amount", prop::WhiteBalance, kUInt8, {0, 1, 2, 3, 4, 7, 6}, {0, 1, 2, 3, 4, 7, 6}},
+      {"a code of no property", 0, kUInt8, {3, 1, 2}, {3, 1, 2}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectPositions(c.code, *ListOf(c.type, c.offered), c.type, c.positions);
+  }
+}
+
+// A range runs from its minimum up, or, for a meaning whose smaller number is more, from its maximum down;
+// a step the range's count leaves over (0 to 25 by 10) stays off the slider either way.
+TEST(SliderOrderTest, RangePositionsRunAsTheValuesMeaningOrdersThem) {
+  const std::int32_t kUInt32 = Code(DataType::UInt32);
+  const auto times = RangeOf(40, 1000, 320, kUInt32);
+  {
+    SCOPED_TRACE("zoom");
+    ExpectPositions(catalog::prop::ZoomPosition, RangeOf(0, 25, 10), kUInt16, {0, 10, 20});
+  }
+  {
+    SCOPED_TRACE("exposure time");
+    ExpectPositions(catalog::prop::StdExposureTime, times, kUInt32, {1000, 680, 360, 40});
+  }
+  // A value outside the range rests at the end past which it lies.
+  Slider slider;
+  ASSERT_TRUE(
+      FillBoundControl(kSliderControl, slider.handle, times, Value(kUInt32, 5000), catalog::prop::StdExposureTime));
+  EXPECT_EQ(slider->Position(), 0);
+  EXPECT_TRUE(ShowValue(kSliderControl, slider.handle, times, Value(kUInt32, 8), catalog::prop::StdExposureTime));
+  EXPECT_EQ(slider->Position(), 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "properties/definitions_file.h"
 #include "properties/state_blob.h"
 #include "property_test_support.h"
 
@@ -156,6 +157,56 @@ TEST_F(StateTest, AValueTheCameraRefusesDisablesItsControl) {
   EXPECT_TRUE(manager_.LoadState(blob.data() + 7, 8));
   EXPECT_FALSE(iso_->Enabled());
 }
+
+// A profile saved in manual mode loaded into a camera in P. The page binds Av and Tv before the exposure
+// mode, so the blob lists them first, and the camera refuses them until the mode is written (in P they are
+// its own choice, read-only with an empty list). They are written again after it, and the sliders, filled
+// while the camera was in P, are refilled from its manual-mode lists: enabled, at the stored values, and a
+// move writes. Over the SX100 IS, which keeps no list of changed parameters, and the G9, which does.
+class ProfileModeTest : public CameraTest, public testing::WithParamInterface<std::size_t> {
+ protected:
+  vcam::CameraSpec Model() const override { return vcam::ModelSpecs()[GetParam()]; }
+};
+
+TEST_P(ProfileModeTest, AvAndTvOfAProfileInManualModeAreWrittenAndTheirSlidersRefilled) {
+  ReadDefinitions(ShippedDefinitionsFile());
+  Slider av, tv;
+  Combo mode;
+  ASSERT_TRUE(manager_.BindToSlider(prop::Av, av.handle));
+  ASSERT_TRUE(manager_.BindToSlider(prop::Tv, tv.handle));
+  ASSERT_TRUE(manager_.BindToComboBox(prop::ExposureMode, mode.handle));
+  ASSERT_EQ(camera_->PropertyValue(prop::ExposureMode), 1);
+  ASSERT_FALSE(av->Enabled());
+  ASSERT_FALSE(tv->Enabled());
+
+  // f/5.6 (0x30), 1/125 (0x70), manual (4).
+  const std::vector<std::uint8_t> manual = {0x1D, 0xD0, 2, 0, 0, 0, 0x30, 0,  //
+                                            0x1E, 0xD0, 2, 0, 0, 0, 0x70, 0,  //
+                                            0x0C, 0xD0, 1, 0, 0, 0, 4};
+  EXPECT_TRUE(manager_.LoadState(manual.data(), static_cast<std::uint32_t>(manual.size())));
+  EXPECT_EQ(camera_->PropertyValue(prop::ExposureMode), 4);
+  EXPECT_EQ(camera_->PropertyValue(prop::Av), 0x30);
+  EXPECT_EQ(camera_->PropertyValue(prop::Tv), 0x70);
+  for (const Slider* slider : {&av, &tv}) {
+    EXPECT_TRUE((*slider)->Enabled());
+    EXPECT_GT((*slider)->Snapshot().rangeMax, 1);
+  }
+  ASSERT_LT(static_cast<std::size_t>(av->Position()), av->ValueNames().size());
+  EXPECT_EQ(av->ValueNames()[static_cast<std::size_t>(av->Position())], u"f/5.6");
+  ASSERT_LT(static_cast<std::size_t>(tv->Position()), tv->ValueNames().size());
+  EXPECT_EQ(tv->ValueNames()[static_cast<std::size_t>(tv->Position())], u"1/125");
+  platform::SendMessage(tv.handle, platform::TBM_SETPOS, 1, tv->Position() + 1);
+  EXPECT_TRUE(manager_.CorrectProperty(tv.handle));
+  EXPECT_EQ(camera_->PropertyValue(prop::Tv), 0x78);  // 1/250, the next named time to the right
+
+  // A profile saved in P takes the camera back, and the sliders offer nothing again.
+  const std::vector<std::uint8_t> program = {0x0C, 0xD0, 1, 0, 0, 0, 1};
+  EXPECT_TRUE(manager_.LoadState(program.data(), static_cast<std::uint32_t>(program.size())));
+  EXPECT_TRUE(av->ValueNames().empty());
+  EXPECT_TRUE(tv->ValueNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SX100IsAndG9, ProfileModeTest, testing::Values(std::size_t{0}, std::size_t{1}));
 
 }  // namespace
 }  // namespace camera::proptest
