@@ -9,6 +9,8 @@
 namespace lumctl {
 
 using Clock = std::chrono::steady_clock;
+// How soon a wait looks again for Ctrl-C or SIGTERM when no message or timer wakes it.
+constexpr std::chrono::milliseconds kStopLook{100};
 
 // A timer of the command's loop: due `period` after it was started, then every period until stopped.
 class LoopTimer : public lum::Timer {
@@ -29,6 +31,7 @@ class LoopTimer : public lum::Timer {
   bool Active() const override { return active_; }
 
   bool Due(Clock::time_point now) const { return active_ && now >= due_; }
+  Clock::time_point DueAt() const { return due_; }
   void Fire() {
     due_ += std::max(period_, std::chrono::milliseconds(1));
     onTimeout_();  // may stop, restart or destroy timers, this one included
@@ -64,18 +67,29 @@ void ConsoleServices::RunDueTimers() {
   }
 }
 
+std::optional<Clock::time_point> ConsoleServices::NextDue() const {
+  std::optional<Clock::time_point> next;
+  for (const LoopTimer* timer : timers_) {
+    if (timer->Active() && (!next || timer->DueAt() < *next)) next = timer->DueAt();
+  }
+  return next;
+}
+
 bool ConsoleServices::RunUntil(const std::function<bool()>& done, bool stoppable) {
   const auto stopped = [stoppable] { return stoppable && StopRequested(); };
   // done() is asked once per look, so it may take what it waits for.
   bool finished = done();
   while (!finished && !stopped()) {
-    platform::PumpMessagesUntil(
+    // The thread sleeps until a message, the next timer or the next look for a stop signal (a signal
+    // handler cannot wake it); a timer started meanwhile earlier than the wake-up ends the sleep.
+    const Clock::time_point wakeAt = std::min(NextDue().value_or(Clock::time_point::max()), Clock::now() + kStopLook);
+    platform::PumpMessagesUntilWoken(
         [&] {
           RunDueTimers();
           finished = done();
-          return finished || stopped();
+          return finished || stopped() || NextDue().value_or(Clock::time_point::max()) < wakeAt;
         },
-        std::chrono::hours(1));
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - Clock::now(), Clock::duration::zero())));
   }
   return finished;
 }

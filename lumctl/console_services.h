@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class ConsoleServices : public lum::Services {
  private:
   friend class LoopTimer;
   void RunDueTimers();
+  // When the earliest running timer is due; none when no timer runs.
+  std::optional<std::chrono::steady_clock::time_point> NextDue() const;
 
   std::vector<LoopTimer*> timers_;  // the live timers made here
   lum::MemorySettingsStore settings_;

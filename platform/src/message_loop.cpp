@@ -46,6 +46,10 @@ bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::millisec
   return detail::WaitServing(ready, detail::DeadlineAfter(timeout), true, kPumpRecheck);
 }
 
+bool PumpMessagesUntilWoken(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+  return detail::WaitServing(ready, detail::DeadlineAfter(timeout), true);
+}
+
 // The threads waiting on a Waitable; NotifyAll wakes each of them through its own queue, where it also
 // wakes for sent messages.
 struct Waitable::State {

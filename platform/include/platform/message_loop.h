@@ -61,6 +61,10 @@ class Waitable {
 // ready() is checked after every message and every few milliseconds, so it may also watch state that other
 // threads change without a message.
 bool PumpMessagesUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
+// As PumpMessagesUntil, but the thread sleeps until a message comes or the timeout passes: ready() is
+// checked after every message and at the timeout only. For a loop whose condition only messages change and
+// whose own timers bound the timeout.
+bool PumpMessagesUntilWoken(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 
 // A mutex whose lock serves sent messages while it waits (for locks a UI thread may meet). Fair: threads get
 // it in the order they asked, so a thread that releases and re-takes it in a loop cannot starve a waiter.
