@@ -65,6 +65,8 @@ class CLUMDlg : public QDialog {
   // Applies the aids to the preview and the menu; kept for the user when `keep`.
   void ApplyAids(const ViewAids& aids, bool keep);
   void ToggleAid(bool ViewAids::*aid);
+  // The magnifier at this magnification, or off when it is at it already.
+  void ChooseMagnification(Magnification magnification);
 
   CLUMApp& app_;
   QMenuBar* menuBar_ = nullptr;
