@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+
+#include <utility>
 
 #include "core/camera_shell.h"
 #include "core/guarded_call.h"
@@ -319,6 +322,15 @@ void CLUMDlg::Shoot() {
     ShootCommand(services, *shooting_)
         .Run([this] { return app_.Shell().CurrentCamera(); }, page->State(), page->Namer(), page->Preview());
   });
+  // Closed during the series: now that its window has returned, the program ends as Exit ends it.
+  if (std::exchange(closeAfterSeries_, false)) reject();
+}
+
+void CLUMDlg::closeEvent(QCloseEvent* event) {
+  if (!shooting_->SeriesRunning()) return QDialog::closeEvent(event);
+  // The series window's loop runs beneath this one: the window closes once Shoot has returned from it.
+  event->ignore();
+  if (!closeAfterSeries_) closeAfterSeries_ = shooting_->AskToStopSeries(text::kStopSeriesAndQuitQuestion);
 }
 
 void CLUMDlg::OnCommand(int command) {

@@ -6,6 +6,9 @@
 // offers the picture and its folder in the menu. The menu "Вид" switches the live-view aids, kept for the
 // user. Keys: Space shoots while this window is active, Ctrl+K (the menu's) from any window of LUM, and
 // Ctrl+, shows or hides the settings window.
+//
+// Closed by the window system while a series runs, it asks whether to stop the series; yes stops it and
+// then closes the window as Exit does, once the series window has returned.
 
 #include <QDialog>
 
@@ -17,6 +20,7 @@
 #include "platform/win_types.h"
 
 class QAction;
+class QCloseEvent;
 class QMenuBar;
 class QSlider;
 
@@ -49,6 +53,9 @@ class CLUMDlg : public QDialog {
   const LastPicture& Last() const { return lastPicture_; }
   const ViewAids& Aids() const { return aids_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void BuildMenu();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,6 +86,7 @@ class CLUMDlg : public QDialog {
   QAction* spaceShoot_ = nullptr;
   LastPicture lastPicture_;
   ViewAids aids_;
+  bool closeAfterSeries_ = false;  // the user closed the window during a series and chose to stop it
 };
 
 }  // namespace lum::ui
