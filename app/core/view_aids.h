@@ -13,8 +13,8 @@ enum class Magnification { kOff = 0, kTwice = 2, kFourTimes = 4 };
 inline constexpr Magnification kHeldMagnification = Magnification::kTwice;
 
 struct ViewAids {
-  bool histogram = false;  // the luminance histogram in a corner of the preview
-  bool grid = false;       // the rule-of-thirds grid over the picture
+  bool histogram = false;                         // the luminance histogram in a corner of the preview
+  bool grid = false;                              // the rule-of-thirds grid over the picture
   Magnification magnifier = Magnification::kOff;  // around the centre or the clicked point
 
   bool operator==(const ViewAids&) const = default;

@@ -269,9 +269,9 @@ TEST(ViewAidsStore, UnreadableValuesCountAsOff) {
   EXPECT_EQ(LoadViewAids(store), (ViewAids{false, true, Magnification::kOff}));
   // The magnifier's factor; "1" and "true" are a magnifier kept as simply on.
   const std::pair<const char*, Magnification> magnifiers[] = {
-      {"0", Magnification::kOff},  {"2", Magnification::kTwice},  {"4", Magnification::kFourTimes},
+      {"0", Magnification::kOff},   {"2", Magnification::kTwice},    {"4", Magnification::kFourTimes},
       {"1", Magnification::kTwice}, {"true", Magnification::kTwice}, {"3", Magnification::kOff},
-      {"8", Magnification::kOff},  {"", Magnification::kOff},      {"4x", Magnification::kOff}};
+      {"8", Magnification::kOff},   {"", Magnification::kOff},       {"4x", Magnification::kOff}};
   for (const auto& [value, magnification] : magnifiers) {
     store.values["View/Magnifier"] = value;
     EXPECT_EQ(LoadViewAids(store).magnifier, magnification) << value;

@@ -331,9 +331,8 @@ TEST_F(SeriesWindowTest, NoGoesOnEscapeInTheSeriesWindowAsksAndCancelStopsAtOnce
     QTest::keyClick(&series, Qt::Key_Escape);
     EXPECT_TRUE(series.Ended());  // at once, between frames
   })});
-  EXPECT_EQ(services_.questions,
-            (std::vector<std::string>{text::kStopSeriesAndQuitQuestion, text::kStopSeriesQuestion,
-                                      text::kStopSeriesQuestion}));
+  EXPECT_EQ(services_.questions, (std::vector<std::string>{text::kStopSeriesAndQuitQuestion, text::kStopSeriesQuestion,
+                                                           text::kStopSeriesQuestion}));
   EXPECT_TRUE(std::filesystem::exists(Picture(0)));
   EXPECT_FALSE(std::filesystem::exists(Picture(1)));
   // Escape stopped only the series.
