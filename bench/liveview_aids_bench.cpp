@@ -39,18 +39,19 @@ struct Setting {
   const char* name;
   bool histogram;
   bool grid;
-  bool magnifier;
+  lum::Magnification magnifier;
 };
+// The magnifier at 4×, its most scaling.
 const Setting kSettings[] = {
-    {"aids off", false, false, false},
-    {"histogram + grid", true, true, false},
-    {"all three (magnifier on)", true, true, true},
+    {"aids off", false, false, lum::Magnification::kOff},
+    {"histogram + grid", true, true, lum::Magnification::kOff},
+    {"all three (magnifier 4x)", true, true, lum::Magnification::kFourTimes},
 };
 
 void Apply(lum::ui::PreviewArea& preview, const Setting& setting) {
   preview.SetHistogramShown(setting.histogram);
   preview.SetGridShown(setting.grid);
-  preview.SetMagnifierOn(setting.magnifier);
+  preview.SetMagnifier(setting.magnifier);
 }
 
 // The scene as the worker hands it over: a bottom-up BGR DIB.

@@ -35,7 +35,8 @@ inline constexpr int kCommandOpenLastPicture = 40101;
 inline constexpr int kCommandOpenPicturesFolder = 40102;
 inline constexpr int kCommandViewHistogram = 40111;
 inline constexpr int kCommandViewGrid = 40112;
-inline constexpr int kCommandViewMagnifier = 40113;
+inline constexpr int kCommandViewMagnifier = 40113;  // the magnifier at 2×
+inline constexpr int kCommandViewMagnifierFourTimes = 40114;
 
 // Main window.
 inline constexpr int kMenuBar = 2101;

@@ -15,6 +15,10 @@ inline constexpr const char* kWaitingForData = "Ожидание данных с
 inline constexpr const char* kCaptureFailed = "Не удалось сделать снимок.\nПроверьте соединение с камерой";
 inline constexpr const char* kSeriesTitle = "Идет автосъемка...";
 inline constexpr const char* kSleepInhibitReason = "Timed series";
+// Asked before a series stops on Escape in its window, and before the main window closes during one.
+inline constexpr const char* kStopSeriesQuestion = "Идёт автосъёмка. Остановить её? Снятые снимки сохранены.";
+inline constexpr const char* kStopSeriesAndQuitQuestion =
+    "Идёт автосъёмка. Остановить её и закрыть программу? Снятые снимки сохранены.";
 
 // The folder chooser's message for a name that is no folder.
 inline std::string FolderNotAccessible(const std::string& folder) {

@@ -46,6 +46,11 @@ inline constexpr const char* kAdjustingAll = "Камера настраивае�
 inline constexpr const char* kAdjustmentDone = "Готово.";
 inline constexpr const char* kAdjustmentFailed = "Камера не выполнила автонастройку.";
 
+// The menu "Вид": the magnifier at each of its magnifications, and what the picture says while magnified.
+inline constexpr const char* kMagnifierTwice = "Лупа фокусировки 2×";
+inline constexpr const char* kMagnifierFourTimes = "Лупа фокусировки 4×";
+inline std::string MagnifierBadge(int factor) { return "Лупа " + std::to_string(factor) + "×"; }
+
 inline constexpr const char* kBatteryLow = "У камеры садится батарейка.\n";
 inline constexpr const char* kBatteryLevel = " Уровень заряда: ";
 

@@ -18,16 +18,25 @@ bool ReadFlag(const SettingsStore& store, const char* key) {
 
 void WriteFlag(SettingsStore& store, const char* key, bool on) { store.Write(kSection, key, on ? "1" : "0"); }
 
+// The factor as written ("2", "4"); "1" and "true" are the magnifier of earlier versions, which was on or off.
+Magnification ReadMagnification(const SettingsStore& store) {
+  const auto value = store.Read(kSection, kMagnifier);
+  if (!value) return Magnification::kOff;
+  if (*value == "2" || *value == "1" || *value == "true") return Magnification::kTwice;
+  if (*value == "4") return Magnification::kFourTimes;
+  return Magnification::kOff;
+}
+
 }  // namespace
 
 ViewAids LoadViewAids(const SettingsStore& store) {
-  return {ReadFlag(store, kHistogram), ReadFlag(store, kGrid), ReadFlag(store, kMagnifier)};
+  return {ReadFlag(store, kHistogram), ReadFlag(store, kGrid), ReadMagnification(store)};
 }
 
 void SaveViewAids(SettingsStore& store, const ViewAids& aids) {
   WriteFlag(store, kHistogram, aids.histogram);
   WriteFlag(store, kGrid, aids.grid);
-  WriteFlag(store, kMagnifier, aids.magnifier);
+  store.Write(kSection, kMagnifier, std::to_string(static_cast<int>(aids.magnifier)));
 }
 
 }  // namespace lum

@@ -1,18 +1,21 @@
 #include "ui/dlg_auto_save.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/services.h"
 #include "core/shooting_texts.h"
 #include "ui/dialog_units.h"
+#include "ui/input_gate.h"
 
 namespace lum::ui {
 
 DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters parameters,
                          std::function<FrameResult()> shootFrame)
-    : QDialog(parent) {
+    : QDialog(parent), services_(services) {
   setObjectName(QStringLiteral("116"));
   setWindowTitle(QString::fromUtf8(text::kSeriesTitle));
   const DialogUnits du(font());
@@ -40,7 +43,8 @@ DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters p
   cancel->setObjectName(QStringLiteral("2"));
   cancel->setGeometry(du.Rect(58, 68, 50, 14));
   connect(cancel, &QPushButton::clicked, this, &DlgAutoSave::reject);
-  series_ = std::make_unique<Series>(services, std::move(parameters), std::move(shootFrame), *this);
+  series_ = std::make_unique<Series>(
+      services, std::move(parameters), [this, shoot = std::move(shootFrame)] { return TakeFrame(shoot); }, *this);
 }
 
 DlgAutoSave::~DlgAutoSave() = default;
@@ -48,8 +52,42 @@ DlgAutoSave::~DlgAutoSave() = default;
 int DlgAutoSave::Run() {
   // The first frame is taken once the window shows.
   QTimer::singleShot(0, this, [this] { series_->Open(); });
-  const int result = exec();
+  const int result = RunHoldingInput(*this);
   return ended_ ? result_ : result;
+}
+
+FrameResult DlgAutoSave::TakeFrame(const std::function<FrameResult()>& shoot) {
+  inFrame_ = true;
+  const FrameResult result = shoot();
+  inFrame_ = false;
+  if (!stopAfterFrame_) return result;
+  // The series ends here. Its frame is told as one after which nothing follows (no countdown, no
+  // after-series action), unless its picture was not saved, which the series still says.
+  series_->Cancel();
+  return result == FrameResult::kNotSaved ? result : FrameResult::kStopped;
+}
+
+bool DlgAutoSave::AskToStop(const char* question) {
+  if (!services_.AskYesNo(question)) return false;
+  Stop();
+  return true;
+}
+
+void DlgAutoSave::Stop() {
+  if (series_->Ended()) return;  // it ended while the question was open
+  if (inFrame_) {
+    stopAfterFrame_ = true;
+  } else {
+    series_->Cancel();
+  }
+}
+
+void DlgAutoSave::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    AskToStop(text::kStopSeriesQuestion);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void DlgAutoSave::ShowValues(std::int32_t framesLeft, std::uint32_t countdown) {
@@ -63,6 +101,6 @@ void DlgAutoSave::End(int result) {
   done(result);
 }
 
-void DlgAutoSave::reject() { series_->Cancel(); }
+void DlgAutoSave::reject() { Stop(); }
 
 }  // namespace lum::ui

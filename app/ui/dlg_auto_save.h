@@ -1,6 +1,12 @@
 #pragma once
 // The series window "Идет автосъемка..." (template 116, 166 x 89 dialog units): frames left, the countdown
 // to the next frame and the Cancel button. Each frame is taken through its own progress window.
+//
+// The window holds the user's input for itself while the series runs, as a modal window would, yet leaves
+// the main window able to hear the window system's close request (ui/input_gate.h). Cancel, and the
+// window's own close button, stop the series at once; Escape, which is easily pressed by mistake, asks
+// first. A stop asked for while a frame is being taken comes as soon as that frame is in its file: the
+// picture is kept, and no further frame or after-series action follows.
 
 #include <QDialog>
 
@@ -9,6 +15,7 @@
 
 #include "core/series.h"
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace lum {
@@ -23,21 +30,37 @@ class DlgAutoSave : public QDialog, public SeriesView {
               std::function<FrameResult()> shootFrame);
   ~DlgAutoSave() override;
 
-  // Shows the window modally and starts the series once it is open; the window's result.
+  // Shows the window, holding the input for it, and starts the series once it is open; the window's result.
   int Run();
 
+  // Asks the user whether to stop the series with `question`; yes stops it (after the frame in progress).
+  bool AskToStop(const char* question);
+  // Stops the series: at once between frames, after the frame in progress otherwise.
+  void Stop();
+
   Series& GetSeries() { return *series_; }
+  // The series has ended (its window closes, or has closed).
+  bool Ended() const { return ended_; }
   QLineEdit* FramesLeft() const { return frames_; }
   QLineEdit* CountdownEdit() const { return countdown_; }
 
   void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) override;
   void End(int result) override;
-  void reject() override;  // Cancel, Esc
+  void reject() override;  // Cancel, the window's close button
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // One frame through `shoot`; a stop asked for meanwhile ends the series with it.
+  FrameResult TakeFrame(const std::function<FrameResult()>& shoot);
+
+  Services& services_;
   std::unique_ptr<Series> series_;
   QLineEdit* frames_ = nullptr;
   QLineEdit* countdown_ = nullptr;
+  bool inFrame_ = false;
+  bool stopAfterFrame_ = false;
   bool ended_ = false;
   int result_ = kSeriesCancelled;
 };

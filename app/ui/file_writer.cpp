@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "ui/adapters/handler_window.h"
 #include "ui/dialog_units.h"
+#include "ui/input_gate.h"
 
 namespace lum::ui {
 
@@ -38,10 +39,16 @@ FileWriter::~FileWriter() = default;
 
 void FileWriter::Begin() { controller_->Open(handle_); }
 
-int FileWriter::Run() {
+int FileWriter::Run(Loop loop) {
   Begin();
   if (ended_) return result_;
-  return exec();
+  if (loop == Loop::kModal) {
+    exec();
+  } else {
+    RunHoldingInput(*this);
+  }
+  // A loop that ended before the capture did was ended by the program's end.
+  return ended_ ? result_ : kCaptureFailed;
 }
 
 void FileWriter::ShowWaiting() { status_->setText(QString::fromUtf8(text::kWaitingForData)); }

@@ -2,7 +2,7 @@
 // The progress window of one picture (template 112, no title, 204 x 14 dialog units): the status text
 // "Подготовка к съемке" and then "Ожидание данных с устройства", replaced by a progress bar once the
 // capture starts. Its platform window receives WM_CAPTURE_PROGRESS; the capture worker sends it and waits,
-// and the window's modal loop keeps serving such sent messages.
+// and the window's loop keeps serving such sent messages.
 
 #include <QDialog>
 
@@ -25,8 +25,11 @@ class FileWriter : public QDialog, public CaptureView {
   FileWriter(QWidget* parent, Services& services, CameraSource camera, std::string finalName, bool askForName);
   ~FileWriter() override;
 
-  // Runs the window modally; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).
-  int Run();
+  // How the window runs: modal to Qt, or holding the input for itself without modality (over the series
+  // window, so that the main window still hears a close request during a series).
+  enum class Loop { kModal, kHoldingInput };
+  // Runs the window until the capture ends; its result (kCaptureSaved, kCaptureFailed, kCaptureNotSaved).
+  int Run(Loop loop = Loop::kModal);
   // Starts the capture without a modal loop of its own (the caller runs one, or shows the window itself).
   void Begin();
 

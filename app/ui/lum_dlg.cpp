@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+
+#include <utility>
 
 #include "core/camera_shell.h"
 #include "core/guarded_call.h"
@@ -156,11 +159,15 @@ void CLUMDlg::BuildMenu() {
                       {"Определения свойств…", id::kCommandPropertyDefinitions},
                       {nullptr, 0},
                       {"&Выход", id::kCommandCancel}});
+  // The magnifier is one item per magnification: each says what it shows, the check says which is on, and
+  // choosing the checked one again switches the magnifier off.
   addMenu("&Вид", {{"Гистограмма", id::kCommandViewHistogram},
                    {"Сетка (правило третей)", id::kCommandViewGrid},
-                   {"Лупа фокусировки (100 %)", id::kCommandViewMagnifier}});
+                   {text::kMagnifierTwice, id::kCommandViewMagnifier},
+                   {text::kMagnifierFourTimes, id::kCommandViewMagnifierFourTimes}});
   addMenu("&Справка", {{"&О программе", id::kCommandAbout}});
-  for (int command : {id::kCommandViewHistogram, id::kCommandViewGrid, id::kCommandViewMagnifier}) {
+  for (int command : {id::kCommandViewHistogram, id::kCommandViewGrid, id::kCommandViewMagnifier,
+                      id::kCommandViewMagnifierFourTimes}) {
     MenuAction(command)->setCheckable(true);
   }
   MenuAction(id::kCommandOpenLastPicture)->setEnabled(false);  // until a picture is saved
@@ -220,14 +227,21 @@ void CLUMDlg::ToggleAid(bool ViewAids::*aid) {
   ApplyAids(aids, true);
 }
 
+void CLUMDlg::ChooseMagnification(Magnification magnification) {
+  ViewAids aids = aids_;
+  aids.magnifier = aids.magnifier == magnification ? Magnification::kOff : magnification;
+  ApplyAids(aids, true);
+}
+
 void CLUMDlg::ApplyAids(const ViewAids& aids, bool keep) {
   aids_ = aids;
   preview_->SetHistogramShown(aids.histogram);
   preview_->SetGridShown(aids.grid);
-  preview_->SetMagnifierOn(aids.magnifier);
+  preview_->SetMagnifier(aids.magnifier);
   MenuAction(id::kCommandViewHistogram)->setChecked(aids.histogram);
   MenuAction(id::kCommandViewGrid)->setChecked(aids.grid);
-  MenuAction(id::kCommandViewMagnifier)->setChecked(aids.magnifier);
+  MenuAction(id::kCommandViewMagnifier)->setChecked(aids.magnifier == Magnification::kTwice);
+  MenuAction(id::kCommandViewMagnifierFourTimes)->setChecked(aids.magnifier == Magnification::kFourTimes);
   if (keep) SaveViewAids(app_.GetServices().UserSettings(), aids);
 }
 
@@ -308,6 +322,15 @@ void CLUMDlg::Shoot() {
     ShootCommand(services, *shooting_)
         .Run([this] { return app_.Shell().CurrentCamera(); }, page->State(), page->Namer(), page->Preview());
   });
+  // Closed during the series: now that its window has returned, the program ends as Exit ends it.
+  if (std::exchange(closeAfterSeries_, false)) reject();
+}
+
+void CLUMDlg::closeEvent(QCloseEvent* event) {
+  if (!shooting_->SeriesRunning()) return QDialog::closeEvent(event);
+  // The series window's loop runs beneath this one: the window closes once Shoot has returned from it.
+  event->ignore();
+  if (!closeAfterSeries_) closeAfterSeries_ = shooting_->AskToStopSeries(text::kStopSeriesAndQuitQuestion);
 }
 
 void CLUMDlg::OnCommand(int command) {
@@ -329,7 +352,8 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandOpenPicturesFolder: OpenPicturesFolder(); break;
     case id::kCommandViewHistogram: ToggleAid(&ViewAids::histogram); break;
     case id::kCommandViewGrid: ToggleAid(&ViewAids::grid); break;
-    case id::kCommandViewMagnifier: ToggleAid(&ViewAids::magnifier); break;
+    case id::kCommandViewMagnifier: ChooseMagnification(Magnification::kTwice); break;
+    case id::kCommandViewMagnifierFourTimes: ChooseMagnification(Magnification::kFourTimes); break;
     case id::kCommandDeviceReport:
       GuardedCall(services, text::kReportNotWritten, [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
       break;

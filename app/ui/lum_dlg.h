@@ -6,6 +6,9 @@
 // offers the picture and its folder in the menu. The menu "Вид" switches the live-view aids, kept for the
 // user. Keys: Space shoots while this window is active, Ctrl+K (the menu's) from any window of LUM, and
 // Ctrl+, shows or hides the settings window.
+//
+// Closed by the window system while a series runs, it asks whether to stop the series; yes stops it and
+// then closes the window as Exit does, once the series window has returned.
 
 #include <QDialog>
 
@@ -17,6 +20,7 @@
 #include "platform/win_types.h"
 
 class QAction;
+class QCloseEvent;
 class QMenuBar;
 class QSlider;
 
@@ -49,6 +53,9 @@ class CLUMDlg : public QDialog {
   const LastPicture& Last() const { return lastPicture_; }
   const ViewAids& Aids() const { return aids_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void BuildMenu();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -65,6 +72,8 @@ class CLUMDlg : public QDialog {
   // Applies the aids to the preview and the menu; kept for the user when `keep`.
   void ApplyAids(const ViewAids& aids, bool keep);
   void ToggleAid(bool ViewAids::*aid);
+  // The magnifier at this magnification, or off when it is at it already.
+  void ChooseMagnification(Magnification magnification);
 
   CLUMApp& app_;
   QMenuBar* menuBar_ = nullptr;
@@ -77,6 +86,7 @@ class CLUMDlg : public QDialog {
   QAction* spaceShoot_ = nullptr;
   LastPicture lastPicture_;
   ViewAids aids_;
+  bool closeAfterSeries_ = false;  // the user closed the window during a series and chose to stop it
 };
 
 }  // namespace lum::ui

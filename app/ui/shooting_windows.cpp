@@ -6,10 +6,11 @@
 namespace lum::ui {
 
 int QtShootingWindows::RunCapture(const CameraSource& camera, const std::string& finalName, CaptureFor purpose) {
-  QWidget* parent = seriesWindow_ ? seriesWindow_.data() : mainWindow_.data();
+  const bool inSeries = !seriesWindow_.isNull();
+  QWidget* parent = inSeries ? static_cast<QWidget*>(seriesWindow_.data()) : mainWindow_.data();
   FileWriter writer(parent, services_, camera, finalName, purpose == CaptureFor::kPictureAskingName);
   if (purpose == CaptureFor::kSeriesFrame) writer.Controller().EndQuietlyWhenCameraLost();
-  const int result = writer.Run();
+  const int result = writer.Run(inSeries ? FileWriter::Loop::kHoldingInput : FileWriter::Loop::kModal);
   const std::string saved = writer.Controller().SavedName();
   if (!saved.empty() && pictureSaved_) pictureSaved_(saved);
   return result;
@@ -20,6 +21,16 @@ void QtShootingWindows::RunSeries(const SeriesParameters& parameters, const std:
   seriesWindow_ = &series;
   series.Run();
   seriesWindow_ = nullptr;
+}
+
+bool QtShootingWindows::SeriesRunning() const {
+  const DlgAutoSave* window = seriesWindow_.data();
+  return window != nullptr && !window->Ended();
+}
+
+bool QtShootingWindows::AskToStopSeries(const char* question) {
+  DlgAutoSave* window = seriesWindow_.data();
+  return window != nullptr && !window->Ended() && window->AskToStop(question);
 }
 
 }  // namespace lum::ui

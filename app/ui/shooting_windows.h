@@ -1,6 +1,10 @@
 #pragma once
-// The modal windows of shooting over the main window: the progress window of each picture (over the series
+// The windows of shooting over the main window: the progress window of each picture (over the series
 // window while a series runs) and the series window. Each picture saved is reported with its file.
+//
+// A single picture's progress window is modal. The series window, and each frame's progress window over
+// it, hold the user's input as modal windows do but are not modal to Qt (ui/input_gate.h), so the main
+// window still hears the window system's close request during a series and can ask to stop it.
 
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +16,8 @@
 
 namespace lum::ui {
 
+class DlgAutoSave;
+
 class QtShootingWindows : public ShootingWindows {
  public:
   QtShootingWindows(Services& services, QWidget* mainWindow) : services_(services), mainWindow_(mainWindow) {}
@@ -21,10 +27,16 @@ class QtShootingWindows : public ShootingWindows {
   // Runs on the user-interface thread with the file of each picture saved, once its window has closed.
   void SetPictureSavedHook(std::function<void(const std::string& file)> hook) { pictureSaved_ = std::move(hook); }
 
+  // A series runs and has not ended.
+  bool SeriesRunning() const;
+  // Asks the user whether to stop the running series with `question`; true when they said yes and it stops
+  // (after the frame in progress, if one is); false, and nothing asked, without a series.
+  bool AskToStopSeries(const char* question);
+
  private:
   Services& services_;
   QPointer<QWidget> mainWindow_;
-  QPointer<QWidget> seriesWindow_;
+  QPointer<DlgAutoSave> seriesWindow_;
   std::function<void(const std::string&)> pictureSaved_;
 };
 

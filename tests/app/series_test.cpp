@@ -1,14 +1,23 @@
 // Automatic series: the countdown and the frames with a clock the test turns, the end of a series and its
-// after-series actions, and a real series through the Shoot command.
+// after-series actions, a real series through the Shoot command, and the series window among the others:
+// it holds their input, while the main window's close from the window system still asks to stop it.
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTimer>
 
 #include "app_fixture.h"
 #include "core/series.h"
 #include "core/shooting_texts.h"
+#include "ui/dlg_auto_save.h"
+#include "ui/dlg_props.h"
 #include "ui/dlg_save.h"
+#include "ui/file_writer.h"
 #include "ui/logind.h"
 #include "ui/lum_dlg.h"
 
@@ -260,6 +269,225 @@ TEST_F(SeriesShootTest, ACameraPulledOutDuringASeriesIsWaitedForAndTheSeriesGoes
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
   EXPECT_EQ(std::count(services_.actions.begin(), services_.actions.end(), "open " + shots.string()), 1);
   EXPECT_TRUE(camera->SessionOpen());
+}
+
+// A series of the program, a minute between its frames, opening its folder when it is done; the test acts
+// on the windows at chosen moments of it.
+class SeriesWindowTest : public AppTest {
+ protected:
+  struct Step {
+    std::function<bool(ui::DlgAutoSave&)> when;
+    std::function<void(ui::DlgAutoSave&)> act;
+  };
+
+  SeriesWindowTest() {
+    vcam::CameraSpec spec;
+    for (auto& [value, size] : spec.pictureSizes) size = {320, 240};
+    vcam::Attach(spec);
+  }
+
+  void SetUpSeries(int frames) {
+    frames_ = frames;
+    SavePageState& state = app().SavePage()->State();
+    state.folder = (folder_.path() / "series").string();
+    state.useSaveDialog = kUnchecked;
+    state.autoShoot = kChecked;
+    state.frames = frames;
+    state.minutes = 1;
+    state.openFolder = kChecked;
+    app().SavePage()->Refresh();
+  }
+  std::filesystem::path Picture(int number) const {
+    return folder_.path() / "series" / ("Img#" + std::to_string(number) + ".jpg");
+  }
+  // The windows of a kind among the dialogs a window owns (neither kind has a meta-object of its own).
+  template <typename Window>
+  static std::vector<Window*> Owned(const QWidget* owner) {
+    std::vector<Window*> found;
+    if (owner == nullptr) return found;
+    for (QDialog* dialog : owner->findChildren<QDialog*>()) {
+      if (auto* window = dynamic_cast<Window*>(dialog)) found.push_back(window);
+    }
+    return found;
+  }
+  ui::DlgAutoSave* SeriesWindow() const {
+    const auto found = Owned<ui::DlgAutoSave>(MainWindow());
+    return found.empty() ? nullptr : found.front();
+  }
+  // The progress window of a frame, while it shows.
+  ui::FileWriter* FrameWindow() const {
+    for (ui::FileWriter* frame : Owned<ui::FileWriter>(SeriesWindow())) {
+      if (frame->isVisible()) return frame;
+    }
+    return nullptr;
+  }
+  // Moments of the series.
+  Step DuringTheFirstFrame(std::function<void(ui::DlgAutoSave&)> act) {
+    return {[this](ui::DlgAutoSave&) { return FrameWindow() != nullptr; }, std::move(act)};
+  }
+  Step AfterTheFirstFrame(std::function<void(ui::DlgAutoSave&)> act) {
+    return {[this](ui::DlgAutoSave& series) {
+              return series.GetSeries().FramesLeft() == frames_ - 1 && FrameWindow() == nullptr;
+            },
+            std::move(act)};
+  }
+
+  // Shoot: the steps run in turn from the series' loops, each once its moment has come. A series that still
+  // runs long after is cancelled, so that a failing test ends.
+  void Shoot(std::vector<Step> steps) {
+    std::size_t next = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      ui::DlgAutoSave* series = SeriesWindow();
+      if (series == nullptr || next == steps.size() || !steps[next].when(*series)) return;
+      steps[next++].act(*series);
+    });
+    poll.start(5);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      ADD_FAILURE() << "the series still runs, " << next << " of " << steps.size() << " steps taken";
+      for (ui::DlgAutoSave* series : Owned<ui::DlgAutoSave>(MainWindow())) series->GetSeries().Cancel();
+    });
+    guard.start(kWaitMs);
+    app().MainWindow()->OnCommand(2104);
+    EXPECT_EQ(next, steps.size());
+  }
+
+  // The window system's close request for the main window, as the platform delivers it: a spontaneous close
+  // event to its QWindow. Qt drops the platform's request beforehand when a modal window blocks the window,
+  // so no window may be modal then.
+  void CloseMainWindowAsTheWindowSystemDoes() {
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "the window system's close would be dropped";
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::instance()->notify(MainWindow()->windowHandle(), &close);
+  }
+
+  int frames_ = 0;
+};
+
+TEST_F(SeriesWindowTest, ClosingTheMainWindowAsksAndYesStopsTheSeriesKeepsItsPicturesAndEndsTheRun) {
+  options_.home = folder_.path().string();
+  app_ = std::make_unique<ui::CLUMApp>(services_, options_);
+  app_->SetStartedHook([this] {
+    QTimer::singleShot(0, MainWindow(), [this] {
+      SetUpSeries(3);
+      // Written again as the program ends.
+      std::filesystem::remove(AutoProfilePath());
+      std::filesystem::remove(folder_.path() / "config.ini");
+      Shoot({AfterTheFirstFrame([this](ui::DlgAutoSave&) { CloseMainWindowAsTheWindowSystemDoes(); })});
+    });
+  });
+  EXPECT_EQ(app_->Run(), 0);
+  EXPECT_EQ(services_.questions, std::vector<std::string>{text::kStopSeriesAndQuitQuestion});
+  EXPECT_TRUE(std::filesystem::exists(Picture(0)));
+  EXPECT_FALSE(std::filesystem::exists(Picture(1)));
+  // No after-series action: the folder is not opened.
+  EXPECT_EQ(services_.actions, (std::vector<std::string>{"sleep inhibited: Timed series", "sleep allowed"}));
+  EXPECT_EQ(app_->MainWindow(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_.path() / "config.ini"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(AutoProfilePath()));
+}
+
+TEST_F(SeriesWindowTest, ClosedDuringAFrameTheSeriesEndsWithThatFramesPictureAndThenTheWindowCloses) {
+  ASSERT_TRUE(Start());
+  SetUpSeries(1);
+  QSignalSpy finished(app().MainWindow(), &QDialog::finished);
+  Shoot({DuringTheFirstFrame([&](ui::DlgAutoSave& series) {
+    CloseMainWindowAsTheWindowSystemDoes();
+    EXPECT_FALSE(series.Ended());  // the frame goes on
+    EXPECT_EQ(finished.count(), 0);
+  })});
+  EXPECT_EQ(services_.questions, std::vector<std::string>{text::kStopSeriesAndQuitQuestion});
+  EXPECT_TRUE(std::filesystem::exists(Picture(0)));
+  // The last frame, yet no after-series action: the series was stopped.
+  EXPECT_EQ(services_.actions, (std::vector<std::string>{"sleep inhibited: Timed series", "sleep allowed"}));
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(MainWindow()->isVisible());
+}
+
+TEST_F(SeriesWindowTest, NoGoesOnEscapeInTheSeriesWindowAsksAndCancelStopsAtOnce) {
+  ASSERT_TRUE(Start());
+  SetUpSeries(3);
+  QSignalSpy finished(app().MainWindow(), &QDialog::finished);
+  services_.yes = false;
+  Shoot({AfterTheFirstFrame([&](ui::DlgAutoSave& series) {
+    CloseMainWindowAsTheWindowSystemDoes();
+    QTest::keyClick(&series, Qt::Key_Escape);
+    EXPECT_FALSE(series.Ended());
+    EXPECT_TRUE(series.isVisible());
+    services_.yes = true;
+    QTest::keyClick(&series, Qt::Key_Escape);
+    EXPECT_TRUE(series.Ended());  // at once, between frames
+  })});
+  EXPECT_EQ(services_.questions, (std::vector<std::string>{text::kStopSeriesAndQuitQuestion, text::kStopSeriesQuestion,
+                                                           text::kStopSeriesQuestion}));
+  EXPECT_TRUE(std::filesystem::exists(Picture(0)));
+  EXPECT_FALSE(std::filesystem::exists(Picture(1)));
+  // Escape stopped only the series.
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(MainWindow()->isVisible());
+
+  services_.questions.clear();
+  Shoot({AfterTheFirstFrame([](ui::DlgAutoSave& series) {
+    QTest::mouseClick(series.findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+    EXPECT_TRUE(series.Ended());
+  })});
+  EXPECT_TRUE(services_.questions.empty());
+  EXPECT_TRUE(std::filesystem::exists(Picture(1)));
+  EXPECT_FALSE(std::filesystem::exists(Picture(2)));
+  EXPECT_EQ(finished.count(), 0);
+}
+
+// What the user does to the other windows while a series runs, between its frames and during a frame.
+TEST_F(SeriesWindowTest, TheSeriesHoldsTheInputOfTheOtherWindows) {
+  ASSERT_TRUE(Start());
+  SetUpSeries(2);
+  ui::CLUMDlg* main = app().MainWindow();
+  QSignalSpy finished(main, &QDialog::finished);
+  auto keyIn = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    window->activateWindow();  // keys and shortcuts go to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, key, modifiers);
+  };
+  auto* shoot = main->findChild<QPushButton*>(QStringLiteral("2104"));
+  const std::vector<std::pair<const char*, std::function<void(ui::DlgAutoSave&)>>> attempts = {
+      {"Shoot clicked", [&](ui::DlgAutoSave&) { QTest::mouseClick(shoot, Qt::LeftButton); }},
+      {"Space in the main window", [&](ui::DlgAutoSave&) { keyIn(main, Qt::Key_Space); }},
+      {"Ctrl+K in the series window", [&](ui::DlgAutoSave& series) { keyIn(&series, Qt::Key_K, Qt::ControlModifier); }},
+      {"Ctrl+, in the series window",
+       [&](ui::DlgAutoSave& series) { keyIn(&series, Qt::Key_Comma, Qt::ControlModifier); }},
+      {"Escape in the main window", [&](ui::DlgAutoSave&) { keyIn(main, Qt::Key_Escape); }},
+  };
+  auto tryAll = [&](ui::DlgAutoSave& series) {
+    for (const auto& [what, attempt] : attempts) {
+      const std::vector<std::string> actions = services_.actions;
+      const std::vector<std::string> messages = services_.messages;
+      attempt(series);
+      // No second series (nor a picture of its own, which the camera would refuse while busy).
+      EXPECT_EQ(services_.actions, actions) << what;
+      EXPECT_EQ(services_.messages, messages) << what;
+      EXPECT_FALSE(app().SettingsWindow()->isVisible()) << what;
+      app().SettingsWindow()->hide();
+      EXPECT_EQ(finished.count(), 0) << what;
+      EXPECT_FALSE(series.Ended()) << what;
+    }
+  };
+  services_.messages.clear();
+  Shoot({DuringTheFirstFrame([&](ui::DlgAutoSave& series) {
+           tryAll(series);
+           // The frame's window holds the input of the series window too.
+           QTest::mouseClick(series.findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+         }),
+         AfterTheFirstFrame([&](ui::DlgAutoSave& series) {
+           EXPECT_EQ(series.GetSeries().FramesLeft(), 1);  // Cancel was not heard during the frame
+           tryAll(series);
+           series.GetSeries().Cancel();
+         })});
+  EXPECT_TRUE(services_.questions.empty());
+  EXPECT_TRUE(std::filesystem::exists(Picture(0)));
+  EXPECT_FALSE(std::filesystem::exists(Picture(1)));
 }
 
 }  // namespace

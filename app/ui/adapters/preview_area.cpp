@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/texts.h"
 #include "platform/dib.h"
 #include "platform/messages.h"
 #include "platform/mutex.h"
@@ -66,11 +67,23 @@ class PreviewWindow final : public platform::Window {
   std::atomic<HWND> handle_{nullptr};
 };
 
-// One axis of the magnified view: where the frame's first shown pixel lies. A frame narrower than the
-// view is centred; a wider one is placed so that `point` sits in the middle, without passing its edges.
-int MagnifiedStart(int frame, int view, int point) {
-  if (frame <= view) return -(view - frame) / 2;
-  return std::clamp(point - view / 2, 0, frame - view);
+// One axis of the magnified view: the span of the frame shown and the span of the widget it fills. The frame
+// is shown `factor` times as large as it is fitted (`fitted` widget pixels for `frame` frame pixels). When
+// that is no wider than the widget the whole frame is centred; otherwise the span is placed with `point` in
+// the middle, moved as little as it takes to stay inside the frame.
+struct AxisView {
+  double sourceStart;
+  double sourceLength;
+  double targetStart;
+  double targetLength;
+};
+
+AxisView MagnifyAxis(int frame, int fitted, int view, double point, int factor) {
+  const double scale = static_cast<double>(fitted) * factor / frame;  // widget pixels a frame pixel
+  const double shown = frame * scale;
+  if (shown <= view) return {0, static_cast<double>(frame), (view - shown) / 2, shown};
+  const double length = view / scale;
+  return {std::clamp(point - length / 2, 0.0, frame - length), length, 0, static_cast<double>(view)};
 }
 
 }  // namespace
@@ -138,10 +151,15 @@ void PreviewArea::SetGridShown(bool shown) {
   update();
 }
 
-void PreviewArea::SetMagnifierOn(bool on) {
-  magnifier_ = on;
-  focusPoint_.reset();  // switched on: the centre first
+void PreviewArea::SetMagnifier(Magnification magnification) {
+  if (magnifier_ == Magnification::kOff) focusPoint_.reset();  // switched on: the centre first
+  magnifier_ = magnification;
   update();
+}
+
+Magnification PreviewArea::Magnifying() const {
+  if (magnifier_ != Magnification::kOff) return magnifier_;
+  return heldPoint_ ? kHeldMagnification : Magnification::kOff;
 }
 
 QRect PreviewArea::HistogramPlot() const {
@@ -154,45 +172,45 @@ void PreviewArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
-QPoint PreviewArea::MagnifiedOrigin(QSize frame, QPoint point) const {
-  const qreal ratio = devicePixelRatioF();
-  const int viewWidth = qRound(width() * ratio);
-  const int viewHeight = qRound(height() * ratio);
-  return {MagnifiedStart(frame.width(), viewWidth, point.x()), MagnifiedStart(frame.height(), viewHeight, point.y())};
+std::optional<PreviewArea::MagnifiedView> PreviewArea::Magnified(QSize frame, const QRect& fitted) const {
+  const int factor = static_cast<int>(Magnifying());
+  if (frame.isEmpty() || fitted.isEmpty() || factor == 0) return std::nullopt;
+  const QPointF point = MagnifiedPoint(frame);
+  const AxisView x = MagnifyAxis(frame.width(), fitted.width(), width(), point.x(), factor);
+  const AxisView y = MagnifyAxis(frame.height(), fitted.height(), height(), point.y(), factor);
+  return MagnifiedView{QRectF(x.sourceStart, y.sourceStart, x.sourceLength, y.sourceLength),
+                       QRectF(x.targetStart, y.targetStart, x.targetLength, y.targetLength)};
 }
 
-QPoint PreviewArea::MagnifiedPoint(QSize frame) const {
+QPointF PreviewArea::MagnifiedPoint(QSize frame) const {
   if (heldPoint_) return *heldPoint_;
-  return focusPoint_.value_or(QPoint(frame.width() / 2, frame.height() / 2));
+  return focusPoint_.value_or(QPointF(frame.width() / 2.0, frame.height() / 2.0));
 }
 
-std::optional<QPoint> PreviewArea::FramePointAt(QPoint position) const {
-  if (shownSize_.isEmpty()) return std::nullopt;
-  QPoint point;
-  if (Magnifying()) {
-    const qreal ratio = devicePixelRatioF();
-    point = MagnifiedOrigin(shownSize_, MagnifiedPoint(shownSize_)) +
-            QPoint(qRound(position.x() * ratio), qRound(position.y() * ratio));
-  } else {
-    const QRect& dest = shownDest_;
-    if (dest.isEmpty() || !dest.contains(position)) return std::nullopt;
-    point =
-        QPoint(static_cast<int>(static_cast<qint64>(position.x() - dest.x()) * shownSize_.width() / dest.width()),
-               static_cast<int>(static_cast<qint64>(position.y() - dest.y()) * shownSize_.height() / dest.height()));
+std::optional<QPointF> PreviewArea::FramePointAt(QPoint position) const {
+  QRectF source(QPointF(0, 0), QSizeF(shownSize_));
+  QRectF target(shownDest_);
+  if (const std::optional<MagnifiedView> view = Magnified(shownSize_, shownDest_)) {
+    source = view->source;
+    target = view->target;
   }
-  if (!QRect(QPoint(0, 0), shownSize_).contains(point)) return std::nullopt;
+  // The middle of the widget pixel pressed.
+  const QPointF at = QPointF(position) + QPointF(0.5, 0.5);
+  if (target.isEmpty() || !target.contains(at)) return std::nullopt;
+  const QPointF point(source.x() + (at.x() - target.x()) * source.width() / target.width(),
+                      source.y() + (at.y() - target.y()) * source.height() / target.height());
+  if (!QRectF(QPointF(0, 0), QSizeF(shownSize_)).contains(point)) return std::nullopt;
   return point;
 }
 
 void PreviewArea::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  const std::optional<QPoint> point = FramePointAt(event->position().toPoint());
-  if (magnifier_) {
+  const std::optional<QPointF> point = FramePointAt(event->position().toPoint());
+  if (magnifier_ != Magnification::kOff) {
     // Switched on: a click chooses the point to look at.
     if (point) focusPoint_ = point;
   } else if (point) {
-    // Held: the pressed point at 100 % until the button is let go.
-    holding_ = true;
+    // Held: the pressed point magnified until the button is let go.
     heldPoint_ = point;
   }
   update();
@@ -200,23 +218,18 @@ void PreviewArea::mousePressEvent(QMouseEvent* event) {
 
 void PreviewArea::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  if (holding_) {
-    holding_ = false;
+  if (heldPoint_) {
     heldPoint_.reset();
     update();
   }
 }
 
-void PreviewArea::PaintMagnified(QPainter& painter, const QImage& image) {
-  const qreal ratio = devicePixelRatioF();
-  const QPoint origin = MagnifiedOrigin(image.size(), MagnifiedPoint(image.size()));
-  const QRect view(origin, QSize(qRound(width() * ratio), qRound(height() * ratio)));
-  const QRect source = view.intersected(image.rect());
-  if (source.isEmpty()) return;
-  // One frame pixel on one device pixel: no scaling, so no smoothing either.
-  const QRectF target(QPointF(source.topLeft() - origin) / ratio, QSizeF(source.size()) / ratio);
-  painter.drawImage(target, image, QRectF(source));
-  const QString badge = QStringLiteral("100 %");
+void PreviewArea::PaintMagnified(QPainter& painter, const QImage& image, const QRect& fitted) {
+  const std::optional<MagnifiedView> view = Magnified(image.size(), fitted);
+  if (!view) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(view->target, image, view->source);
+  const QString badge = QString::fromStdString(text::MagnifierBadge(static_cast<int>(Magnifying())));
   const QFontMetrics metrics = painter.fontMetrics();
   const QRect box(8, 8, metrics.horizontalAdvance(badge) + 8, metrics.height() + 4);
   painter.fillRect(box, QColor(0, 0, 0, 150));
@@ -311,8 +324,8 @@ void PreviewArea::paintEvent(QPaintEvent* /*event*/) {
   }
   shownSize_ = frame.image.size();
   shownDest_ = frame.dest;
-  if (Magnifying()) {
-    PaintMagnified(painter, frame.image);
+  if (Magnifying() != Magnification::kOff) {
+    PaintMagnified(painter, frame.image, frame.dest);
   } else {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(frame.dest, frame.image);

@@ -7,9 +7,10 @@
 // repaint request to the window's handle; the user-interface thread then repaints the widget if it still
 // exists. The client size is cached on resize, so the worker can ask for it at any time.
 //
-// Aids over the picture, each on or off: the histogram in the top right corner, the rule-of-thirds grid,
-// and the magnifier, which shows the frame's pixels 1:1 around a point: the centre, or the point last
-// clicked, while switched on; the pressed point while the left button is held.
+// Aids over the picture: the histogram in the top right corner, the rule-of-thirds grid, and the magnifier,
+// which shows the frame 2 or 4 times as large as it is shown fitted, around a point: the centre, or the
+// point last clicked, while switched on; the pressed point, at 2×, while the left button is held. The
+// magnified part never passes the frame's edges, so a point near an edge stays in view off the middle.
 
 #include <QImage>
 #include <QPoint>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/view_aids.h"
 #include "platform/luma_histogram.h"
 #include "platform/mutex.h"
 #include "platform/window.h"
@@ -87,12 +89,13 @@ class PreviewArea : public QWidget {
   // The aids. The histogram is asked of the live-view worker only while it is shown.
   void SetHistogramShown(bool shown);
   void SetGridShown(bool shown);
-  void SetMagnifierOn(bool on);
+  // Switched on from off, the magnifier looks at the centre first; a change of magnification keeps the point.
+  void SetMagnifier(Magnification magnification);
   bool HistogramShown() const { return surface_->WantsHistogram(); }
   bool GridShown() const { return grid_; }
-  bool MagnifierOn() const { return magnifier_; }
-  // Whether the picture is shown at 100 % now (switched on, or the button held).
-  bool Magnifying() const { return magnifier_ || holding_; }
+  Magnification Magnifier() const { return magnifier_; }
+  // The magnification the picture is shown at now (switched on, or the button held); kOff: fitted.
+  Magnification Magnifying() const;
   // Where the histogram's bars are drawn: 128 columns, two levels each, darkest on the left.
   QRect HistogramPlot() const;
   // A status said over the picture (the camera lost); empty: none.
@@ -110,13 +113,18 @@ class PreviewArea : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // The frame's pixel shown at the widget's origin when magnifying around `point` (frame pixels).
-  QPoint MagnifiedOrigin(QSize frame, QPoint point) const;
-  // The point the magnifier looks at in a frame of this size.
-  QPoint MagnifiedPoint(QSize frame) const;
-  // The frame pixel under a widget position, as the frame is shown now.
-  std::optional<QPoint> FramePointAt(QPoint position) const;
-  void PaintMagnified(QPainter& painter, const QImage& image);
+  // The part of the frame the magnifier shows (frame pixels) and where it lies in the widget.
+  struct MagnifiedView {
+    QRectF source;
+    QRectF target;
+  };
+  // The magnified view of a frame of this size shown fitted into `fitted`; none without a picture.
+  std::optional<MagnifiedView> Magnified(QSize frame, const QRect& fitted) const;
+  // The point the magnifier looks at in a frame of this size (frame pixels).
+  QPointF MagnifiedPoint(QSize frame) const;
+  // The point of the frame under a widget position, as the frame is shown now (frame pixels).
+  std::optional<QPointF> FramePointAt(QPoint position) const;
+  void PaintMagnified(QPainter& painter, const QImage& image, const QRect& fitted);
   void PaintGrid(QPainter& painter, const QRect& picture) const;
   void PaintHistogram(QPainter& painter, const platform::LumaHistogram& histogram) const;
   void PaintStatus(QPainter& painter) const;
@@ -128,10 +136,9 @@ class PreviewArea : public QWidget {
   std::uint64_t painted_ = 0;
   std::function<void(std::uint64_t)> framePainted_;
   bool grid_ = false;
-  bool magnifier_ = false;
-  bool holding_ = false;              // the left button is held on the picture
-  std::optional<QPoint> focusPoint_;  // in frame pixels; the centre when none
-  std::optional<QPoint> heldPoint_;   // in frame pixels, while holding
+  Magnification magnifier_ = Magnification::kOff;
+  std::optional<QPointF> focusPoint_;  // in frame pixels; the centre when none
+  std::optional<QPointF> heldPoint_;   // in frame pixels, while the left button is held on the picture
   // Where the last paint put the picture: the frame's size and its fitted rectangle (not the pixels, which
   // the worker's next frame may then reuse).
   QSize shownSize_;
