@@ -39,6 +39,11 @@ void Series::Open() {
 
 void Series::OnTick() {
   if (ended_) return;
+  if (held_) {
+    timer_->Stop();
+    tickHeld_ = true;
+    return;
+  }
   if (waiting_) {
     timer_->Stop();  // the frame's capture runs a loop of its own: no look may come in between
     if (looksLeft_ > 0) --looksLeft_;
@@ -56,6 +61,13 @@ void Series::OnTick() {
 
 void Series::ShootAndContinue() {
   const FrameResult result = shootFrame_();
+  if (ended_) {
+    // Stopped while the frame was taken: its picture is kept and nothing follows, but a picture left in
+    // its temporary file is still told.
+    if (result == FrameResult::kCaptured) ++saved_;
+    if (result == FrameResult::kNotSaved) services_.MessageBox(text::SeriesStoppedUnsaved(saved_, parameters_.folder));
+    return;
+  }
   if (result == FrameResult::kNoCamera && parameters_.cameraWait > 0) {
     AwaitCamera();
     return;
@@ -82,8 +94,31 @@ void Series::ShootAndContinue() {
     return;
   }
   view_.ShowValues(parameters_.frames, countdown_);
+  if (held_) {
+    finishHeld_ = true;
+    return;
+  }
+  Finish();
+}
+
+void Series::Finish() {
   AfterSeries();
   End(kSeriesDone);
+}
+
+void Series::Hold() { held_ = true; }
+
+void Series::Resume() {
+  if (!held_) return;
+  held_ = false;
+  if (ended_) return;
+  if (finishHeld_) {
+    finishHeld_ = false;
+    Finish();
+  } else if (tickHeld_) {
+    tickHeld_ = false;
+    timer_->Start(waiting_ ? kCameraLook : countdown_ == 0 ? kNoPause : kTick);
+  }
 }
 
 void Series::AwaitCamera() {

@@ -57,8 +57,13 @@ class Series {
 
   // The window has opened: frames 0 ends at once with nothing shot; otherwise the first frame.
   void Open();
-  // Cancel or Esc: the series stops, no after-series action.
+  // Cancel or Esc: the series stops, no after-series action. Called during a frame (from the frame's own
+  // loop), the frame's picture is kept and nothing follows it.
   void Cancel();
+  // While the user is asked whether to stop: no countdown tick, no look for the camera and no after-series
+  // action happens (a frame in progress finishes); Resume goes on from there.
+  void Hold();
+  void Resume();
   bool Ended() const { return ended_; }
   std::int32_t FramesLeft() const { return parameters_.frames; }
   std::uint32_t Countdown() const { return countdown_; }
@@ -71,6 +76,7 @@ class Series {
   // The frame found no camera: the wait for it begins or goes on; it ends the series when it is over.
   void AwaitCamera();
   void AfterSeries();
+  void Finish();  // the last frame is taken: the after-series actions and the end
   void End(int result);
 
   Services& services_;
@@ -81,6 +87,9 @@ class Series {
   std::unique_ptr<SleepInhibitor> inhibitor_;
   std::uint32_t countdown_ = 0;
   std::int32_t saved_ = 0;  // frames whose picture is in its file
+  bool held_ = false;
+  bool tickHeld_ = false;      // a tick came while held: the timer starts again on Resume
+  bool finishHeld_ = false;    // the last frame was taken while held: the end comes on Resume
   bool waiting_ = false;       // for the camera, to take the frame again
   std::uint64_t looksLeft_ = 0;  // while waiting: the looks for the camera still to come
   bool ended_ = false;

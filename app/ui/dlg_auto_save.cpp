@@ -13,6 +13,10 @@
 
 namespace lum::ui {
 
+namespace {
+constexpr const char* kNextFrameIn = "Съемка следующего через";
+}  // namespace
+
 DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters parameters,
                          std::function<FrameResult()> shootFrame)
     : QDialog(parent), services_(services) {
@@ -25,6 +29,7 @@ DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters p
     widget->setObjectName(QString::number(id));
     widget->setWordWrap(true);
     widget->setGeometry(rect);
+    return widget;
   };
   auto edit = [this](int id, QRect rect) {
     auto* widget = new QLineEdit(this);
@@ -36,7 +41,7 @@ DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters p
   };
   label(2503, "Осталось кадров", du.Rect(7, 9, 104, 8));
   frames_ = edit(2501, du.Rect(114, 7, 45, 12));
-  label(2504, "Съемка следующего через", du.Rect(7, 27, 104, 8));
+  countdownLabel_ = label(2504, kNextFrameIn, du.Rect(7, 27, 104, 8));
   countdown_ = edit(2502, du.Rect(114, 25, 45, 12));
   label(2505, "Нажмите \"Отмена\", чтобы прервать съемку", du.Rect(7, 46, 152, 16));
   auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
@@ -60,16 +65,19 @@ FrameResult DlgAutoSave::TakeFrame(const std::function<FrameResult()>& shoot) {
   inFrame_ = true;
   const FrameResult result = shoot();
   inFrame_ = false;
-  if (!stopAfterFrame_) return result;
-  // The series ends here. Its frame is told as one after which nothing follows (no countdown, no
-  // after-series action), unless its picture was not saved, which the series still says.
-  series_->Cancel();
-  return result == FrameResult::kNotSaved ? result : FrameResult::kStopped;
+  if (stopAfterFrame_) series_->Cancel();  // the series ends with this frame, whose picture it keeps
+  return result;
 }
 
 bool DlgAutoSave::AskToStop(const char* question) {
-  if (!services_.AskYesNo(question)) return false;
+  // The series stands still while the question is open: no frame falls due behind it.
+  series_->Hold();
+  if (!services_.AskYesNo(question)) {
+    series_->Resume();
+    return false;
+  }
   Stop();
+  series_->Resume();  // after a stop asked for during a frame, the series ends once that frame is in
   return true;
 }
 
@@ -91,8 +99,15 @@ void DlgAutoSave::keyPressEvent(QKeyEvent* event) {
 }
 
 void DlgAutoSave::ShowValues(std::int32_t framesLeft, std::uint32_t countdown) {
+  countdownLabel_->setText(QString::fromUtf8(kNextFrameIn));
   frames_->setText(QString::number(framesLeft));
   countdown_->setText(QString::fromStdString(CountdownText(countdown)));
+}
+
+void DlgAutoSave::ShowWaitingForCamera(std::int32_t framesLeft, std::uint32_t waitLeft) {
+  countdownLabel_->setText(QString::fromUtf8(text::kWaitingForCamera));
+  frames_->setText(QString::number(framesLeft));
+  countdown_->setText(QString::fromStdString(CountdownText(waitLeft)));
 }
 
 void DlgAutoSave::End(int result) {

@@ -16,6 +16,7 @@
 #include "core/series.h"
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 
 namespace lum {
@@ -45,6 +46,8 @@ class DlgAutoSave : public QDialog, public SeriesView {
   QLineEdit* CountdownEdit() const { return countdown_; }
 
   void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) override;
+  // The countdown's line says the series waits for the camera and counts down that wait.
+  void ShowWaitingForCamera(std::int32_t framesLeft, std::uint32_t waitLeft) override;
   void End(int result) override;
   void reject() override;  // Cancel, the window's close button
 
@@ -59,6 +62,7 @@ class DlgAutoSave : public QDialog, public SeriesView {
   std::unique_ptr<Series> series_;
   QLineEdit* frames_ = nullptr;
   QLineEdit* countdown_ = nullptr;
+  QLabel* countdownLabel_ = nullptr;
   bool inFrame_ = false;
   bool stopAfterFrame_ = false;
   bool ended_ = false;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
@@ -190,6 +193,34 @@ TEST_F(SeriesTest, AFrameWithoutACameraWaitsForItUpToTheTimeOut) {
   EXPECT_TRUE(services_.messages.empty());
 }
 
+// While the user is asked whether to stop, the countdown stands still; a stop asked for during a frame
+// keeps that frame's picture and runs nothing after it.
+TEST_F(SeriesTest, AHeldSeriesStandsStillAndOneStoppedDuringAFrameEndsWithIt) {
+  auto series = Make({.frames = 3, .interval = 2, .openFolder = true, .folder = "/f"});
+  series->Open();
+  series->Hold();
+  Tick();
+  EXPECT_FALSE(services_.TimerActive(1000ms));
+  EXPECT_EQ(series->Countdown(), 2u);
+  series->Resume();
+  Tick(2);
+  EXPECT_EQ(shots_, 2);
+
+  std::unique_ptr<Series> stopped;
+  // clang-format off
+  stopped = std::make_unique<Series>(services_, SeriesParameters{.frames = 2, .openFolder = true, .folder = "/f"}, [&] {
+    stopped->Cancel();  // as the series window does when told to stop during the frame
+    return FrameResult::kCaptured;
+  }, view_);
+  // clang-format on
+  view_.results.clear();
+  services_.actions.clear();
+  stopped->Open();
+  EXPECT_EQ(view_.results, std::vector<int>{kSeriesCancelled});
+  EXPECT_FALSE(services_.TimerActive(0ms));
+  EXPECT_EQ(std::count(services_.actions.begin(), services_.actions.end(), "open /f"), 0);
+}
+
 TEST(Logind, WithoutASystemBusPowerOffAndTheSleepInhibitorFailCleanly) {
   TempFolder folder;
   ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (folder.path() / "no-bus").string()).c_str(), 1);
@@ -255,7 +286,13 @@ TEST_F(SeriesShootTest, ACameraPulledOutDuringASeriesIsWaitedForAndTheSeriesGoes
       camera->Unplug();
       step = Step::kPulledOut;
     } else if (step == Step::kPulledOut && shell().CurrentCamera() == nullptr) {
-      waitedWithoutCamera = true;
+      ui::DlgAutoSave* series = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* open = dynamic_cast<ui::DlgAutoSave*>(window); open != nullptr && open->isVisible()) series = open;
+      }
+      if (series == nullptr || !series->GetSeries().WaitingForCamera()) return;
+      waitedWithoutCamera = series->findChild<QLabel*>(QStringLiteral("2504"))->text() == "Камера отключена, ожидание" &&
+                            series->CountdownEdit()->text() == "00:05:00";
       camera = vcam::Attach(camera->Spec());  // the same camera: its serial number too
       step = Step::kBack;
     }
