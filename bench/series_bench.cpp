@@ -2,7 +2,8 @@
 // virtual camera, on the offscreen platform: the error of each pause between the end of one picture and
 // the start of the next against the interval (median and worst), resident memory and open descriptors
 // after the first and the last frame, and the temporary files left behind. The reference of the pauses is
-// the interval itself.
+// the interval itself. The time per frame of the whole series is set against single pictures of the Shoot
+// command taken before it in the same run (with interval 0 the two should match).
 //
 //   series_bench [frames (60)] [interval in seconds (1)] [folder for the pictures]
 
@@ -103,6 +104,19 @@ int main(int argc, char** argv) {
   lum::ShootCommand command(services, windows);
   const std::optional<lum::SeriesParameters> parameters = lum::FillSeriesParameters(state, namer.Preview(state));
 
+  // The reference: single pictures of the Shoot command, into a folder of their own.
+  lum::SavePageState single = lum::OpeningSaveState((root / "single").string());
+  single.useSaveDialog = lum::kUnchecked;
+  lum::FileNamer singleNamer;
+  singleNamer.Compose(single);
+  std::vector<double> singles;
+  for (int i = 0; i < 5; ++i) {
+    const double start = bench::WallSeconds();
+    command.Run([camera] { return camera; }, single, singleNamer, singleNamer.Preview(single));
+    singles.push_back(bench::WallSeconds() - start);
+  }
+
+  const double seriesStart = bench::WallSeconds();
   std::vector<double> starts;
   std::vector<double> ends;
   int failed = 0;
@@ -123,8 +137,9 @@ int main(int argc, char** argv) {
     return result;
   });
 
-  // The pause after a frame is the interval; with an interval of 0 the next frame comes at the first tick.
-  const double pause = interval > 0 ? interval : 1.0;
+  const double seriesTime = bench::WallSeconds() - seriesStart;
+  // The pause after a frame is the interval; with an interval of 0 the next frame starts at once.
+  const double pause = interval;
   std::vector<double> errors;
   for (std::size_t i = 0; i + 1 < starts.size(); ++i) errors.push_back(std::abs(starts[i + 1] - ends[i] - pause));
   std::vector<double> captures;
@@ -138,6 +153,9 @@ int main(int argc, char** argv) {
   std::printf("Series of %d frames, interval %d s (%zu taken, %d failed, %d files written):\n", frames, interval,
               starts.size(), failed, written);
   std::printf("  capture time per frame, median: %.1f ms\n", bench::Median(captures) * 1e3);
+  const double perFrame = starts.empty() ? 0.0 : seriesTime / static_cast<double>(starts.size());
+  std::printf("  whole series per frame: %.1f ms; a single Shoot, median of %zu: %.1f ms; ratio %.2f\n",
+              perFrame * 1e3, singles.size(), bench::Median(singles) * 1e3, perFrame / bench::Median(singles));
   std::printf("  pause error, median: %.2f ms, worst: %.2f ms (pause %.0f ms)\n", bench::Median(errors) * 1e3,
               errors.empty() ? 0.0 : *std::max_element(errors.begin(), errors.end()) * 1e3, pause * 1e3);
   std::printf("  resident memory after frame 1: %.1f MB, after frame 10: %.1f MB, after frame %zu: %.1f MB\n", rssFirst,
