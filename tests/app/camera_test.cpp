@@ -230,6 +230,15 @@ TEST_F(CameraTest, UnpluggingTheCurrentCameraWaitsForItAndConnectsNoOtherByItsel
   auto second = testcams::Attach();
   ASSERT_TRUE(Start());
   ASSERT_TRUE(CurrentIs(0));
+  auto* whiteBalance = Control<QComboBox>(CameraPage(), id::kWhiteBalanceCombo);
+  ASSERT_NE(whiteBalance, nullptr);
+  const auto untouched = first->PropertyValue(kWhiteBalance);
+  for (int index = 0; index < whiteBalance->count() && first->PropertyValue(kWhiteBalance) == untouched; ++index) {
+    whiteBalance->setCurrentIndex(index);
+    emit whiteBalance->activated(index);
+  }
+  const auto set = first->PropertyValue(kWhiteBalance);
+  ASSERT_NE(set, untouched);
   const vcam::CameraSpec firstSpec = first->Spec();
   first->Unplug();
   ASSERT_TRUE(WaitFor([&] { return DeviceCombo()->count() == 1 && shell().CurrentCamera() == nullptr; }));
@@ -246,9 +255,12 @@ TEST_F(CameraTest, UnpluggingTheCurrentCameraWaitsForItAndConnectsNoOtherByItsel
     EXPECT_FALSE(PageControlEnabled(control.controlId)) << control.controlId;
   }
 
-  // The same camera back: connected again, live view and Shoot back, the other camera left alone.
+  // The same camera back (as it starts, with its own white balance): connected again with the settings it
+  // had, live view and Shoot back, the other camera left alone.
   first = testcams::Attach(firstSpec);
+  ASSERT_EQ(first->PropertyValue(kWhiteBalance), untouched);
   ASSERT_TRUE(WaitFor([&] { return shell().CurrentCamera() != nullptr && first->SessionOpen(); }));
+  EXPECT_TRUE(WaitFor([&] { return first->PropertyValue(kWhiteBalance) == set; }));
   EXPECT_EQ(Utf8(shell().CurrentCamera()->InternalName()), Utf8(first->InternalName().c_str()));
   EXPECT_TRUE(WaitFor([&] { return first->ViewFinderActive(); }));
   EXPECT_TRUE(shoot->isEnabled());
