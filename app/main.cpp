@@ -8,12 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
 #include "core/options.h"
+#include "core/program_folder.h"
 #include "ui/bench_probe.h"
 #include "ui/lum_app.h"
 #include "ui/message_pump.h"
 #include "ui/qt_services.h"
 #include "ui/termination_signals.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);                             // takes Qt's own options out of argv
   QGuiApplication::setDesktopFileName(QStringLiteral(LUM_APP_ID));  // the desktop entry's name and icon
   QApplication::setQuitOnLastWindowClosed(false);                   // the main window's run decides
+  // LUM's texts and Qt's in the user's language, before any window is made.
+  const lum::ui::Translations translations(
+      lum::LanguageOf(lum::CurrentLocaleVariables()),
+      lum::TranslationFolders(lum::CurrentFolderSources(std::nullopt).executableFolder));
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const lum::ParsedOptions parsed = lum::ParseOptions(arguments);

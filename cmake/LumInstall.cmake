@@ -5,6 +5,7 @@
 #                                            which the camera library loads from its own folder
 #   share/lum/props.xml                      the shipped property definitions, copied into the program
 #                                            folder at start when it has none
+#   share/lum/translations/                  the compiled translations (translations/CMakeLists.txt)
 #   share/applications, share/icons/hicolor, share/metainfo   the desktop entry, the icon, AppStream data
 #   lib/udev/rules.d/70-lum-powershot.rules  cameras usable by the user at the seat
 #
@@ -49,7 +50,7 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 
 # Everything the installation holds, built by scripts/package.sh without the tests and benchmarks.
-add_custom_target(lum_installed DEPENDS ${lum_programs} ${lum_libraries})
+add_custom_target(lum_installed DEPENDS ${lum_programs} ${lum_libraries} lum_translations)
 
 # The Debian package: lum_<version>_<architecture>.deb, installed under /usr; its dependencies come from the
 # shared libraries the programs and libraries link (dpkg-shlibdeps, which finds the private ones through
@@ -74,6 +75,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Korvel Lumetra <lum@lum.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (file dialogs, Yes and No) in LUM's language; without them they stay in English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # dpkg-shlibdeps runs in the package's staging root: the private folder relative to it.
 string(REGEX REPLACE "^/" "" lum_staged_prefix "${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${lum_staged_prefix}/${LUM_PRIVATE_LIBRARY_DIR}")

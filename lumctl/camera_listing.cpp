@@ -20,7 +20,7 @@ namespace lumctl {
 int RunList(Session& session) {
   ListDevices& devices = session.Devices();
   if (devices.Count() == 0) {
-    Complain("no camera attached");
+    Complain(LUM_TEXT("no camera attached"));
     return kExitNoCamera;
   }
   // The names LUM's camera list shows: two cameras of one model are told apart there.
@@ -43,7 +43,7 @@ int RunInfo(Session& session) {
   std::string pattern = (std::filesystem::temp_directory_path() / "lumctl-info-XXXXXX").string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
-    Complain("no temporary file for the device report: " + std::generic_category().message(errno));
+    Complain(LUM_TEXT("no temporary file for the device report: %1"), std::generic_category().message(errno));
     return kExitFailed;
   }
   ::close(fd);
@@ -51,7 +51,7 @@ int RunInfo(Session& session) {
   try {
     written = session.Camera().PrintFullInfo(platform::Utf8ToWide(pattern).c_str());
   } catch (const std::exception& failure) {
-    Complain(std::string("the device report could not be written: ") + failure.what());
+    Complain(LUM_TEXT("the device report could not be written: %1"), failure.what());
   }
   std::string report;
   if (written) {
@@ -65,11 +65,11 @@ int RunInfo(Session& session) {
   // A camera lost during the report leaves it with the description read at connect, not what the camera
   // would say now: no report at all. One more question tells: a camera that is lost answers none.
   if (const std::string lost = session.CameraLost(); !lost.empty()) {
-    Complain(lost + " during the device report");
+    Complain(LUM_TEXT("%1 during the device report"), lost);
     return kExitCaptureFailed;
   }
   if (!written) {
-    Complain("the camera gave no device report");
+    Complain(LUM_TEXT("the camera gave no device report"));
     return kExitFailed;
   }
   std::string text = platform::Cp1251ToUtf8(report);
@@ -78,7 +78,7 @@ int RunInfo(Session& session) {
   if (!text.empty() && text.back() != '\n') text.push_back('\n');
   constexpr std::string_view kAbsent = ": (null)\n";
   for (auto at = text.find(kAbsent); at != std::string::npos; at = text.find(kAbsent, at)) {
-    text.replace(at, kAbsent.size(), ": (none given)\n");
+    text.replace(at, kAbsent.size(), ": " + lum::Tr(LUM_TEXT("(none given)")) + "\n");
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   return kExitOk;

@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "core/translation.h"
+
 namespace lumctl {
 
 namespace {
@@ -70,7 +72,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-" || LooksNegative(argument)) {
       if (line.command == Command::None && !optionsEnded) {
         const auto command = CommandNamed(argument);
-        if (!command) return fail("unknown command: " + argument);
+        if (!command) return fail(lum::Tr(LUM_TEXT("unknown command: %1"), argument));
         line.command = *command;
       } else {
         positional.push_back(argument);
@@ -88,7 +90,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       name.resize(equals);
     }
     if (!seen.insert(name == "-h" ? "--help" : name == "-c" ? "--camera" : name).second)
-      return fail(name + " is given twice");
+      return fail(lum::Tr(LUM_TEXT("%1 is given twice"), name));
     auto take = [&]() -> std::optional<std::string> {
       if (attached) return attached;
       if (i + 1 < arguments.size()) return arguments[++i];
@@ -102,22 +104,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.virtualCamera = true;
     } else if (name == "--home") {
       const auto folder = take();
-      if (!folder || folder->empty()) return fail("--home needs a folder");
+      if (!folder || folder->empty()) return fail(lum::Tr(LUM_TEXT("--home needs a folder")));
       line.home = *folder;
     } else if (name == "-c" || name == "--camera") {
       const auto text = take();
       const auto index = text ? ParseNumber<std::uint32_t>(*text, 0, 9999) : std::nullopt;
-      if (!index) return fail(name + " needs a camera index (0, 1, ... as `lumctl list` shows)");
+      if (!index) return fail(lum::Tr(LUM_TEXT("%1 needs a camera index (0, 1, ... as `lumctl list` shows)"), name));
       line.camera = *index;
     } else if (name == "--folder") {
       const auto folder = take();
-      if (!folder || folder->empty()) return fail("--folder needs a folder");
+      if (!folder || folder->empty()) return fail(lum::Tr(LUM_TEXT("--folder needs a folder")));
       line.folder = *folder;
     } else if (name == "--prefix") {
       const auto prefix = take();
-      if (!prefix) return fail("--prefix needs the start of the file names");
+      if (!prefix) return fail(lum::Tr(LUM_TEXT("--prefix needs the start of the file names")));
       if (prefix->find('/') != std::string::npos)
-        return fail("the prefix cannot contain \"/\" (use --folder for the folder)");
+        return fail(lum::Tr(LUM_TEXT("the prefix cannot contain \"/\" (use --folder for the folder)")));
       line.prefix = *prefix;
     } else if (name == "--date") {
       const auto placement = take();
@@ -128,7 +130,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       } else if (placement == "split") {
         line.date = DatePlacement::Split;
       } else {
-        return fail("--date needs file, folders or split");
+        return fail(lum::Tr(LUM_TEXT("--date needs file, folders or split")));
       }
     } else if (name == "--bmp" && flag()) {
       line.bmp = true;
@@ -138,31 +140,31 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       const auto frames =
           text ? ParseNumber<std::int32_t>(*text, 1, std::numeric_limits<std::int32_t>::max()) : std::nullopt;
       if (!frames)
-        return fail("--frames needs a number of frames: 1 to " + std::to_string(kMaxFrames) + " for a series, 1 to " +
-                    std::to_string(kMaxPreviewFrames) + " for preview");
+        return fail(lum::Tr(LUM_TEXT("--frames needs a number of frames: 1 to %1 for a series, 1 to %2 for preview"),
+                            kMaxFrames, kMaxPreviewFrames));
       line.frames = *frames;
     } else if (name == "--interval") {
       const auto text = take();
       const auto seconds = text ? ParseNumber<std::uint32_t>(*text, 0, kMaxInterval) : std::nullopt;
-      if (!seconds) return fail("--interval needs whole seconds from 0 to " + std::to_string(kMaxInterval));
+      if (!seconds) return fail(lum::Tr(LUM_TEXT("--interval needs whole seconds from 0 to %1"), kMaxInterval));
       line.interval = *seconds;
     } else {
-      return fail("unknown option: " + argument);
+      return fail(lum::Tr(LUM_TEXT("unknown option: %1"), argument));
     }
   }
 
   if (line.help) return parsed;  // the usage, whatever else was given
   const Command command = line.command;
-  if (command == Command::None) return fail("no command given");
+  if (command == Command::None) return fail(lum::Tr(LUM_TEXT("no command given")));
   const std::string who = std::string(NameOf(command)) + ": ";
   auto given = [&](const char* option) { return seen.count(option) != 0; };
-  if (given("--camera") && !TakesCamera(command)) return fail(who + "-c does not apply");
+  if (given("--camera") && !TakesCamera(command)) return fail(who + lum::Tr(LUM_TEXT("-c does not apply")));
   for (const char* option : {"--folder", "--prefix", "--date", "--bmp"}) {
-    if (given(option) && !Shoots(command)) return fail(who + option + " does not apply");
+    if (given(option) && !Shoots(command)) return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), option));
   }
-  if (given("--interval") && command != Command::Series) return fail(who + "--interval does not apply");
+  if (given("--interval") && command != Command::Series) return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--interval"));
   if (given("--frames") && command != Command::Series && command != Command::Preview)
-    return fail(who + "--frames does not apply");
+    return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--frames"));
 
   std::size_t wanted = 0;
   switch (command) {
@@ -171,31 +173,33 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       wanted = std::min<std::size_t>(positional.size(), 1);
       break;
     case Command::Set:
-      if (positional.size() < 2) return fail(who + "needs a property and a value");
+      if (positional.size() < 2) return fail(who + lum::Tr(LUM_TEXT("needs a property and a value")));
       line.property = positional[0];
       line.value = positional[1];
       wanted = 2;
       break;
     case Command::Series:
-      if (!given("--frames") || !given("--interval")) return fail(who + "needs --frames N and --interval SECONDS");
-      if (line.frames > kMaxFrames) return fail(who + "--frames is at most " + std::to_string(kMaxFrames));
+      if (!given("--frames") || !given("--interval"))
+        return fail(who + lum::Tr(LUM_TEXT("needs --frames N and --interval SECONDS")));
+      if (line.frames > kMaxFrames) return fail(who + lum::Tr(LUM_TEXT("--frames is at most %1"), kMaxFrames));
       break;
     case Command::Preview:
-      if (!given("--frames")) return fail(who + "needs --frames N");
-      if (line.frames > kMaxPreviewFrames) return fail(who + "--frames is at most " + std::to_string(kMaxPreviewFrames));
-      if (positional.empty() || positional[0].empty()) return fail(who + "needs the folder for the frames");
+      if (!given("--frames")) return fail(who + lum::Tr(LUM_TEXT("needs --frames N")));
+      if (line.frames > kMaxPreviewFrames)
+        return fail(who + lum::Tr(LUM_TEXT("--frames is at most %1"), kMaxPreviewFrames));
+      if (positional.empty() || positional[0].empty()) return fail(who + lum::Tr(LUM_TEXT("needs the folder for the frames")));
       line.previewFolder = positional[0];
       wanted = 1;
       break;
     default: break;
   }
-  if (positional.size() > wanted) return fail(who + "unexpected argument: " + positional[wanted]);
-  if (line.property && line.property->empty()) return fail(who + "the property name is empty");
+  if (positional.size() > wanted) return fail(who + lum::Tr(LUM_TEXT("unexpected argument: %1"), positional[wanted]));
+  if (line.property && line.property->empty()) return fail(who + lum::Tr(LUM_TEXT("the property name is empty")));
   return parsed;
 }
 
 std::string Usage() {
-  return "usage: lumctl [--home DIR] [--virtual-camera] COMMAND [OPTIONS]\n"
+  return lum::Tr(LUM_TEXT("usage: lumctl [--home DIR] [--virtual-camera] COMMAND [OPTIONS]\n"
          "\n"
          "Commands:\n"
          "  list                      the cameras, one a line: index, name, bus\n"
@@ -223,29 +227,29 @@ std::string Usage() {
          "  4    the camera could not be connected\n"
          "  5    capture failed (no picture, no live-view frame or no device report from the camera)\n"
          "  6    not saved (a folder could not be made or a file could not be written)\n"
-         "  130  stopped by Ctrl-C or SIGTERM (the pictures taken so far are kept)\n";
+         "  130  stopped by Ctrl-C or SIGTERM (the pictures taken so far are kept)\n"));
 }
 
 std::string CommandUsage(Command command) {
   switch (command) {
     case Command::List:
-      return "usage: lumctl list\n"
-             "Lists the attached cameras, one a line: index, name, bus (usb or virtual), tab-separated.\n";
+      return lum::Tr(LUM_TEXT("usage: lumctl list\n"
+             "Lists the attached cameras, one a line: index, name, bus (usb or virtual), tab-separated.\n"));
     case Command::Info:
-      return "usage: lumctl info [-c N]\n"
-             "Connects the camera and prints its device report (as LUM's camera menu writes it).\n";
+      return lum::Tr(LUM_TEXT("usage: lumctl info [-c N]\n"
+             "Connects the camera and prints its device report (as LUM's camera menu writes it).\n"));
     case Command::Get:
-      return "usage: lumctl get [-c N] [PROPERTY]\n"
+      return lum::Tr(LUM_TEXT("usage: lumctl get [-c N] [PROPERTY]\n"
              "Without PROPERTY: one line per property the camera offers: code, name, value name, value code\n"
              "(tab-separated). With PROPERTY (its name from props.xml or its code, e.g. 0xD013): that line,\n"
-             "then the values the camera offers, one a line (code, name), or its range.\n";
+             "then the values the camera offers, one a line (code, name), or its range.\n"));
     case Command::Set:
-      return "usage: lumctl set [-c N] PROPERTY VALUE\n"
+      return lum::Tr(LUM_TEXT("usage: lumctl set [-c N] PROPERTY VALUE\n"
              "Writes VALUE to PROPERTY and prints the property as `get` does. PROPERTY: its name from\n"
              "props.xml or its code (0xD013); VALUE: a value name from props.xml or its code (0x1), or for a\n"
-             "range a number. Only values the camera offers are accepted.\n";
+             "range a number. Only values the camera offers are accepted.\n"));
     case Command::Shoot:
-      return "usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+      return lum::Tr(LUM_TEXT("usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
              "Takes one picture into the next free name, DIR/P#0.jpg, DIR/P#1.jpg, ... (as LUM's Shoot),\n"
              "and prints the file written.\n"
              "  --folder DIR   the folder (made when missing; the current folder when not given)\n"
@@ -253,17 +257,17 @@ std::string CommandUsage(Command command) {
              "  --date file    the date in the name: P07_05_2024#0.jpg\n"
              "  --date folders one dated folder: 07_05_2024/P#0.jpg\n"
              "  --date split   a folder per part: 2024/05/07/P#0.jpg\n"
-             "  --bmp          converted to BMP instead of the camera's JPEG\n";
+             "  --bmp          converted to BMP instead of the camera's JPEG\n"));
     case Command::Series:
-      return "usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
+      return lum::Tr(LUM_TEXT("usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
              "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
              "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
              "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
-             "progress, keeping every picture taken (exit status 130).\n";
+             "progress, keeping every picture taken (exit status 130).\n"));
     case Command::Preview:
-      return "usage: lumctl preview [-c N] --frames N DIR\n"
+      return lum::Tr(LUM_TEXT("usage: lumctl preview [-c N] --frames N DIR\n"
              "Saves N live-view frames (1 to 10000) as JPEG files DIR/Preview#0.jpg, ... (next free names)\n"
-             "and prints each file written.\n";
+             "and prints each file written.\n"));
     case Command::None: break;
   }
   return Usage();

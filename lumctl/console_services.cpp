@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/texts.h"
 #include "platform/message_loop.h"
 #include "stop_signal.h"
 
@@ -97,8 +98,9 @@ bool ConsoleServices::RunUntil(const std::function<bool()>& done, bool stoppable
 std::string ConsoleText(const std::string& message) {
   std::string text = message;
   if (!text.empty() && text.front() == '\n') text.erase(0, 1);
-  for (const char* label : {"Ошибка:\t", "Причина:\t"}) {
-    if (const auto at = text.find(label); at != std::string::npos) text.erase(at, std::string(label).size());
+  for (const lum::text::Text part : {lum::text::kErrorLabel, lum::text::kReasonLabel}) {
+    const std::string label = lum::Tr(part) + "\t";
+    if (const auto at = text.find(label); at != std::string::npos) text.erase(at, label.size());
   }
   // "what\nwhy" of the error box: one line, what first.
   for (auto at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, " ");

@@ -21,7 +21,8 @@ class ConsoleServices : public lum::Services {
   ConsoleServices();
   ~ConsoleServices() override;
 
-  // Error boxes arrive as "\nОшибка:\t<what>\nПричина:\t<why>": printed as lines of their own.
+  // Error boxes arrive as "\nОшибка:\t<what>\nПричина:\t<why>" (in the user's language): printed as lines of
+  // their own.
   void MessageBox(const std::string& text) override;
   void AboutBox() override {}
   void Quit(int) override {}

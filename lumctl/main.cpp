@@ -6,11 +6,16 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "core/program_folder.h"
+#include "language.h"
 #include "session.h"
 #include "stop_signal.h"
 
 int main(int argc, char** argv) {
   using namespace lumctl;
+  // First, so that every message, a bad argument's too, is in the user's language.
+  const Language language(lum::LanguageOf(lum::CurrentLocaleVariables()),
+                          lum::TranslationFolders(lum::CurrentFolderSources(std::nullopt).executableFolder));
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {

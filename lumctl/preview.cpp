@@ -97,7 +97,7 @@ int RunPreview(Session& session, const CommandLine& line) {
   lum::SavePageState state = lum::OpeningSaveState(lum::FolderWithSlash(folder.lexically_normal()));
   state.prefix = "Preview";
   if (const int status = session.Connect(); status != kExitOk) return status;
-  if (!FolderUsable(state.folder, "frames")) return kExitNotSaved;
+  if (!FolderUsable(state.folder, LUM_TEXT("the folder %1 cannot be used for frames: %2"))) return kExitNotSaved;
 
   FrameQueue frames(line.frames);
   MessageWindow window(nullptr, [&frames](const platform::BITMAPINFOHEADER& header, const std::uint8_t* pixels) {
@@ -105,8 +105,8 @@ int RunPreview(Session& session, const CommandLine& line) {
   });
   CamCtrl& camera = session.Camera();
   if (!camera.StartPreview(window.Handle())) {
-    Complain(camera.LastFailure() == CamCtrl::kNotSupported ? "this camera sends no live image"
-                                                             : "the camera's live view did not start");
+    Complain(camera.LastFailure() == CamCtrl::kNotSupported ? LUM_TEXT("this camera sends no live image")
+                                                             : LUM_TEXT("the camera's live view did not start"));
     return kExitCaptureFailed;
   }
   ConsoleServices services;
@@ -128,11 +128,11 @@ int RunPreview(Session& session, const CommandLine& line) {
     if (!frame && !camera.IsValid()) {
       // Live view ends first: the refresh that tells why may take the camera off the list.
       camera.StopPreview();
-      Complain(session.CameraLost() + " during live view");
+      Complain(LUM_TEXT("%1 during live view"), session.CameraLost());
       return kExitCaptureFailed;
     }
     if (!frame) {
-      Complain("no live-view frame from the camera for 10 seconds");
+      Complain(LUM_TEXT("no live-view frame from the camera for 10 seconds"));
       status = kExitCaptureFailed;
       break;
     }
@@ -145,8 +145,8 @@ int RunPreview(Session& session, const CommandLine& line) {
     const bool saved = name && WriteNewFile(name.name, *jpeg);
     const int writeError = errno;
     if (!saved) {
-      Complain("the frame could not be written to " + (name ? name.name : name.folder) + ": " +
-               (name ? std::generic_category().message(writeError) : name.error.message()));
+      Complain(LUM_TEXT("the frame could not be written to %1: %2"), name ? name.name : name.folder,
+               name ? std::generic_category().message(writeError) : name.error.message());
       status = kExitNotSaved;
       break;
     }

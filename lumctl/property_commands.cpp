@@ -38,7 +38,11 @@ std::optional<Described> FindProperty(CamCtrl& camera, const std::string& wanted
   std::string names;
   for (const Described& property : all)
     names += (names.empty() ? "" : ", ") + platform::Utf16ToUtf8(property.text.name);
-  Complain("the camera has no property " + wanted + (names.empty() ? "" : " (it has: " + names + ")"));
+  if (names.empty()) {
+    Complain(LUM_TEXT("the camera has no property %1"), wanted);
+  } else {
+    Complain(LUM_TEXT("the camera has no property %1 (it has: %2)"), wanted, names);
+  }
   return std::nullopt;
 }
 
@@ -78,22 +82,22 @@ int RunSet(Session& session, const CommandLine& line) {
   const std::string name = platform::Utf16ToUtf8(property->text.name);
   // A camera takes no value for a property it only reports, nor for one it offers no value of in its mode.
   if (!property->text.settable || (!property->text.range && property->text.values.empty())) {
-    Complain(name + " is read-only in the camera's current mode");
+    Complain(LUM_TEXT("%1 is read-only in the camera's current mode"), name);
     return kExitFailed;
   }
   const auto number = ValueNumber(*line.value, property->text);
   if (!number || !Offers(property->text, *number)) {
     std::string offered = OfferedValues(property->text);
     if (!offered.empty()) offered.pop_back();
-    Complain("the camera does not offer " + *line.value + " for " + name + "; it offers:\n" + offered);
+    Complain(LUM_TEXT("the camera does not offer %1 for %2; it offers:\n%3"), *line.value, name, offered);
     return kExitBadArguments;
   }
   if (!camera.SetProperty(property->code, *number)) {
     if (const std::string lost = session.CameraLost(); !lost.empty()) {
-      Complain(lost + " while " + *line.value + " was being set for " + name);
+      Complain(LUM_TEXT("%1 while %2 was being set for %3"), lost, *line.value, name);
       return kExitFailed;
     }
-    Complain("the camera refused " + *line.value + " for " + name);
+    Complain(LUM_TEXT("the camera refused %1 for %2"), *line.value, name);
     return kExitFailed;
   }
   CamCtrl::PropertyText now;

@@ -32,7 +32,8 @@ Session::~Session() {
 }
 
 std::string Session::CameraLost() {
-  if (camera_ == nullptr) return "the camera was disconnected";
+  const std::string disconnected = lum::Tr(LUM_TEXT("the camera was disconnected"));
+  if (camera_ == nullptr) return disconnected;
   if (Answers()) return "";
   // The library hears that a camera left, or gives up one that stopped answering, on its own thread,
   // moments after the call that met it, and says which; a camera that answers nothing is lost either way.
@@ -41,14 +42,14 @@ std::string Session::CameraLost() {
   const std::u16string name = camera_->InternalName();
   if (lostReason_ == platform::kCameraGone) {
     camera_ = nullptr;
-    return "the camera was disconnected";
+    return disconnected;
   }
   camera_ = nullptr;  // the refresh below may take it out of the list
   devices_->Refresh();
   for (std::uint32_t i = 0; i < devices_->Count(); ++i) {
-    if (devices_->Get(i)->InternalName() == name) return "the camera stopped answering";
+    if (devices_->Get(i)->InternalName() == name) return lum::Tr(LUM_TEXT("the camera stopped answering"));
   }
-  return "the camera was disconnected";
+  return disconnected;
 }
 
 bool Session::Answers() { return camera_ != nullptr && camera_->Responds(); }
@@ -59,7 +60,7 @@ int Session::Start() {
   folder_ = lum::ChooseProgramFolder(lum::CurrentFolderSources(home));
   std::string error;
   if (!lum::PrepareProgramFolder(folder_, &error)) {
-    Complain("the program folder cannot be used: " + error);
+    Complain(LUM_TEXT("the program folder cannot be used: %1"), error);
     return kExitFailed;
   }
   // The camera library finds props.xml through LUM_HOME, as it does for LUM.
@@ -72,7 +73,7 @@ int Session::Start() {
       folder_, lum::DefaultDefinitionsCandidates(lum::CurrentFolderSources(std::nullopt).executableFolder));
   lum::ProgramPaths paths(folder_);
   if (lum::ConfigFileTooLarge(paths.ConfigFilePath())) {
-    Complain(paths.ConfigFilePath() + lum::text::kConfigTooLarge);
+    Complain(paths.ConfigFilePath() + lum::Tr(lum::text::kConfigTooLarge));
     return kExitFailed;
   }
   const lum::AppConfig config = lum::ReadConfig(paths.ConfigFilePath());
@@ -82,7 +83,7 @@ int Session::Start() {
     devices_ = std::make_unique<ListDevices>(log.c_str(), halfSize);
     for (const std::string& refusal : config.refused) ListDevices::LogWarning(refusal.c_str());
   } catch (const std::exception& failure) {
-    Complain(std::string("the camera library could not start: ") + failure.what());
+    Complain(LUM_TEXT("the camera library could not start: %1"), failure.what());
     return kExitFailed;
   }
   devices_->Refresh();
@@ -92,20 +93,20 @@ int Session::Start() {
 int Session::Connect() {
   const std::uint32_t count = devices_->Count();
   if (count == 0) {
-    Complain("no camera attached (switch the camera on and plug it in; --virtual-camera attaches a virtual one)");
+    Complain(LUM_TEXT("no camera attached (switch the camera on and plug it in; --virtual-camera attaches a virtual one)"));
     return kExitNoCamera;
   }
   CamCtrl* camera = devices_->Get(line_.camera);
   if (camera == nullptr) {
-    Complain("no camera at index " + std::to_string(line_.camera) + ": " + std::to_string(count) + " attached (0 to " +
-             std::to_string(count - 1) + ", see `lumctl list`)");
+    Complain(LUM_TEXT("no camera at index %1: %2 attached (0 to %3, see `lumctl list`)"), line_.camera, count,
+             count - 1);
     return kExitNoCamera;
   }
   if (!camera->Connect(messages_.Handle())) {
     camera->Disconnect();
     // One more attempt, as LUM makes; its failure is the one explained.
     if (!camera->Connect(messages_.Handle())) {
-      Complain(std::string(lum::text::kConnectFailed) + " " +
+      Complain(lum::Tr(lum::text::kConnectFailed) + " " +
                lum::ConnectFailureText(camera->ConnectFailure(), camera->ConnectFailureDetail()));
       camera->Disconnect();
       return kExitConnectFailed;
@@ -117,16 +118,16 @@ int Session::Connect() {
 
 void Complain(const std::string& text) { std::fprintf(stderr, "lumctl: %s\n", text.c_str()); }
 
-bool FolderUsable(const std::string& folder, const char* what) {
+bool FolderUsable(const std::string& folder, lum::text::Text unusable) {
   std::error_code error;
   fs::create_directories(folder, error);
   std::string reason;
   if (!fs::is_directory(folder, error)) {
-    reason = error ? error.message() : "not a folder";
+    reason = error ? error.message() : lum::Tr(LUM_TEXT("not a folder"));
   } else if (lum::FolderWritable(folder, &reason)) {
     return true;
   }
-  Complain("the folder " + folder + " cannot be used for " + what + ": " + reason);
+  Complain(unusable, folder, reason);
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "core/translation.h"
 #include "message_window.h"
 
 class CamCtrl;
@@ -50,10 +51,15 @@ class Session {
 
 // Prints "lumctl: <text>" on standard error.
 void Complain(const std::string& text);
+// ... a message of lumctl's own, in the user's language, with its %1, %2, ... filled in.
+template <typename... Arguments>
+void Complain(lum::text::Text text, const Arguments&... arguments) {
+  Complain(lum::Tr(text, arguments...));
+}
 
 // Makes the folder (and its parents) when missing; false, with the reason printed, when it cannot take
-// files. `what` names what it is for ("pictures").
-bool FolderUsable(const std::string& folder, const char* what);
+// files. `unusable` says so: "the folder %1 cannot be used for pictures: %2" (the folder, the reason).
+bool FolderUsable(const std::string& folder, lum::text::Text unusable);
 
 // The bus a camera is on, from its internal name: "usb", "virtual", or the name's own first word.
 std::string BusOf(const char16_t* internalName);

@@ -61,14 +61,15 @@ class SeriesProgress : public lum::SeriesView {
   explicit SeriesProgress(std::int32_t frames) : frames_(frames), live_(::isatty(STDERR_FILENO) == 1) {}
   void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) override {
     if (!live_ || framesLeft <= 0 || framesLeft == frames_) return;
-    std::fprintf(stderr, "\rnext picture in %s, %d left ", lum::CountdownText(countdown).c_str(), framesLeft);
+    const std::string line = lum::Tr(LUM_TEXT("next picture in %1, %2 left"), lum::CountdownText(countdown), framesLeft);
+    std::fprintf(stderr, "\r%s ", line.c_str());
     std::fflush(stderr);
     countingDown_ = true;
   }
   void End(int result) override { result_ = result; }
   void Saved(std::int32_t taken) {
     EndCountdownLine();
-    std::fprintf(stderr, "lumctl: picture %d of %d saved\n", taken, frames_);
+    Complain(LUM_TEXT("picture %1 of %2 saved"), taken, frames_);
   }
   void EndCountdownLine() {
     if (countingDown_) std::fputc('\n', stderr);
@@ -138,7 +139,7 @@ class Shooter {
   // The save folder is made and the camera connected: kExitOk, or the exit status with the reason printed.
   int Prepare(Session& session) {
     if (const int status = session.Connect(); status != kExitOk) return status;
-    if (!FolderUsable(state_.folder, "pictures")) return kExitNotSaved;
+    if (!FolderUsable(state_.folder, LUM_TEXT("the folder %1 cannot be used for pictures: %2"))) return kExitNotSaved;
     camera_ = &session.Camera();
     namer_.Compose(state_);
     return kExitOk;
@@ -192,7 +193,7 @@ int RunSeries(Session& session, const CommandLine& line) {
   if (!series.Ended()) {
     series.Cancel();
     progress.EndCountdownLine();
-    std::fprintf(stderr, "lumctl: stopped; %d of %d pictures taken\n", taken, line.frames);
+    Complain(LUM_TEXT("stopped; %1 of %2 pictures taken"), taken, line.frames);
     return kExitInterrupted;
   }
   if (last != lum::FrameResult::kCaptured) return StatusOf(last);

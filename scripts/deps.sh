@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libexpat1-dev libjpeg62-turbo-dev libusb-1.0-0-dev
+  # lupdate and lrelease, their CMake functions (Qt6LinguistTools), and Qt's own texts in other languages
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev gphoto2
   libjpeg-turbo-progs xvfb xauth
   dpkg-dev file desktop-file-utils appstream

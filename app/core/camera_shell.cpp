@@ -32,7 +32,7 @@ ListDevices* CameraShell::Devices() {
     devices_.reset();  // a constructor that raised gives no object, like one that was never made
   }
   if (!devices_) {
-    ShowError(services_, text::kStartFailed, text::kLibraryInitFailed);
+    ShowError(services_, Tr(text::kStartFailed), Tr(text::kLibraryInitFailed));
     services_.Quit(kExitNoDeviceList);
   }
   return devices_.get();
@@ -90,7 +90,7 @@ bool CameraShell::FillDeviceCombo(HWND combo) {
     }
     return true;
   }
-  const std::u16string none = platform::Utf8ToUtf16(text::kNoCameras);
+  const std::u16string none = platform::Utf8ToUtf16(Tr(text::kNoCameras));
   const LRESULT index = platform::SendMessage(combo, platform::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.c_str()));
   platform::SendMessage(combo, platform::CB_SETITEMDATA, static_cast<WPARAM>(index), 0);
   platform::SendMessage(combo, platform::CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -147,7 +147,7 @@ bool CameraShell::ConnectSelected(bool automatic) {
     return false;
   }
   camera.Connect(mainWindow_);  // one more attempt; its result does not change the outcome
-  ShowError(services_, text::kConnectFailed,
+  ShowError(services_, Tr(text::kConnectFailed),
             ConnectFailureText(camera.ConnectFailure(), camera.ConnectFailureDetail()));
   services_.Quit(kExitConnectFailed);
   return false;
@@ -159,10 +159,10 @@ bool CameraShell::StartLiveView(HWND window) {
   if (currentCamera_ != nullptr) {
     if (currentCamera_->StartPreview(window)) return true;
     // Everything else works with a camera that sends no live image: the preview says so.
-    if (currentCamera_->LastFailure() == CamCtrl::kNotSupported && statusHook_) statusHook_(text::kNoLiveImage);
+    if (currentCamera_->LastFailure() == CamCtrl::kNotSupported && statusHook_) statusHook_(Tr(text::kNoLiveImage));
     return false;
   }
-  ShowError(services_, text::kCannotStartPreview, text::kNoCameraConnected);
+  ShowError(services_, Tr(text::kCannotStartPreview), Tr(text::kNoCameraConnected));
   return false;
 }
 
@@ -220,9 +220,9 @@ CameraShell::Adjustment CameraShell::DoAeAfAwb(std::uint32_t flags) {
 
 std::string AdjustmentText(CameraShell::Adjustment result) {
   switch (result) {
-    case CameraShell::Adjustment::kDone: return text::kAdjustmentDone;
-    case CameraShell::Adjustment::kFailed: return text::kAdjustmentFailed;
-    case CameraShell::Adjustment::kNotSupported: return text::kNoAutoAdjust;
+    case CameraShell::Adjustment::kDone: return Tr(text::kAdjustmentDone);
+    case CameraShell::Adjustment::kFailed: return Tr(text::kAdjustmentFailed);
+    case CameraShell::Adjustment::kNotSupported: return Tr(text::kNoAutoAdjust);
     case CameraShell::Adjustment::kNoCamera: break;
   }
   return {};
@@ -248,23 +248,23 @@ bool CameraShell::LoadAutoProfile() { return profiles_.LoadProfile(profiles_.Aut
 std::string ConnectFailureText(std::uint32_t code, const char16_t* detail) {
   const std::string node = detail != nullptr ? platform::Utf16ToUtf8(detail) : std::string();
   switch (code) {
-    case CamCtrl::kNoPermission: return std::string(text::kNoDeviceAccess) + node + text::kNoDeviceAccessFix;
+    case CamCtrl::kNoPermission: return Tr(text::kNoDeviceAccess) + node + Tr(text::kNoDeviceAccessFix);
     case CamCtrl::kHeldElsewhere:
-      return std::string(text::kDeviceHeldElsewhere) + (node.empty() ? "" : " (" + node + ")") +
-             text::kDeviceHeldElsewhereFix;
-    case CamCtrl::kNoRemoteControl: return text::kNoRemoteControl;
-    default: return text::kDeviceNotResponding;
+      return Tr(text::kDeviceHeldElsewhere) + (node.empty() ? "" : " (" + node + ")") +
+             Tr(text::kDeviceHeldElsewhereFix);
+    case CamCtrl::kNoRemoteControl: return Tr(text::kNoRemoteControl);
+    default: return Tr(text::kDeviceNotResponding);
   }
 }
 
 std::string CameraLostText(WPARAM reason, const char16_t* cameraName) {
   const std::string name = cameraName != nullptr ? platform::Utf16ToUtf8(cameraName) : std::string();
-  if (reason == platform::kCameraNotAnswering) return text::kCameraNotAnswering + name + text::kCameraNotAnsweringFix;
-  return text::kCameraDisconnected + name;
+  if (reason == platform::kCameraNotAnswering) return Tr(text::kCameraNotAnswering) + name + Tr(text::kCameraNotAnsweringFix);
+  return Tr(text::kCameraDisconnected) + name;
 }
 
 std::string BatteryText(int level) {
-  return std::string(text::kBatteryLow) + text::kBatteryLevel + std::to_string(level) + ".";
+  return Tr(text::kBatteryLow) + Tr(text::kBatteryLevel) + std::to_string(level) + ".";
 }
 
 }  // namespace lum

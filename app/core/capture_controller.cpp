@@ -112,7 +112,7 @@ void CaptureController::Open(HWND window) {
     if (reasons.find(where) == std::string::npos) reasons += (reasons.empty() ? "" : "\n") + where;
   }
   ended_ = true;
-  ShowError(services_, text::kTemporaryFileNotCreated, reasons);
+  ShowError(services_, Tr(text::kTemporaryFileNotCreated), reasons);
   view_.End(kCaptureNotWritten);
 }
 
@@ -193,8 +193,8 @@ void CaptureController::Finish() {
   const int error = errno;
   // A file the failed move began is no picture; one that was there before is left to its owner.
   if (!existed) ::unlink(name.c_str());
-  ShowError(services_, text::kPictureNotSaved + name,
-            MoveFailureReason(error) + "\n" + text::kPictureKeptIn + temporaryName_);
+  ShowError(services_, Tr(text::kPictureNotSaved) + name,
+            MoveFailureReason(error) + "\n" + Tr(text::kPictureKeptIn) + temporaryName_);
   view_.End(kCaptureNotSaved);
 }
 
@@ -209,7 +209,7 @@ void CaptureController::Fail() {
     return;
   }
   End(kCaptureFailed);
-  services_.MessageBox(text::kCaptureFailed);
+  services_.MessageBox(Tr(text::kCaptureFailed));
 }
 
 bool CaptureController::CameraLost() const {
@@ -220,9 +220,9 @@ bool CaptureController::CameraLost() const {
 void CaptureController::FailWriting(int error) {
   const std::string file = temporaryName_;
   std::string reason = SystemReason(error);
-  if (NoRoom(error)) reason = text::kNoRoomInFolder + FolderOf(file) + " (" + reason + ")";
+  if (NoRoom(error)) reason = Tr(text::kNoRoomInFolder) + FolderOf(file) + " (" + reason + ")";
   End(kCaptureNotWritten);  // the part that arrived is no picture: it goes
-  ShowError(services_, text::kPictureNotWritten + file, reason);
+  ShowError(services_, Tr(text::kPictureNotWritten) + file, reason);
 }
 
 void CaptureController::Cancel() {
@@ -253,8 +253,8 @@ std::string SaveAsName(const std::string& chosen, bool bmpFilter) {
 }
 
 std::string MoveFailureReason(int error) {
-  if (error == EBADMSG) return text::kPictureNotConverted;
-  if (error == 0) return text::kUnknownReason;
+  if (error == EBADMSG) return Tr(text::kPictureNotConverted);
+  if (error == 0) return Tr(text::kUnknownReason);
   return SystemReason(error);
 }
 

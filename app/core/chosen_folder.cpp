@@ -20,7 +20,7 @@ bool AcceptChosenFolder(Services& services, const std::string& folder) {
   if (status.type() == fs::file_type::not_found) {
     if (!services.AskYesNo(text::CreateFolderQuestion(folder))) return false;
     if (!fs::create_directories(folder, error) && error) {
-      ShowError(services, text::kFolderNotCreated + folder, error.message());
+      ShowError(services, Tr(text::kFolderNotCreated) + folder, error.message());
       return false;
     }
   } else if (!fs::is_directory(status)) {

@@ -33,7 +33,7 @@ bool IsUtf8(std::string_view text) {
 
 std::string ExceptionReason(const std::exception& failure) {
   const std::string_view description = failure.what() != nullptr ? failure.what() : "";
-  if (description.empty()) return text::kUnknownReason;
+  if (description.empty()) return Tr(text::kUnknownReason);
   return IsUtf8(description) ? std::string(description) : platform::Cp1251ToUtf8(description);
 }
 
@@ -44,7 +44,7 @@ bool GuardedCall(Services& services, const std::string& what, const std::functio
   } catch (const std::exception& failure) {
     ShowError(services, what, ExceptionReason(failure));
   } catch (...) {
-    ShowError(services, what, text::kUnknownReason);
+    ShowError(services, what, Tr(text::kUnknownReason));
   }
   return false;
 }

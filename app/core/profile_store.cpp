@@ -255,7 +255,7 @@ bool ProfileStore::Load(Profile& profile) {
 
 bool ProfileStore::DeleteProfile(const std::string& name) {
   if (name == autoName_) {
-    services_.MessageBox(text::kCannotDeleteProfile + autoName_);
+    services_.MessageBox(Tr(text::kCannotDeleteProfile) + autoName_);
     return false;
   }
   if (!Usable(name)) return false;

@@ -1,9 +1,11 @@
 #include "core/services.h"
 
+#include "core/texts.h"
+
 namespace lum {
 
 std::string ErrorText(const std::string& what, const std::string& reason) {
-  return "\nОшибка:\t" + what + "\nПричина:\t" + reason;
+  return "\n" + Tr(text::kErrorLabel) + "\t" + what + "\n" + Tr(text::kReasonLabel) + "\t" + reason;
 }
 
 void ShowError(Services& services, const std::string& what, const std::string& reason) {

@@ -12,7 +12,7 @@ namespace lum {
 
 void ShootCommand::Run(const CameraSource& camera, SavePageState& state, FileNamer& namer, const std::string& preview) {
   if (!camera || camera() == nullptr) {
-    ShowError(services_, text::kCannotShoot, text::kNoCameraConnected);
+    ShowError(services_, Tr(text::kCannotShoot), Tr(text::kNoCameraConnected));
     return;
   }
   if (const std::optional<SeriesParameters> series = FillSeriesParameters(state, preview)) {
@@ -46,9 +46,9 @@ std::string ShootCommand::NextName(SavePageState& state, FileNamer& namer) {
   const FreeName next = namer.NextFreeFileName(state);
   if (next) return next.name;
   if (next.error == std::errc::file_exists && next.folder.empty()) {
-    ShowError(services_, text::kCannotShoot, text::kNoFreeName);
+    ShowError(services_, Tr(text::kCannotShoot), Tr(text::kNoFreeName));
   } else {
-    ShowError(services_, text::kFolderNotCreated + next.folder, next.error.message());
+    ShowError(services_, Tr(text::kFolderNotCreated) + next.folder, next.error.message());
   }
   return {};
 }

@@ -10,22 +10,23 @@
 #include "core/shooting_texts.h"
 #include "ui/dialog_units.h"
 #include "ui/input_gate.h"
+#include "ui/tr.h"
 
 namespace lum::ui {
 
 namespace {
-constexpr const char* kNextFrameIn = "Съемка следующего через";
+constexpr text::Text kNextFrameIn = LUM_TEXT("Съемка следующего через");
 }  // namespace
 
 DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters parameters,
                          std::function<FrameResult()> shootFrame)
     : QDialog(parent), services_(services) {
   setObjectName(QStringLiteral("116"));
-  setWindowTitle(QString::fromUtf8(text::kSeriesTitle));
+  setWindowTitle(Tr(text::kSeriesTitle));
   const DialogUnits du(font());
   setFixedSize(du.Size(166, 89));
-  auto label = [this](int id, const char* caption, QRect rect) {
-    auto* widget = new QLabel(QString::fromUtf8(caption), this);
+  auto label = [this](int id, text::Text caption, QRect rect) {
+    auto* widget = new QLabel(Tr(caption), this);
     widget->setObjectName(QString::number(id));
     widget->setWordWrap(true);
     widget->setGeometry(rect);
@@ -39,12 +40,12 @@ DlgAutoSave::DlgAutoSave(QWidget* parent, Services& services, SeriesParameters p
     widget->setGeometry(rect);
     return widget;
   };
-  label(2503, "Осталось кадров", du.Rect(7, 9, 104, 8));
+  label(2503, LUM_TEXT("Осталось кадров"), du.Rect(7, 9, 104, 8));
   frames_ = edit(2501, du.Rect(114, 7, 45, 12));
   countdownLabel_ = label(2504, kNextFrameIn, du.Rect(7, 27, 104, 8));
   countdown_ = edit(2502, du.Rect(114, 25, 45, 12));
-  label(2505, "Нажмите \"Отмена\", чтобы прервать съемку", du.Rect(7, 46, 152, 16));
-  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+  label(2505, LUM_TEXT("Нажмите \"Отмена\", чтобы прервать съемку"), du.Rect(7, 46, 152, 16));
+  auto* cancel = new QPushButton(Tr(LUM_TEXT("Отмена")), this);
   cancel->setObjectName(QStringLiteral("2"));
   cancel->setGeometry(du.Rect(58, 68, 50, 14));
   connect(cancel, &QPushButton::clicked, this, &DlgAutoSave::reject);
@@ -69,10 +70,10 @@ FrameResult DlgAutoSave::TakeFrame(const std::function<FrameResult()>& shoot) {
   return result;
 }
 
-bool DlgAutoSave::AskToStop(const char* question) {
+bool DlgAutoSave::AskToStop(text::Text question) {
   // The series stands still while the question is open: no frame falls due behind it.
   series_->Hold();
-  if (!services_.AskYesNo(question)) {
+  if (!services_.AskYesNo(lum::Tr(question))) {
     series_->Resume();
     return false;
   }
@@ -99,13 +100,13 @@ void DlgAutoSave::keyPressEvent(QKeyEvent* event) {
 }
 
 void DlgAutoSave::ShowValues(std::int32_t framesLeft, std::uint32_t countdown) {
-  countdownLabel_->setText(QString::fromUtf8(kNextFrameIn));
+  countdownLabel_->setText(Tr(kNextFrameIn));
   frames_->setText(QString::number(framesLeft));
   countdown_->setText(QString::fromStdString(CountdownText(countdown)));
 }
 
 void DlgAutoSave::ShowWaitingForCamera(std::int32_t framesLeft, std::uint32_t waitLeft) {
-  countdownLabel_->setText(QString::fromUtf8(text::kWaitingForCamera));
+  countdownLabel_->setText(Tr(text::kWaitingForCamera));
   frames_->setText(QString::number(framesLeft));
   countdown_->setText(QString::fromStdString(CountdownText(waitLeft)));
 }

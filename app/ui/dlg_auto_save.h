@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/series.h"
+#include "core/translation.h"
 
 class QKeyEvent;
 class QLabel;
@@ -35,7 +36,7 @@ class DlgAutoSave : public QDialog, public SeriesView {
   int Run();
 
   // Asks the user whether to stop the series with `question`; yes stops it (after the frame in progress).
-  bool AskToStop(const char* question);
+  bool AskToStop(text::Text question);
   // Stops the series: at once between frames, after the frame in progress otherwise.
   void Stop();
 

@@ -15,6 +15,7 @@
 #include "ui/adapters/combo_box_window.h"
 #include "ui/adapters/slider_window.h"
 #include "ui/dialog_units.h"
+#include "ui/tr.h"
 #include "ui/value_slider.h"
 #include "ui/wide_combo_box.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 struct PageControl {
   int labelId;
-  const char* caption;
+  text::Text caption;
   int controlId;
   int x;
   int y;
@@ -33,21 +34,21 @@ struct PageControl {
 
 // Template 113, in tab order. A setting control's kind comes from the table of the camera settings.
 constexpr PageControl kControls[] = {
-    {2229, "Используемая фотокамера:", id::kDeviceCombo, 113, 5, false},
-    {2215, "Качество изображения ", id::kQualityCombo, 12, 42, false},
-    {2216, "Размер изображения ", id::kImageSizeCombo, 113, 42, false},
-    {2220, "Режим вспышки", id::kFlashModeCombo, 12, 69, false},
-    {2221, "Коррекция вспышки", id::kFlashCompSlider, 109, 69, true},
-    {2218, "Режим экспозиции", id::kExposureModeCombo, 12, 97, false},
-    {2219, "Коррекция экспозиции", id::kExposureCompSlider, 109, 98, false},
-    {2217, "Значение выдержки (TV)", id::kTvSlider, 7, 124, true},
-    {2227, "Значение диафрагмы (AV)", id::kAvSlider, 109, 125, true},
-    {2222, "Баланс белого", id::kWhiteBalanceCombo, 12, 150, false},
-    {2223, "Фотоэффект", id::kPhotoEffectCombo, 113, 150, false},
-    {2224, "Точка фокусирования", id::kFocusPointCombo, 12, 178, false},
-    {2228, "Режим фокусирования", id::kFocusModeCombo, 113, 178, false},
-    {2225, "ISO", id::kIsoCombo, 12, 205, false},
-    {2226, "Подсветка", id::kAfLightCombo, 113, 205, false},
+    {2229, LUM_TEXT("Используемая фотокамера:"), id::kDeviceCombo, 113, 5, false},
+    {2215, LUM_TEXT("Качество изображения "), id::kQualityCombo, 12, 42, false},
+    {2216, LUM_TEXT("Размер изображения "), id::kImageSizeCombo, 113, 42, false},
+    {2220, LUM_TEXT("Режим вспышки"), id::kFlashModeCombo, 12, 69, false},
+    {2221, LUM_TEXT("Коррекция вспышки"), id::kFlashCompSlider, 109, 69, true},
+    {2218, LUM_TEXT("Режим экспозиции"), id::kExposureModeCombo, 12, 97, false},
+    {2219, LUM_TEXT("Коррекция экспозиции"), id::kExposureCompSlider, 109, 98, false},
+    {2217, LUM_TEXT("Значение выдержки (TV)"), id::kTvSlider, 7, 124, true},
+    {2227, LUM_TEXT("Значение диафрагмы (AV)"), id::kAvSlider, 109, 125, true},
+    {2222, LUM_TEXT("Баланс белого"), id::kWhiteBalanceCombo, 12, 150, false},
+    {2223, LUM_TEXT("Фотоэффект"), id::kPhotoEffectCombo, 113, 150, false},
+    {2224, LUM_TEXT("Точка фокусирования"), id::kFocusPointCombo, 12, 178, false},
+    {2228, LUM_TEXT("Режим фокусирования"), id::kFocusModeCombo, 113, 178, false},
+    {2225, LUM_TEXT("ISO"), id::kIsoCombo, 12, 205, false},
+    {2226, LUM_TEXT("Подсветка"), id::kAfLightCombo, 113, 205, false},
 };
 
 // Every setting control of the page has its place and caption here.
@@ -80,16 +81,16 @@ constexpr int kLabelGap = 10;  // from a caption's top to its control's top
 DlgCamera::DlgCamera(CameraShell& shell, Services& services, QWidget* parent)
     : QWidget(parent), shell_(shell), services_(services) {
   setObjectName(QString::number(id::kCameraPage));
-  setWindowTitle(QStringLiteral("Настройки камеры"));
+  setWindowTitle(Tr(LUM_TEXT("Настройки камеры")));
   const DialogUnits du(font());
   resize(du.Size(217, 231));
 
-  auto* group = new QGroupBox(QStringLiteral(" Настройки "), this);
+  auto* group = new QGroupBox(Tr(LUM_TEXT(" Настройки ")), this);
   group->setObjectName(QString::number(id::kSettingsGroup));
   group->setGeometry(du.Rect(4, 20, 208, 204));
 
   for (const PageControl& control : kControls) {
-    auto* label = new QLabel(QString::fromUtf8(control.caption), this);
+    auto* label = new QLabel(Tr(control.caption), this);
     label->setObjectName(QString::number(control.labelId));
     label->setTextFormat(Qt::PlainText);
     if (control.controlId == id::kDeviceCombo) {
@@ -131,9 +132,9 @@ void DlgCamera::Initialise() {
 
 void DlgCamera::OnUserChange(int controlId) {
   const HWND control = ControlHandle(handles_, controlId);
-  GuardedCall(services_, text::kSettingNotApplied, [&] { shell_.ApplyControl(control); });
+  GuardedCall(services_, lum::Tr(text::kSettingNotApplied), [&] { shell_.ApplyControl(control); });
   if (controlId == id::kDeviceCombo) {
-    GuardedCall(services_, text::kConnectFailed, [&] { shell_.SelectCamera(); });
+    GuardedCall(services_, lum::Tr(text::kConnectFailed), [&] { shell_.SelectCamera(); });
   }
 }
 

@@ -5,12 +5,13 @@
 
 #include "core/resource_ids.h"
 #include "ui/dialog_units.h"
+#include "ui/tr.h"
 
 namespace lum::ui {
 
 DlgProps::DlgProps(QWidget* owner) : QDialog(owner) {
   setObjectName(QString::number(id::kSettingsDialog));
-  setWindowTitle(QStringLiteral("Настройки"));
+  setWindowTitle(Tr(LUM_TEXT("Настройки")));
   const DialogUnits du(font());
   setFixedSize(du.Size(216, 258));  // no sizing frame
   tabs_ = new QTabWidget(this);

@@ -15,6 +15,7 @@
 #include "core/services.h"
 #include "core/shooting_texts.h"
 #include "ui/dialog_units.h"
+#include "ui/tr.h"
 #include "ui/up_down.h"
 
 namespace lum::ui {
@@ -26,50 +27,50 @@ enum class Kind { Group, Label, Check, Radio, Edit, NumberEdit, Button, Combo, U
 struct Item {
   int id;
   Kind kind;
-  const char* caption;
+  text::Text caption;  // none for edits, number edits, up-down buttons and the combo box
   int x, y, width, height;
   int maxLength = 0;  // number edits
 };
 
 // Template 114 (217 x 231 dialog units); groups first, so they lie below their controls.
 const Item kItems[] = {
-    {2422, Kind::Group, "Параметры автоматического сохранения", 4, 20, 209, 106},
-    {2423, Kind::Group, "Использовать", 10, 82, 80, 40},
-    {2424, Kind::Group, "в имени", 94, 82, 113, 40},
-    {2426, Kind::Group, "                                   ", 4, 130, 209, 97},
-    {1014, Kind::Group, "Интервал", 10, 158, 72, 64},
-    {1015, Kind::Group, "После съёмки", 86, 158, 121, 64},
-    {2417, Kind::Check, "Использовать диалог сохранения при каждом снимке", 4, 6, 212, 10},
-    {2427, Kind::Label, "Путь сохранения:", 10, 31, 100, 8},
-    {2401, Kind::Edit, "", 10, 41, 150, 12},
-    {2412, Kind::Button, "Обзор", 164, 40, 43, 14},
-    {2434, Kind::Label, "Начало имени файла:", 10, 57, 96, 8},
-    {2402, Kind::Edit, "", 10, 67, 96, 12},
-    {2428, Kind::Label, "Формат сохранения:", 110, 57, 97, 8},
-    {2407, Kind::Combo, "", 110, 67, 97, 12},
-    {2415, Kind::Check, "день", 16, 93, 30, 10},
-    {2414, Kind::Check, "месяц", 48, 93, 40, 10},
-    {2413, Kind::Check, "год", 16, 107, 30, 10},
-    {2420, Kind::Radio, "файла", 100, 93, 48, 10},
-    {2421, Kind::Radio, "каталога", 100, 107, 50, 10},
-    {2418, Kind::Check, "разделить", 152, 93, 54, 10},
-    {2419, Kind::Check, "Автоматическая съёмка", 10, 129, 100, 10},
-    {2429, Kind::Label, "Число кадров:", 10, 145, 54, 8},
-    {2404, Kind::NumberEdit, "", 64, 143, 30, 12, 4},
-    {2408, Kind::UpDown, "", 94, 143, 10, 12},
-    {2430, Kind::Label, "часы:", 16, 171, 34, 8},
-    {2403, Kind::NumberEdit, "", 50, 169, 20, 12, 2},
-    {2410, Kind::UpDown, "", 70, 169, 8, 12},
-    {2431, Kind::Label, "минуты:", 16, 187, 34, 8},
-    {2406, Kind::NumberEdit, "", 50, 185, 20, 12, 2},
-    {2411, Kind::UpDown, "", 70, 185, 8, 12},
-    {2432, Kind::Label, "секунды:", 16, 203, 34, 8},
-    {2405, Kind::NumberEdit, "", 50, 201, 20, 12, 2},
-    {2409, Kind::UpDown, "", 70, 201, 8, 12},
-    {1012, Kind::Check, "открыть папку с файлами", 92, 170, 112, 10},
-    {1011, Kind::Check, "завершить приложение", 92, 186, 112, 10},
-    {1010, Kind::Check, "выключить компьютер", 92, 202, 112, 10},
-    {1013, Kind::Check, "ничего не делать", 92, 214, 112, 10},
+    {2422, Kind::Group, LUM_TEXT("Параметры автоматического сохранения"), 4, 20, 209, 106},
+    {2423, Kind::Group, LUM_TEXT("Использовать"), 10, 82, 80, 40},
+    {2424, Kind::Group, LUM_TEXT("в имени"), 94, 82, 113, 40},
+    {2426, Kind::Group, LUM_TEXT("                                   "), 4, 130, 209, 97},
+    {1014, Kind::Group, LUM_TEXT("Интервал"), 10, 158, 72, 64},
+    {1015, Kind::Group, LUM_TEXT("После съёмки"), 86, 158, 121, 64},
+    {2417, Kind::Check, LUM_TEXT("Использовать диалог сохранения при каждом снимке"), 4, 6, 212, 10},
+    {2427, Kind::Label, LUM_TEXT("Путь сохранения:"), 10, 31, 100, 8},
+    {2401, Kind::Edit, {}, 10, 41, 150, 12},
+    {2412, Kind::Button, LUM_TEXT("Обзор"), 164, 40, 43, 14},
+    {2434, Kind::Label, LUM_TEXT("Начало имени файла:"), 10, 57, 96, 8},
+    {2402, Kind::Edit, {}, 10, 67, 96, 12},
+    {2428, Kind::Label, LUM_TEXT("Формат сохранения:"), 110, 57, 97, 8},
+    {2407, Kind::Combo, {}, 110, 67, 97, 12},
+    {2415, Kind::Check, LUM_TEXT("день"), 16, 93, 30, 10},
+    {2414, Kind::Check, LUM_TEXT("месяц"), 48, 93, 40, 10},
+    {2413, Kind::Check, LUM_TEXT("год"), 16, 107, 30, 10},
+    {2420, Kind::Radio, LUM_TEXT("файла"), 100, 93, 48, 10},
+    {2421, Kind::Radio, LUM_TEXT("каталога"), 100, 107, 50, 10},
+    {2418, Kind::Check, LUM_TEXT("разделить"), 152, 93, 54, 10},
+    {2419, Kind::Check, LUM_TEXT("Автоматическая съёмка"), 10, 129, 100, 10},
+    {2429, Kind::Label, LUM_TEXT("Число кадров:"), 10, 145, 54, 8},
+    {2404, Kind::NumberEdit, {}, 64, 143, 30, 12, 4},
+    {2408, Kind::UpDown, {}, 94, 143, 10, 12},
+    {2430, Kind::Label, LUM_TEXT("часы:"), 16, 171, 34, 8},
+    {2403, Kind::NumberEdit, {}, 50, 169, 20, 12, 2},
+    {2410, Kind::UpDown, {}, 70, 169, 8, 12},
+    {2431, Kind::Label, LUM_TEXT("минуты:"), 16, 187, 34, 8},
+    {2406, Kind::NumberEdit, {}, 50, 185, 20, 12, 2},
+    {2411, Kind::UpDown, {}, 70, 185, 8, 12},
+    {2432, Kind::Label, LUM_TEXT("секунды:"), 16, 203, 34, 8},
+    {2405, Kind::NumberEdit, {}, 50, 201, 20, 12, 2},
+    {2409, Kind::UpDown, {}, 70, 201, 8, 12},
+    {1012, Kind::Check, LUM_TEXT("открыть папку с файлами"), 92, 170, 112, 10},
+    {1011, Kind::Check, LUM_TEXT("завершить приложение"), 92, 186, 112, 10},
+    {1010, Kind::Check, LUM_TEXT("выключить компьютер"), 92, 202, 112, 10},
+    {1013, Kind::Check, LUM_TEXT("ничего не делать"), 92, 214, 112, 10},
 };
 
 Qt::CheckState ToQt(int state) {
@@ -88,7 +89,7 @@ std::string DefaultSaveFolder() {
 DlgSave::DlgSave(Services& services, QWidget* parent, std::string folder, FileNamer namer)
     : QWidget(parent), services_(services), state_(OpeningSaveState(std::move(folder))), namer_(std::move(namer)) {
   setObjectName(QString::number(id::kSavePage));
-  setWindowTitle(QStringLiteral("Параметры сохранения"));
+  setWindowTitle(Tr(LUM_TEXT("Параметры сохранения")));
   resize(DialogUnits(font()).Size(217, 231));
   BuildControls();
   Refresh();
@@ -97,7 +98,7 @@ DlgSave::DlgSave(Services& services, QWidget* parent, std::string folder, FileNa
 void DlgSave::BuildControls() {
   const DialogUnits du(font());
   for (const Item& item : kItems) {
-    const QString caption = QString::fromUtf8(item.caption);
+    const QString caption = Tr(item.caption);
     const int id = item.id;
     QWidget* widget = nullptr;
     switch (item.kind) {
@@ -201,7 +202,7 @@ void DlgSave::OnClicked(int id) {
     }
     case 2412: ChooseFolder(); break;
     case 1010:
-      if (Checked(state_.shutDown) && !services_.AskYesNo(text::kConfirmPowerOff)) state_.shutDown = kUnchecked;
+      if (Checked(state_.shutDown) && !services_.AskYesNo(lum::Tr(text::kConfirmPowerOff))) state_.shutDown = kUnchecked;
       break;
     default: break;
   }
@@ -209,7 +210,7 @@ void DlgSave::OnClicked(int id) {
 }
 
 void DlgSave::ChooseFolder() {
-  const std::optional<std::string> folder = services_.ChooseFolder(state_.folder, text::kChooseSaveFolder);
+  const std::optional<std::string> folder = services_.ChooseFolder(state_.folder, lum::Tr(text::kChooseSaveFolder));
   if (!folder) return;
   state_.folder = *folder;
   namer_.Compose(state_);

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "core/shooting_texts.h"
+#include "ui/tr.h"
 #include "platform/messages.h"
 #include "ui/adapters/handler_window.h"
 #include "ui/dialog_units.h"
@@ -23,7 +24,7 @@ FileWriter::FileWriter(QWidget* parent, Services& services, CameraSource camera,
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->hide();
-  status_ = new QLabel(QString::fromUtf8(text::kPreparingCapture), this);
+  status_ = new QLabel(Tr(text::kPreparingCapture), this);
   status_->setObjectName(QStringLiteral("1002"));
   status_->setAlignment(Qt::AlignCenter);
   status_->setGeometry(rect());
@@ -51,7 +52,7 @@ int FileWriter::Run(Loop loop) {
   return ended_ ? result_ : kCaptureFailed;
 }
 
-void FileWriter::ShowWaiting() { status_->setText(QString::fromUtf8(text::kWaitingForData)); }
+void FileWriter::ShowWaiting() { status_->setText(Tr(text::kWaitingForData)); }
 
 void FileWriter::ShowProgress(int percent) {
   progress_->setValue(percent);

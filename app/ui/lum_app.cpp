@@ -46,7 +46,7 @@ bool CLUMApp::PrepareProgramFolder() {
   if (options_.home) home = std::filesystem::path(*options_.home);
   const std::filesystem::path folder = ChooseProgramFolder(CurrentFolderSources(home));
   std::string error;
-  if (!lum::PrepareProgramFolder(folder, &error)) return FailStart(text::kProgramFolderUnusable + error);
+  if (!lum::PrepareProgramFolder(folder, &error)) return FailStart(lum::Tr(text::kProgramFolderUnusable) + error);
   paths_.emplace(folder);
   // The camera library looks for props.xml in the same folder.
   ::setenv("LUM_HOME", folder.c_str(), 1);
@@ -73,7 +73,7 @@ std::unique_ptr<ListDevices> CLUMApp::MakeDeviceList() {
 }
 
 bool CLUMApp::FailStart(const std::string& reason) {
-  ShowError(services_, text::kStartFailed, reason);
+  ShowError(services_, lum::Tr(text::kStartFailed), reason);
   startExitCode_ = kExitStartFailed;
   return false;
 }
@@ -81,15 +81,15 @@ bool CLUMApp::FailStart(const std::string& reason) {
 bool CLUMApp::InitInstance() {
   if (!PrepareProgramFolder()) return false;
   // Whatever is in a file of that size is not a configuration: it is neither read nor written back.
-  if (ConfigFileTooLarge(paths_->ConfigFilePath())) return FailStart(paths_->ConfigFilePath() + text::kConfigTooLarge);
+  if (ConfigFileTooLarge(paths_->ConfigFilePath())) return FailStart(paths_->ConfigFilePath() + lum::Tr(text::kConfigTooLarge));
   config_ = ReadConfig(paths_->ConfigFilePath());
   configRead_ = true;
 
   std::string error;
   switch (instanceGuard_.Acquire(&error)) {
     case InstanceGuard::Result::Acquired: break;
-    case InstanceGuard::Result::AnotherInstance: services_.MessageBox(text::kAlreadyRunning); return false;
-    case InstanceGuard::Result::Failed: return FailStart(std::string(text::kInstanceCheckFailed) + " " + error);
+    case InstanceGuard::Result::AnotherInstance: services_.MessageBox(lum::Tr(text::kAlreadyRunning)); return false;
+    case InstanceGuard::Result::Failed: return FailStart(lum::Tr(text::kInstanceCheckFailed) + " " + error);
   }
   // Only this instance writes these files: what a killed writer left is removed (and logged once the log is).
   leftoverTemporaries_ = RemoveLeftoverTemporaries(paths_->ProgramFolder());
@@ -97,7 +97,7 @@ bool CLUMApp::InitInstance() {
   if (!FolderWritable(paths_->ProgramFolder(), &error)) {
     folderReadOnly_ = true;
     ShowError(services_, text::NothingWillBeSaved(config_.logFileName),
-              text::kProgramFolderReadOnly + paths_->ProgramFolder() + " (" + error + ")");
+              lum::Tr(text::kProgramFolderReadOnly) + paths_->ProgramFolder() + " (" + error + ")");
   }
 
   const std::string& profiles = paths_->ProfilesFolder();
@@ -153,7 +153,7 @@ void CLUMApp::ReleaseWindows() {
   if (!mainWindow_) return;
   // The settings window goes with the main window; it leaves the automatic profile of the current camera.
   if (settingsWindow_ && shell_.CurrentCamera() != nullptr) {
-    GuardedCall(services_, text::kSettingNotApplied, [this] { shell_.SaveAutoProfile(); });
+    GuardedCall(services_, lum::Tr(text::kSettingNotApplied), [this] { shell_.SaveAutoProfile(); });
   }
   mainWindow_.reset();
 }
@@ -162,7 +162,7 @@ int CLUMApp::ExitInstance(int exitCode) {
   ReleaseWindows();
   // Tried also in a folder found read-only at start (it may have become writable); that one was told already.
   if (configRead_ && !WriteConfig(paths_->ConfigFilePath(), config_) && !folderReadOnly_) {
-    ShowError(services_, text::kConfigNotSaved, paths_->ConfigFilePath() + text::kFileNotWritable);
+    ShowError(services_, lum::Tr(text::kConfigNotSaved), paths_->ConfigFilePath() + lum::Tr(text::kFileNotWritable));
   }
   return exitCode;
 }

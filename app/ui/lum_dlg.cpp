@@ -33,6 +33,7 @@
 #include "ui/settings_pages.h"
 #include "ui/shooting_windows.h"
 #include "ui/shot_overlay.h"
+#include "ui/tr.h"
 #include "ui/value_slider.h"
 
 namespace lum::ui {
@@ -48,8 +49,8 @@ constexpr std::uint32_t kAutoAll = 7;
 
 QString Id(int id) { return QString::number(id); }
 
-QPushButton* MakeButton(QWidget* parent, int id, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* MakeButton(QWidget* parent, int id, text::Text caption) {
+  auto* button = new QPushButton(Tr(caption), parent);
   button->setObjectName(Id(id));
   button->setAutoDefault(false);  // Enter does not press a button of its own accord
   return button;
@@ -85,14 +86,14 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   preview_->setObjectName(Id(id::kPreview));
 
   auto* zoomOut = MakeCentredLabel(this, id::kZoomOutLabel, "_");
-  auto* shoot = MakeButton(this, id::kShootButton, "Снять");
-  auto* settings = MakeButton(this, id::kSettingsButton, "Настройки");
+  auto* shoot = MakeButton(this, id::kShootButton, LUM_TEXT("Снять"));
+  auto* settings = MakeButton(this, id::kSettingsButton, LUM_TEXT("Настройки"));
   zoomSlider_ = new ValueSlider(Qt::Horizontal, this);
   zoomSlider_->setObjectName(Id(id::kZoomSlider));
   zoomSlider_->setTickPosition(QSlider::TicksBelow);
   auto* zoomIn = MakeCentredLabel(this, id::kZoomInLabel, "+");
-  auto* focus = MakeButton(this, id::kFocusButton, "Обновить фокус");
-  auto* colour = MakeButton(this, id::kColourButton, "Корректировать цвет");
+  auto* focus = MakeButton(this, id::kFocusButton, LUM_TEXT("Обновить фокус"));
+  auto* colour = MakeButton(this, id::kColourButton, LUM_TEXT("Корректировать цвет"));
 
   shoot->setIcon(ShootIcon());
   shoot->setIconSize(QSize(16, 16));
@@ -127,17 +128,17 @@ CLUMDlg::~CLUMDlg() = default;
 
 void CLUMDlg::BuildMenu() {
   struct Item {
-    const char* text;  // null: a separator
+    text::Text text;  // none: a separator
     int command;
   };
-  auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
-    QMenu* menu = menuBar_->addMenu(QString::fromUtf8(title));
+  auto addMenu = [this](text::Text title, std::initializer_list<Item> items) {
+    QMenu* menu = menuBar_->addMenu(Tr(title));
     for (const Item& item : items) {
-      if (item.text == nullptr) {
+      if (item.text.source == nullptr) {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::fromUtf8(item.text));
+      QAction* action = menu->addAction(Tr(item.text));
       action->setData(item.command);
       const int command = item.command;
       connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
@@ -145,27 +146,27 @@ void CLUMDlg::BuildMenu() {
   };
   // Menu 128, with the pictures saved, the automatic adjustments, the device report and the property
   // definitions editor added to the camera menu, and the live-view aids in a menu of their own.
-  addMenu("&Камера", {{"Снять", id::kShootButton},
+  addMenu(LUM_TEXT("&Камера"), {{LUM_TEXT("Снять"), id::kShootButton},
                       {text::kOpenLastPicture, id::kCommandOpenLastPicture},
                       {text::kOpenPicturesFolder, id::kCommandOpenPicturesFolder},
                       {nullptr, 0},
-                      {"Настройки камеры", id::kCommandCameraPage},
-                      {"Профили", id::kCommandProfilesPage},
-                      {"Параметры сохранения", id::kCommandSavePage},
+                      {LUM_TEXT("Настройки камеры"), id::kCommandCameraPage},
+                      {LUM_TEXT("Профили"), id::kCommandProfilesPage},
+                      {LUM_TEXT("Параметры сохранения"), id::kCommandSavePage},
                       {nullptr, 0},
-                      {"Автоэкспозиция, фокус и баланс белого", id::kCommandAeAfAwb},
-                      {"Автофокус", id::kCommandAutoFocus},
-                      {"Отчёт о камере (info.txt)", id::kCommandDeviceReport},
-                      {"Определения свойств…", id::kCommandPropertyDefinitions},
+                      {LUM_TEXT("Автоэкспозиция, фокус и баланс белого"), id::kCommandAeAfAwb},
+                      {LUM_TEXT("Автофокус"), id::kCommandAutoFocus},
+                      {LUM_TEXT("Отчёт о камере (info.txt)"), id::kCommandDeviceReport},
+                      {LUM_TEXT("Определения свойств…"), id::kCommandPropertyDefinitions},
                       {nullptr, 0},
-                      {"&Выход", id::kCommandCancel}});
+                      {LUM_TEXT("&Выход"), id::kCommandCancel}});
   // The magnifier is one item per magnification: each says what it shows, the check says which is on, and
   // choosing the checked one again switches the magnifier off.
-  addMenu("&Вид", {{"Гистограмма", id::kCommandViewHistogram},
-                   {"Сетка (правило третей)", id::kCommandViewGrid},
+  addMenu(LUM_TEXT("&Вид"), {{LUM_TEXT("Гистограмма"), id::kCommandViewHistogram},
+                   {LUM_TEXT("Сетка (правило третей)"), id::kCommandViewGrid},
                    {text::kMagnifierTwice, id::kCommandViewMagnifier},
                    {text::kMagnifierFourTimes, id::kCommandViewMagnifierFourTimes}});
-  addMenu("&Справка", {{"&О программе", id::kCommandAbout}});
+  addMenu(LUM_TEXT("&Справка"), {{LUM_TEXT("&О программе"), id::kCommandAbout}});
   for (int command : {id::kCommandViewHistogram, id::kCommandViewGrid, id::kCommandViewMagnifier,
                       id::kCommandViewMagnifierFourTimes}) {
     MenuAction(command)->setCheckable(true);
@@ -200,8 +201,8 @@ void CLUMDlg::AddShortcuts(QWidget* shoot, QWidget* settings) {
   toggleSettings->setShortcutContext(Qt::ApplicationShortcut);
   connect(toggleSettings, &QAction::triggered, this, [this] { OnCommand(id::kSettingsButton); });
   addAction(toggleSettings);
-  shoot->setToolTip(QStringLiteral("Снять (Пробел, Ctrl+K)"));
-  settings->setToolTip(QStringLiteral("Показать или скрыть настройки (Ctrl+,)"));
+  shoot->setToolTip(Tr(LUM_TEXT("Снять (Пробел, Ctrl+K)")));
+  settings->setToolTip(Tr(LUM_TEXT("Показать или скрыть настройки (Ctrl+,)")));
 }
 
 void CLUMDlg::OnPictureSaved(const std::string& file) {
@@ -250,7 +251,7 @@ void CLUMDlg::Initialise() {
   handle_ = HandlerWindow::Register(
       this, [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
   zoomHandle_ = SliderWindow::Register(zoomSlider_, [this](int) {
-    GuardedCall(app_.GetServices(), text::kSettingNotApplied, [this] { app_.Shell().ApplyControl(zoomHandle_); });
+    GuardedCall(app_.GetServices(), lum::Tr(text::kSettingNotApplied), [this] { app_.Shell().ApplyControl(zoomHandle_); });
   });
   shell.SetMainWindow(handle_);
   shell.SetZoomSlider(zoomHandle_);
@@ -258,11 +259,11 @@ void CLUMDlg::Initialise() {
   shell.SetCameraReadyHook([this](bool ready) { SetCameraReady(ready); });
 
   Services& services = app_.GetServices();
-  GuardedCall(services, text::kStartFailed, [this] { app_.EnsureSettingsWindow(); });
+  GuardedCall(services, lum::Tr(text::kStartFailed), [this] { app_.EnsureSettingsWindow(); });
   // From here on device changes count: the cameras found while the settings window was created (among
   // them the ones attached as the camera SDK started) are already listed and connected.
   platform::AddDeviceChangeReceiver(handle_);
-  GuardedCall(services, text::kCannotStartPreview, [this] { app_.Shell().StartLiveView(preview_->Handle()); });
+  GuardedCall(services, lum::Tr(text::kCannotStartPreview), [this] { app_.Shell().StartLiveView(preview_->Handle()); });
 }
 
 LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
@@ -272,7 +273,7 @@ LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   } else if (message == platform::WM_CAMERA_LOST) {
     app_.Shell().OnCameraLost(wParam);
   } else if (message == platform::WM_DEVICECHANGE) {
-    GuardedCall(services, text::kDeviceListNotUpdated, [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
+    GuardedCall(services, lum::Tr(text::kDeviceListNotUpdated), [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
   }
   return 0;
 }
@@ -287,14 +288,14 @@ void CLUMDlg::SetCameraReady(bool ready) {
   if (spaceShoot_ != nullptr) spaceShoot_->setEnabled(ready);
 }
 
-void CLUMDlg::AutoAdjust(std::uint32_t flags, const char* working) {
+void CLUMDlg::AutoAdjust(std::uint32_t flags, text::Text working) {
   if (app_.Shell().CurrentCamera() == nullptr) return;
   // The camera answers once it has adjusted (a second or so): the note is on the screen before it is asked.
-  preview_->SetNote(QString::fromUtf8(working));
+  preview_->SetNote(Tr(working));
   preview_->repaint();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   CameraShell::Adjustment result = CameraShell::Adjustment::kFailed;
-  GuardedCall(app_.GetServices(), text::kAutoAdjustFailed, [&] { result = app_.Shell().DoAeAfAwb(flags); });
+  GuardedCall(app_.GetServices(), lum::Tr(text::kAutoAdjustFailed), [&] { result = app_.Shell().DoAeAfAwb(flags); });
   QApplication::restoreOverrideCursor();
   preview_->SetNote(QString::fromStdString(AdjustmentText(result)), kAdjustmentNoteTime);
 }
@@ -315,10 +316,10 @@ void CLUMDlg::Shoot() {
   Services& services = app_.GetServices();
   DlgSave* page = app_.SavePage();
   if (page == nullptr) {  // the pages were never made: nothing tells where a picture would go
-    ShowError(services, text::kCannotShoot, text::kNoCameraConnected);
+    ShowError(services, lum::Tr(text::kCannotShoot), lum::Tr(text::kNoCameraConnected));
     return;
   }
-  GuardedCall(services, text::kCannotShoot, [&] {
+  GuardedCall(services, lum::Tr(text::kCannotShoot), [&] {
     ShootCommand(services, *shooting_)
         .Run([this] { return app_.Shell().CurrentCamera(); }, page->State(), page->Namer(), page->Preview());
   });
@@ -355,10 +356,10 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandViewMagnifier: ChooseMagnification(Magnification::kTwice); break;
     case id::kCommandViewMagnifierFourTimes: ChooseMagnification(Magnification::kFourTimes); break;
     case id::kCommandDeviceReport:
-      GuardedCall(services, text::kReportNotWritten, [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
+      GuardedCall(services, lum::Tr(text::kReportNotWritten), [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
       break;
     case id::kCommandPropertyDefinitions:
-      GuardedCall(services, text::kDefinitionsEditorFailed, [&] { shell.EditPropertyDefinitions(); });
+      GuardedCall(services, lum::Tr(text::kDefinitionsEditorFailed), [&] { shell.EditPropertyDefinitions(); });
       break;
     default: break;
   }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/last_picture.h"
+#include "core/translation.h"
 #include "core/view_aids.h"
 #include "platform/win_types.h"
 
@@ -63,7 +64,7 @@ class CLUMDlg : public QDialog {
   // Shoot, the automatic adjustments and the device report are there only with a camera to ask.
   void SetCameraReady(bool ready);
   // An automatic adjustment of the camera, with a note over the preview while it works and how it ended.
-  void AutoAdjust(std::uint32_t flags, const char* working);
+  void AutoAdjust(std::uint32_t flags, text::Text working);
   // Shoot (2104): one picture into its file, or an automatic series.
   void Shoot();
   void AddShortcuts(QWidget* shoot, QWidget* settings);

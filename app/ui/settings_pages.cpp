@@ -15,6 +15,7 @@
 #include "core/services.h"
 #include "ui/adapters/list_box_window.h"
 #include "ui/dialog_units.h"
+#include "ui/tr.h"
 #include "ui/wrapped_check_box.h"
 
 namespace lum::ui {
@@ -26,22 +27,22 @@ enum class Kind { Check, Edit, Button, List, Label };
 struct Item {
   int id;
   Kind kind;
-  const char* caption;
+  text::Text caption;  // none for the name, the list and the times
   int x, y, width, height;
 };
 
 // Template 115 (217 x 231 dialog units).
 const Item kItems[] = {
-    {2306, Kind::Check, "Сохранить текущие настройки в профиле под именем:", 7, 3, 201, 17},
-    {2302, Kind::Edit, "", 4, 22, 208, 14},
-    {2303, Kind::Button, "Сохранить", 4, 42, 66, 14},
-    {2304, Kind::Button, "Загрузить", 75, 42, 66, 14},
-    {2305, Kind::Button, "Удалить", 146, 42, 66, 14},
-    {2301, Kind::List, "", 3, 63, 209, 149},
-    {1006, Kind::Label, "Создан:", 3, 218, 31, 11},
-    {1008, Kind::Label, "", 35, 218, 67, 11},
-    {1007, Kind::Label, "Изменён:", 110, 218, 34, 11},
-    {1009, Kind::Label, "", 143, 218, 67, 11},
+    {2306, Kind::Check, LUM_TEXT("Сохранить текущие настройки в профиле под именем:"), 7, 3, 201, 17},
+    {2302, Kind::Edit, {}, 4, 22, 208, 14},
+    {2303, Kind::Button, LUM_TEXT("Сохранить"), 4, 42, 66, 14},
+    {2304, Kind::Button, LUM_TEXT("Загрузить"), 75, 42, 66, 14},
+    {2305, Kind::Button, LUM_TEXT("Удалить"), 146, 42, 66, 14},
+    {2301, Kind::List, {}, 3, 63, 209, 149},
+    {1006, Kind::Label, LUM_TEXT("Создан:"), 3, 218, 31, 11},
+    {1008, Kind::Label, {}, 35, 218, 67, 11},
+    {1007, Kind::Label, LUM_TEXT("Изменён:"), 110, 218, 34, 11},
+    {1009, Kind::Label, {}, 143, 218, 67, 11},
 };
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
@@ -51,11 +52,11 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 DlgProfiles::DlgProfiles(ProfileStore& store, Services& services, std::function<bool()> hasCamera, QWidget* parent)
     : QWidget(parent), store_(store), services_(services), hasCamera_(std::move(hasCamera)) {
   setObjectName(QString::number(id::kProfilesPage));
-  setWindowTitle(QStringLiteral("Профили"));
+  setWindowTitle(Tr(LUM_TEXT("Профили")));
   const DialogUnits du(font());
   resize(du.Size(217, 231));
   for (const Item& item : kItems) {
-    const QString caption = QString::fromUtf8(item.caption);
+    const QString caption = Tr(item.caption);
     QWidget* widget = nullptr;
     switch (item.kind) {
       case Kind::Check: widget = arm_ = new WrappedCheckBox(caption, this); break;
@@ -138,7 +139,7 @@ void DlgProfiles::UpdateButtons() {
     name_->setEnabled(true);
     save_->setEnabled(!name_->text().isEmpty());
   } else {
-    services_.CaptionedMessageBox(text::kAttention, text::kNoCameraNoProfile);
+    services_.CaptionedMessageBox(lum::Tr(text::kAttention), lum::Tr(text::kNoCameraNoProfile));
     arm_->setChecked(false);
   }
 }
@@ -146,12 +147,12 @@ void DlgProfiles::UpdateButtons() {
 void DlgProfiles::OnSaveProfile() {
   const QString name = name_->text().trimmed();
   if (name.isEmpty() || !IsValidProfileName(Utf8(name))) {
-    ShowError(services_, text::kCannotSaveProfile, text::kBadProfileName);
+    ShowError(services_, lum::Tr(text::kCannotSaveProfile), lum::Tr(text::kBadProfileName));
     return;
   }
   for (int i = 0; i < list_->count(); ++i) {
     if (list_->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) {
-      if (!services_.AskYesNo(text::kProfileExists)) return;
+      if (!services_.AskYesNo(lum::Tr(text::kProfileExists))) return;
       break;
     }
   }
@@ -173,7 +174,7 @@ void DlgProfiles::OnLoadProfile() {
 void DlgProfiles::OnDeleteProfile() {
   if (list_->selectedItems().isEmpty()) return;
   const QString name = SelectedName();
-  if (!services_.AskYesNo(text::kConfirmDeleteProfile + Utf8(name) + "?")) return;
+  if (!services_.AskYesNo(lum::Tr(text::kConfirmDeleteProfile) + Utf8(name) + "?")) return;
   store_.DeleteProfile(Utf8(name));
   FillList();
   ClearDates();

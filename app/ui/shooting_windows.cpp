@@ -28,7 +28,7 @@ bool QtShootingWindows::SeriesRunning() const {
   return window != nullptr && !window->Ended();
 }
 
-bool QtShootingWindows::AskToStopSeries(const char* question) {
+bool QtShootingWindows::AskToStopSeries(text::Text question) {
   DlgAutoSave* window = seriesWindow_.data();
   return window != nullptr && !window->Ended() && window->AskToStop(question);
 }

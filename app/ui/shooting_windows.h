@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/shoot_command.h"
+#include "core/translation.h"
 
 namespace lum::ui {
 
@@ -31,7 +32,7 @@ class QtShootingWindows : public ShootingWindows {
   bool SeriesRunning() const;
   // Asks the user whether to stop the running series with `question`; true when they said yes and it stops
   // (after the frame in progress, if one is); false, and nothing asked, without a series.
-  bool AskToStopSeries(const char* question);
+  bool AskToStopSeries(text::Text question);
 
  private:
   Services& services_;

@@ -417,7 +417,7 @@ TEST_F(SeriesWindowTest, ClosingTheMainWindowAsksAndYesStopsTheSeriesKeepsItsPic
     });
   });
   EXPECT_EQ(app_->Run(), 0);
-  EXPECT_EQ(services_.questions, std::vector<std::string>{text::kStopSeriesAndQuitQuestion});
+  EXPECT_EQ(services_.questions, std::vector<std::string>{Tr(text::kStopSeriesAndQuitQuestion)});
   EXPECT_TRUE(std::filesystem::exists(Picture(0)));
   EXPECT_FALSE(std::filesystem::exists(Picture(1)));
   // No after-series action: the folder is not opened.
@@ -436,7 +436,7 @@ TEST_F(SeriesWindowTest, ClosedDuringAFrameTheSeriesEndsWithThatFramesPictureAnd
     EXPECT_FALSE(series.Ended());  // the frame goes on
     EXPECT_EQ(finished.count(), 0);
   })});
-  EXPECT_EQ(services_.questions, std::vector<std::string>{text::kStopSeriesAndQuitQuestion});
+  EXPECT_EQ(services_.questions, std::vector<std::string>{Tr(text::kStopSeriesAndQuitQuestion)});
   EXPECT_TRUE(std::filesystem::exists(Picture(0)));
   // The last frame, yet no after-series action: the series was stopped.
   EXPECT_EQ(services_.actions, (std::vector<std::string>{"sleep inhibited: Timed series", "sleep allowed"}));
@@ -458,8 +458,8 @@ TEST_F(SeriesWindowTest, NoGoesOnEscapeInTheSeriesWindowAsksAndCancelStopsAtOnce
     QTest::keyClick(&series, Qt::Key_Escape);
     EXPECT_TRUE(series.Ended());  // at once, between frames
   })});
-  EXPECT_EQ(services_.questions, (std::vector<std::string>{text::kStopSeriesAndQuitQuestion, text::kStopSeriesQuestion,
-                                                           text::kStopSeriesQuestion}));
+  EXPECT_EQ(services_.questions, (std::vector<std::string>{Tr(text::kStopSeriesAndQuitQuestion), Tr(text::kStopSeriesQuestion),
+                                                           Tr(text::kStopSeriesQuestion)}));
   EXPECT_TRUE(std::filesystem::exists(Picture(0)));
   EXPECT_FALSE(std::filesystem::exists(Picture(1)));
   // Escape stopped only the series.

@@ -1,0 +1,29 @@
+#pragma once
+// lumctl's language: its own messages are written in English and the program's texts it prints (a failed
+// connect, a series stopped) in Russian. In English the program's texts come from their English translation,
+// in Russian its own messages from their Russian one; any other locale leaves both as written, as the scripts
+// that read lumctl's messages have always had them.
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/language.h"
+#include "core/translation.h"
+#include "translation/qm_catalog.h"
+
+namespace lumctl {
+
+class Language {
+ public:
+  // `folders`: where the translations may be (lum::TranslationFolders).
+  Language(lum::Language language, const std::vector<std::filesystem::path>& folders);
+  Language(const Language&) = delete;
+  Language& operator=(const Language&) = delete;
+
+ private:
+  lum::QmCatalog catalog_;
+  std::optional<lum::TextCatalogBinding> binding_;
+};
+
+}  // namespace lumctl
