@@ -5,7 +5,9 @@
 # Once for a PowerShot (the SX100 IS) and once for the camera of standard PTP capture (the Nikon Coolpix
 # 3700), each in an emulator of its own. The four commands alternate, so all see the same state of the
 # machine; each run is checked (a picture written, a list printed) so that a failure is never timed as a
-# fast run. Medians, worst runs and the ratios lumctl / gphoto2 of the medians are printed.
+# fast run. Medians, worst runs and the ratios lumctl / gphoto2 of the medians are printed. gphoto2's capture
+# time is its whole run as a user sees it, with the time it goes on listening for the camera's events after
+# the download.
 #
 #   bench/lumctl_gphoto2_bench.sh [build dir] [runs]      defaults: build, 15
 # Ends with 77 when gphoto2 or the USB camera emulator is missing. Inside the emulator it runs again as
@@ -78,7 +80,8 @@ for camera in "0:Canon PowerShot SX100 IS" "standard:Nikon Coolpix 3700 (standar
   model="${camera%%:*}" name="${camera#*:}"
   kind="$work/$model"
   mkdir -p "$kind"
-  "$emulator" -n 1 --model "$model" -- "$0" --inside "$lumctl" "$runs" "$kind"
+  "$emulator" -n 1 --model "$model" -- "$0" --inside "$lumctl" "$runs" "$kind" ||
+    fail "the run with the emulated $name failed"
   echo "$name, emulated USB:"
   line "lumctl shoot" "$kind/lum-shoot"
   line "gphoto2 --capture-image-and-download" "$kind/gp-shoot"
