@@ -329,7 +329,13 @@ prResponse CameraObject::Release() {
   return result;
 }
 
+bool CameraObject::MayHaveProperty(std::uint16_t code) {
+  const auto personality = CurrentPersonality();
+  return !personality || !personality->ListsEveryProperty() || ListsProperty(code);
+}
+
 prResponse CameraObject::GetDevicePropDesc(std::uint16_t code, std::vector<std::uint8_t>& dataset) {
+  if (!MayHaveProperty(code)) return static_cast<prResponse>(ptp::rc::DevicePropNotSupported);
   const auto r = RetryWhileBusy(
       [&] { return Transact({.code = ptp::op::GetDevicePropDesc, .params = {code}, .dataIn = &dataset}); });
   if (r != prOK) return r;
@@ -337,11 +343,13 @@ prResponse CameraObject::GetDevicePropDesc(std::uint16_t code, std::vector<std::
 }
 
 prResponse CameraObject::GetDevicePropValue(std::uint16_t code, std::vector<std::uint8_t>& value) {
+  if (!MayHaveProperty(code)) return static_cast<prResponse>(ptp::rc::DevicePropNotSupported);
   return RetryWhileBusy(
       [&] { return Transact({.code = ptp::op::GetDevicePropValue, .params = {code}, .dataIn = &value}); });
 }
 
 prResponse CameraObject::SetDevicePropValue(std::uint16_t code, std::span<const std::uint8_t> value) {
+  if (!MayHaveProperty(code)) return static_cast<prResponse>(ptp::rc::DevicePropNotSupported);
   const std::vector<std::uint8_t> data(value.begin(), value.end());
   return RetryWhileBusy(
       [&] { return Transact({.code = ptp::op::SetDevicePropValue, .params = {code}, .dataOut = &data}); });

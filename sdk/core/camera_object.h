@@ -79,6 +79,8 @@ class CameraObject final : private CameraCalls {
 
   // This connection's personality; null while not connected.
   std::shared_ptr<Personality> CurrentPersonality();
+  // False only for a property that a camera listing every property it has does not list.
+  bool MayHaveProperty(std::uint16_t code);
   // A release holds the session for as long as the camera takes the picture (a long exposure, or a camera
   // that hung in it): other callers wait for it a moment only, so that none of them (the program's thread
   // least of all) waits that out. False when the release still runs after kLongestWaitForRelease.

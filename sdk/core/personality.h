@@ -85,6 +85,10 @@ class Personality {
 
   // The view finder: none when the camera has no live image (every call answers not supported).
   virtual bool HasViewFinder() const = 0;
+  // Whether DeviceInfo lists every property the camera has: then a property it does not list is answered
+  // "not supported" without asking (on another maker's camera a code of the vendor range means something
+  // else, and each question costs a transaction).
+  virtual bool ListsEveryProperty() const = 0;
   virtual Transaction ViewFinderSwitch(bool on) const = 0;
   virtual Transaction FrameRequest(std::vector<std::uint8_t>& frame) const = 0;
 

@@ -26,6 +26,9 @@ class PowerShotPersonality final : public Personality {
   std::optional<Transaction> ChangedPropertiesRequest(std::vector<std::uint8_t>& list) const override;
 
   bool HasViewFinder() const override { return true; }
+  // A PowerShot lists more properties once in remote control, and not every model is known to list all:
+  // it is asked about any property.
+  bool ListsEveryProperty() const override { return false; }
   Transaction ViewFinderSwitch(bool on) const override;
   Transaction FrameRequest(std::vector<std::uint8_t>& frame) const override;
 

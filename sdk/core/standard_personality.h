@@ -28,6 +28,7 @@ class StandardPersonality final : public Personality {
   }
 
   bool HasViewFinder() const override { return false; }
+  bool ListsEveryProperty() const override { return true; }
   Transaction ViewFinderSwitch(bool) const override { return {}; }
   Transaction FrameRequest(std::vector<std::uint8_t>&) const override { return {}; }
 

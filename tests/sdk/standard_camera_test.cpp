@@ -92,6 +92,16 @@ TEST_F(StandardCameraTest, WhatTheCameraLacksAnswersNotSupportedAndItsSettingsAr
                        description),
             prOK);
   EXPECT_FALSE(description.empty());
+  // A property it does not list (a PowerShot's white balance code) is not asked about: on another maker's
+  // camera that code would be a vendor property of another meaning.
+  const int descriptions = camera_->OperationCount(ptp::op::GetDevicePropDesc);
+  std::vector<std::uint8_t> value;
+  EXPECT_EQ(FetchBytes([&](std::uint32_t* s, void* b) { return PR_GetDevicePropDesc(handle_, 0xD01C, s, b); },
+                       description),
+            prResponse{ptp::rc::DevicePropNotSupported});
+  EXPECT_EQ(FetchBytes([&](std::uint32_t* s, void* b) { return PR_GetDevicePropValue(handle_, 0xD01C, s, b); }, value),
+            prResponse{ptp::rc::DevicePropNotSupported});
+  EXPECT_EQ(camera_->OperationCount(ptp::op::GetDevicePropDesc), descriptions);
   // None of the PowerShot's operations reached the camera.
   for (const std::uint16_t code : {ptp::op::CanonInitiateReleaseControl, ptp::op::CanonCheckEvent,
                                    ptp::op::CanonViewFinderOn, ptp::op::CanonDoAeAfAwb}) {
