@@ -60,11 +60,11 @@ Check the connection to the camera</translation>
         <translation>Timed series running...</translation>
     </message>
     <message>
-        <source>Идёт автосъёмка. Остановить её? Снятые снимки сохранены.</source>
+        <source>Идет автосъемка. Остановить её? Снятые снимки сохранены.</source>
         <translation>A timed series is running. Stop it? The pictures taken are saved.</translation>
     </message>
     <message>
-        <source>Идёт автосъёмка. Остановить её и закрыть программу? Снятые снимки сохранены.</source>
+        <source>Идет автосъемка. Остановить её и закрыть программу? Снятые снимки сохранены.</source>
         <translation>A timed series is running. Stop it and close the program? The pictures taken are saved.</translation>
     </message>
     <message>

@@ -17,8 +17,8 @@ inline constexpr Text kCaptureFailed = LUM_TEXT("Не удалось сдела�
 inline constexpr Text kSeriesTitle = LUM_TEXT("Идет автосъемка...");
 inline constexpr const char* kSleepInhibitReason = "Timed series";
 // Asked before a series stops on Escape in its window, and before the main window closes during one.
-inline constexpr Text kStopSeriesQuestion = LUM_TEXT("Идёт автосъёмка. Остановить её? Снятые снимки сохранены.");
-inline constexpr Text kStopSeriesAndQuitQuestion = LUM_TEXT("Идёт автосъёмка. Остановить её и закрыть программу? Снятые снимки сохранены.");
+inline constexpr Text kStopSeriesQuestion = LUM_TEXT("Идет автосъемка. Остановить её? Снятые снимки сохранены.");
+inline constexpr Text kStopSeriesAndQuitQuestion = LUM_TEXT("Идет автосъемка. Остановить её и закрыть программу? Снятые снимки сохранены.");
 
 // The folder chooser's message for a name that is no folder.
 inline std::string FolderNotAccessible(const std::string& folder) {
