@@ -1,0 +1,105 @@
+// LUM under an English locale: its windows, its messages and Qt's own buttons speak English; under any other
+// locale Qt's buttons follow LUM's Russian.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "core/texts.h"
+#include "ui/dlg_props.h"
+#include "ui/lum_dlg.h"
+#include "ui/translations.h"
+
+namespace lum::test {
+namespace {
+
+bool HasCyrillic(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) return true;
+  }
+  return false;
+}
+
+// Every text the user reads in `window` and its children, each with what shows it.
+std::vector<std::string> VisibleTexts(const QWidget* window) {
+  std::vector<std::string> texts;
+  auto add = [&](const QObject* owner, const QString& text) {
+    if (!text.isEmpty()) texts.push_back(owner->metaObject()->className() + (": " + text.toStdString()));
+  };
+  add(window, window->windowTitle());
+  for (const QLabel* label : window->findChildren<QLabel*>()) add(label, label->text());
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button, button->text());
+  for (const QGroupBox* group : window->findChildren<QGroupBox*>()) add(group, group->title());
+  for (const QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    for (int i = 0; i < tabs->count(); ++i) add(tabs, tabs->tabText(i));
+  }
+  for (const QComboBox* combo : window->findChildren<QComboBox*>()) {
+    for (int i = 0; i < combo->count(); ++i) add(combo, combo->itemText(i));
+  }
+  for (const QAction* action : window->findChildren<QAction*>()) add(action, action->text());
+  for (const QWidget* widget : window->findChildren<QWidget*>()) add(widget, widget->toolTip());
+  return texts;
+}
+
+class EnglishTest : public AppTest {
+ protected:
+  ui::Translations english_{Language::kEnglish, {LUM_TRANSLATIONS_DIR}};
+};
+
+TEST_F(EnglishTest, TheMainAndSettingsWindowsSpeakEnglish) {
+  ASSERT_EQ(english_.Spoken(), Language::kEnglish) << "lum_en.qm not found in " << LUM_TRANSLATIONS_DIR;
+  ASSERT_TRUE(Start());
+  ASSERT_NE(app().SettingsWindow(), nullptr);
+  ui::CLUMDlg* main = app().MainWindow();
+  EXPECT_EQ(main->MenuBar()->actions()[0]->text(), QStringLiteral("&Camera"));
+  std::vector<std::string> russian;
+  for (const QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(app().SettingsWindow())}) {
+    for (const std::string& text : VisibleTexts(window)) {
+      if (HasCyrillic(QString::fromStdString(text))) russian.push_back(text);
+    }
+  }
+  // Without a camera the camera page holds none of the value names of props.xml (data, not the program's texts).
+  EXPECT_EQ(russian, std::vector<std::string>{});
+  EXPECT_EQ(app().SettingsWindow()->windowTitle(), QStringLiteral("Settings"));
+}
+
+TEST_F(EnglishTest, AnErrorBoxSpeaksEnglish) {
+  ASSERT_TRUE(Start());
+  // Started without a camera, LUM says it cannot show the live view.
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{"\nError:\tCannot start the live view.\nReason:\tNo camera connected."});
+}
+
+// Qt's own texts: a button box's Cancel in LUM's language, from Qt's translations (qt6-translations-l10n).
+TEST(QtTextsTest, FollowLumsLanguage) {
+  const struct {
+    Language locale;
+    const char* cancel;
+  } cases[] = {{Language::kEnglish, "Cancel"}, {Language::kRussian, "Отмена"}, {Language::kOther, "Отмена"}};
+  for (const auto& c : cases) {
+    const ui::Translations translations(c.locale, {LUM_TRANSLATIONS_DIR});
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().toStdString(), c.cancel)
+        << "Qt's translations in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+  }
+  // Once the translations are gone, Qt speaks as written again.
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+}  // namespace
+}  // namespace lum::test
