@@ -259,7 +259,8 @@ std::string ConnectFailureText(std::uint32_t code, const char16_t* detail) {
 
 std::string CameraLostText(WPARAM reason, const char16_t* cameraName) {
   const std::string name = cameraName != nullptr ? platform::Utf16ToUtf8(cameraName) : std::string();
-  if (reason == platform::kCameraNotAnswering) return Tr(text::kCameraNotAnswering) + name + Tr(text::kCameraNotAnsweringFix);
+  if (reason == platform::kCameraNotAnswering)
+    return Tr(text::kCameraNotAnswering) + name + Tr(text::kCameraNotAnsweringFix);
   return Tr(text::kCameraDisconnected) + name;
 }
 

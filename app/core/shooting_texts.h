@@ -10,7 +10,8 @@
 namespace lum::text {
 
 inline constexpr Text kChooseSaveFolder = LUM_TEXT("Выберите папку для хранения снимков.");
-inline constexpr Text kConfirmPowerOff = LUM_TEXT("Вы уверены, что хотите выключить компьютер после завершения автосъемки?");
+inline constexpr Text kConfirmPowerOff =
+    LUM_TEXT("Вы уверены, что хотите выключить компьютер после завершения автосъемки?");
 inline constexpr Text kPreparingCapture = LUM_TEXT("Подготовка к съемке");
 inline constexpr Text kWaitingForData = LUM_TEXT("Ожидание данных с устройства");
 inline constexpr Text kCaptureFailed = LUM_TEXT("Не удалось сделать снимок.\nПроверьте соединение с камерой");
@@ -18,7 +19,8 @@ inline constexpr Text kSeriesTitle = LUM_TEXT("Идет автосъемка..."
 inline constexpr const char* kSleepInhibitReason = "Timed series";
 // Asked before a series stops on Escape in its window, and before the main window closes during one.
 inline constexpr Text kStopSeriesQuestion = LUM_TEXT("Идет автосъемка. Остановить её? Снятые снимки сохранены.");
-inline constexpr Text kStopSeriesAndQuitQuestion = LUM_TEXT("Идет автосъемка. Остановить её и закрыть программу? Снятые снимки сохранены.");
+inline constexpr Text kStopSeriesAndQuitQuestion =
+    LUM_TEXT("Идет автосъемка. Остановить её и закрыть программу? Снятые снимки сохранены.");
 
 // The folder chooser's message for a name that is no folder.
 inline std::string FolderNotAccessible(const std::string& folder) {
@@ -68,8 +70,9 @@ inline std::string PictureGone(const std::string& path) {
 }
 // The desktop has no application to show a picture or a folder with.
 inline std::string NoViewerFor(const std::string& path) {
-  return Tr(LUM_TEXT("Не удалось открыть снимок: на рабочем столе нет программы для просмотра изображений.\nСнимок: %1"),
-            path);
+  return Tr(
+      LUM_TEXT("Не удалось открыть снимок: на рабочем столе нет программы для просмотра изображений.\nСнимок: %1"),
+      path);
 }
 inline std::string NoFileManagerFor(const std::string& folder) {
   return Tr(LUM_TEXT("Не удалось открыть папку: на рабочем столе нет файлового менеджера.\nПапка: %1"), folder);

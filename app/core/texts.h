@@ -19,10 +19,12 @@ inline constexpr Text kConnectFailed = LUM_TEXT("Не удалось подкл�
 inline constexpr Text kDeviceNotResponding = LUM_TEXT("Устройство не отвечает на запросы");
 // Reasons of a failed connect that the user can act on; the device node goes between the two parts.
 inline constexpr Text kNoDeviceAccess = LUM_TEXT("Нет прав на доступ к устройству камеры ");
-inline constexpr Text kNoDeviceAccessFix = LUM_TEXT(". Установите правило udev из комплекта программы (udev/70-lum-powershot.rules, см. раздел «Real cameras» "
+inline constexpr Text kNoDeviceAccessFix = LUM_TEXT(
+    ". Установите правило udev из комплекта программы (udev/70-lum-powershot.rules, см. раздел «Real cameras» "
     "в README) и подключите камеру заново.");
 inline constexpr Text kDeviceHeldElsewhere = LUM_TEXT("Камера занята другой программой");
-inline constexpr Text kDeviceHeldElsewhereFix = LUM_TEXT(". Обычно её держит монитор томов рабочего стола (gvfs): освободите камеру командой «gio mount -s gphoto2» "
+inline constexpr Text kDeviceHeldElsewhereFix = LUM_TEXT(
+    ". Обычно её держит монитор томов рабочего стола (gvfs): освободите камеру командой «gio mount -s gphoto2» "
     "или закройте программу, которая с ней работает, и подключите камеру заново.");
 inline constexpr Text kNoRemoteControl = LUM_TEXT("Эта камера не поддерживает дистанционное управление.");
 inline constexpr Text kCannotStartPreview = LUM_TEXT("Невозможно начать просмотр.");
@@ -32,7 +34,8 @@ inline constexpr Text kCannotShoot = LUM_TEXT("Невозможно сделат
 inline constexpr Text kNoCameras = LUM_TEXT("Нет подключенных камер");
 // Over the live image once the camera library lost the current camera; its model name follows.
 inline constexpr Text kCameraNotAnswering = LUM_TEXT("Камера не отвечает: ");
-inline constexpr Text kCameraNotAnsweringFix = LUM_TEXT("\nВыключите камеру и включите её снова или подключите её заново.");
+inline constexpr Text kCameraNotAnsweringFix =
+    LUM_TEXT("\nВыключите камеру и включите её снова или подключите её заново.");
 inline constexpr Text kCameraDisconnected = LUM_TEXT("Камера отключена: ");
 // Over the preview of a camera that has no view finder, and for the automatic adjustments of one that
 // cannot be asked for them.

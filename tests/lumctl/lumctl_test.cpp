@@ -416,13 +416,55 @@ TEST_F(LumctlTest, HelpForEveryCommandNamesTheExitStatuses) {
   }
 }
 
+// The locale variables as POSIX reads them for messages: LC_ALL, else LC_MESSAGES, else LANG.
+Environment Locale(const char* lcAll, const char* lcMessages, const char* lang, Environment environment) {
+  auto value = [](const char* given) { return given != nullptr ? std::optional<std::string>(given) : std::nullopt; };
+  environment["LC_ALL"] = value(lcAll);
+  environment["LC_MESSAGES"] = value(lcMessages);
+  environment["LANG"] = value(lang);
+  return environment;
+}
+
+TEST_F(LumctlTest, ItsOwnMessagesAndHelpSpeakTheLocalesLanguage) {
+  const struct {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* noCamera;
+    const char* helpStart;
+  } cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", "lumctl: no camera attached", "usage: lumctl"},
+      {nullptr, nullptr, "ru_RU.UTF-8", "lumctl: камера не подключена", "Использование: lumctl"},
+      {"ru_RU.UTF-8", nullptr, "en_GB.UTF-8", "lumctl: камера не подключена", "Использование: lumctl"},
+      {nullptr, "en_US.UTF-8", "ru_RU.UTF-8", "lumctl: no camera attached", "usage: lumctl"},
+      // Any other locale: the messages as written, as scripts have always read them.
+      {nullptr, nullptr, "de_DE.UTF-8", "lumctl: no camera attached", "usage: lumctl"},
+      {"C", nullptr, nullptr, "lumctl: no camera attached", "usage: lumctl"},
+  };
+  for (const auto& c : cases) {
+    const std::string locale = std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") +
+                               " " + (c.lang ? c.lang : "-");
+    const Outcome list =
+        lumctltest::Run(Command(Bus::Virtual, {"list"}), Locale(c.lcAll, c.lcMessages, c.lang, Cameras(Bus::Virtual, 0)));
+    EXPECT_EQ(list.status, 3) << locale;
+    EXPECT_TRUE(list.err.starts_with(c.noCamera)) << locale << ": " << list.err;
+    const Outcome help =
+        lumctltest::Run(Command(Bus::Virtual, {"--help"}), Locale(c.lcAll, c.lcMessages, c.lang, Cameras(Bus::Virtual)));
+    EXPECT_TRUE(help.out.starts_with(c.helpStart)) << locale << ": " << help.out;
+  }
+}
+
 #ifdef LUM_HAVE_USB_CAMERA
+// The program's own texts that lumctl prints are Russian, and English under an English locale.
 TEST_F(LumctlTest, ACameraWithoutRemoteControlFailsToConnect) {
-  const Outcome outcome = lumctltest::Run(
-      {LUM_USB_CAMERA_PROGRAM, "--no-remote-control", "--", LUMCTL_PROGRAM, "--home", home().string(), "info"},
-      Cameras(Bus::Usb));
+  const std::vector<std::string> command = {LUM_USB_CAMERA_PROGRAM, "--no-remote-control", "--", LUMCTL_PROGRAM,
+                                            "--home",               home().string(),       "info"};
+  const Outcome outcome = lumctltest::Run(command, Cameras(Bus::Usb));
   EXPECT_EQ(outcome.status, 4) << outcome.err;
   EXPECT_NE(outcome.err.find("Эта камера не поддерживает дистанционное управление."), std::string::npos) << outcome.err;
+  const Outcome english = lumctltest::Run(command, Locale(nullptr, nullptr, "en_US.UTF-8", Cameras(Bus::Usb)));
+  EXPECT_EQ(english.status, 4) << english.err;
+  EXPECT_NE(english.err.find("This camera does not support remote control."), std::string::npos) << english.err;
 }
 #endif
 

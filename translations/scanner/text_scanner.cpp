@@ -44,14 +44,14 @@ class Lexer {
         while (pos_ < source_.size() && IdentifierChar(source_[pos_])) ++pos_;
         const std::string_view word = source_.substr(start, pos_ - start);
         // An encoding or raw prefix belongs to the literal that follows it at once.
-        const bool prefix = word == "R" || word == "u8" || word == "u" || word == "U" || word == "L" ||
-                            word == "u8R" || word == "uR" || word == "UR" || word == "LR";
+        const bool prefix = word == "R" || word == "u8" || word == "u" || word == "U" || word == "L" || word == "u8R" ||
+                            word == "uR" || word == "UR" || word == "LR";
         if (prefix && pos_ < source_.size() && source_[pos_] == '"') {
           if (!String(tokens, word, errors)) return tokens;
         } else if (std::isdigit(static_cast<unsigned char>(word.front())) != 0) {
           // A number: digit separators (1'000) are no character literals.
-          while (pos_ < source_.size() && (IdentifierChar(source_[pos_]) || source_[pos_] == '\'' ||
-                                           source_[pos_] == '.'))
+          while (pos_ < source_.size() &&
+                 (IdentifierChar(source_[pos_]) || source_[pos_] == '\'' || source_[pos_] == '.'))
             ++pos_;
         } else {
           tokens.push_back({Token::Kind::kIdentifier, line_, std::string(word), {}});
@@ -154,7 +154,8 @@ class Lexer {
     while (pos_ < source_.size() && source_[pos_] != '\'' && source_[pos_] != '\n') {
       pos_ += source_[pos_] == '\\' ? 2 : 1;
     }
-    if (pos_ >= source_.size() || source_[pos_] != '\'') return Fail(errors, "a character literal that does not end"), false;
+    if (pos_ >= source_.size() || source_[pos_] != '\'')
+      return Fail(errors, "a character literal that does not end"), false;
     ++pos_;
     return true;
   }

@@ -10,10 +10,10 @@
 namespace lum::texts {
 
 struct Literal {
-  int line = 0;           // where it starts
-  std::string spelling;   // as written: the literal, or the adjacent literals of one marked text
-  std::string value;      // what the program gets: escapes resolved, adjacent literals joined
-  bool marked = false;    // the whole argument of LUM_TEXT(...)
+  int line = 0;          // where it starts
+  std::string spelling;  // as written: the literal, or the adjacent literals of one marked text
+  std::string value;     // what the program gets: escapes resolved, adjacent literals joined
+  bool marked = false;   // the whole argument of LUM_TEXT(...)
 };
 
 struct ScannedSource {
