@@ -162,7 +162,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const char* option : {"--folder", "--prefix", "--date", "--bmp"}) {
     if (given(option) && !Shoots(command)) return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), option));
   }
-  if (given("--interval") && command != Command::Series) return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--interval"));
+  if (given("--interval") && command != Command::Series)
+    return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--interval"));
   if (given("--frames") && command != Command::Series && command != Command::Preview)
     return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--frames"));
 
@@ -187,7 +188,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!given("--frames")) return fail(who + lum::Tr(LUM_TEXT("needs --frames N")));
       if (line.frames > kMaxPreviewFrames)
         return fail(who + lum::Tr(LUM_TEXT("--frames is at most %1"), kMaxPreviewFrames));
-      if (positional.empty() || positional[0].empty()) return fail(who + lum::Tr(LUM_TEXT("needs the folder for the frames")));
+      if (positional.empty() || positional[0].empty())
+        return fail(who + lum::Tr(LUM_TEXT("needs the folder for the frames")));
       line.previewFolder = positional[0];
       wanted = 1;
       break;
@@ -199,75 +201,83 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string Usage() {
-  return lum::Tr(LUM_TEXT("usage: lumctl [--home DIR] [--virtual-camera] COMMAND [OPTIONS]\n"
-         "\n"
-         "Commands:\n"
-         "  list                      the cameras, one a line: index, name, bus\n"
-         "  info [-c N]               the device report of a camera\n"
-         "  get [-c N] [PROPERTY]     the camera's properties with their values, or one property\n"
-         "  set [-c N] PROPERTY VALUE writes a property (names from props.xml, or codes such as 0xD013 0x1)\n"
-         "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
-         "                            takes a picture into the next free name; prints the file\n"
-         "  series --frames N --interval SECONDS [shoot options]\n"
-         "                            N pictures, SECONDS between the end of one and the next\n"
-         "  preview [-c N] --frames N DIR\n"
-         "                            saves N live-view frames as JPEG files in DIR\n"
-         "\n"
-         "Options for every command:\n"
-         "  --home DIR                program folder (config.ini, main.log, props.xml); also LUM_HOME\n"
-         "  --virtual-camera          attach one virtual camera (LUM_VIRTUAL_CAMERAS=N attaches N)\n"
-         "  -c N, --camera N          the camera at index N of `lumctl list` (0 when not given)\n"
-         "  --help, -h                this text; `lumctl COMMAND --help` for one command\n"
-         "\n"
-         "Exit status:\n"
-         "  0    success\n"
-         "  1    any other failure (the camera refused a setting, the program folder is unusable)\n"
-         "  2    bad arguments (also an unknown property or value)\n"
-         "  3    no camera (none attached, or none at the index given)\n"
-         "  4    the camera could not be connected\n"
-         "  5    capture failed (no picture, no live-view frame or no device report from the camera)\n"
-         "  6    not saved (a folder could not be made or a file could not be written)\n"
-         "  130  stopped by Ctrl-C or SIGTERM (the pictures taken so far are kept)\n"));
+  return lum::Tr(
+      LUM_TEXT("usage: lumctl [--home DIR] [--virtual-camera] COMMAND [OPTIONS]\n"
+               "\n"
+               "Commands:\n"
+               "  list                      the cameras, one a line: index, name, bus\n"
+               "  info [-c N]               the device report of a camera\n"
+               "  get [-c N] [PROPERTY]     the camera's properties with their values, or one property\n"
+               "  set [-c N] PROPERTY VALUE writes a property (names from props.xml, or codes such as 0xD013 0x1)\n"
+               "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+               "                            takes a picture into the next free name; prints the file\n"
+               "  series --frames N --interval SECONDS [shoot options]\n"
+               "                            N pictures, SECONDS between the end of one and the next\n"
+               "  preview [-c N] --frames N DIR\n"
+               "                            saves N live-view frames as JPEG files in DIR\n"
+               "\n"
+               "Options for every command:\n"
+               "  --home DIR                program folder (config.ini, main.log, props.xml); also LUM_HOME\n"
+               "  --virtual-camera          attach one virtual camera (LUM_VIRTUAL_CAMERAS=N attaches N)\n"
+               "  -c N, --camera N          the camera at index N of `lumctl list` (0 when not given)\n"
+               "  --help, -h                this text; `lumctl COMMAND --help` for one command\n"
+               "\n"
+               "Exit status:\n"
+               "  0    success\n"
+               "  1    any other failure (the camera refused a setting, the program folder is unusable)\n"
+               "  2    bad arguments (also an unknown property or value)\n"
+               "  3    no camera (none attached, or none at the index given)\n"
+               "  4    the camera could not be connected\n"
+               "  5    capture failed (no picture, no live-view frame or no device report from the camera)\n"
+               "  6    not saved (a folder could not be made or a file could not be written)\n"
+               "  130  stopped by Ctrl-C or SIGTERM (the pictures taken so far are kept)\n"));
 }
 
 std::string CommandUsage(Command command) {
   switch (command) {
     case Command::List:
-      return lum::Tr(LUM_TEXT("usage: lumctl list\n"
-             "Lists the attached cameras, one a line: index, name, bus (usb or virtual), tab-separated.\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl list\n"
+                   "Lists the attached cameras, one a line: index, name, bus (usb or virtual), tab-separated.\n"));
     case Command::Info:
-      return lum::Tr(LUM_TEXT("usage: lumctl info [-c N]\n"
-             "Connects the camera and prints its device report (as LUM's camera menu writes it).\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl info [-c N]\n"
+                   "Connects the camera and prints its device report (as LUM's camera menu writes it).\n"));
     case Command::Get:
-      return lum::Tr(LUM_TEXT("usage: lumctl get [-c N] [PROPERTY]\n"
-             "Without PROPERTY: one line per property the camera offers: code, name, value name, value code\n"
-             "(tab-separated). With PROPERTY (its name from props.xml or its code, e.g. 0xD013): that line,\n"
-             "then the values the camera offers, one a line (code, name), or its range.\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl get [-c N] [PROPERTY]\n"
+                   "Without PROPERTY: one line per property the camera offers: code, name, value name, value code\n"
+                   "(tab-separated). With PROPERTY (its name from props.xml or its code, e.g. 0xD013): that line,\n"
+                   "then the values the camera offers, one a line (code, name), or its range.\n"));
     case Command::Set:
-      return lum::Tr(LUM_TEXT("usage: lumctl set [-c N] PROPERTY VALUE\n"
-             "Writes VALUE to PROPERTY and prints the property as `get` does. PROPERTY: its name from\n"
-             "props.xml or its code (0xD013); VALUE: a value name from props.xml or its code (0x1), or for a\n"
-             "range a number. Only values the camera offers are accepted.\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl set [-c N] PROPERTY VALUE\n"
+                   "Writes VALUE to PROPERTY and prints the property as `get` does. PROPERTY: its name from\n"
+                   "props.xml or its code (0xD013); VALUE: a value name from props.xml or its code (0x1), or for a\n"
+                   "range a number. Only values the camera offers are accepted.\n"));
     case Command::Shoot:
-      return lum::Tr(LUM_TEXT("usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
-             "Takes one picture into the next free name, DIR/P#0.jpg, DIR/P#1.jpg, ... (as LUM's Shoot),\n"
-             "and prints the file written.\n"
-             "  --folder DIR   the folder (made when missing; the current folder when not given)\n"
-             "  --prefix P     the start of the names (Img when not given; no \"/\")\n"
-             "  --date file    the date in the name: P07_05_2024#0.jpg\n"
-             "  --date folders one dated folder: 07_05_2024/P#0.jpg\n"
-             "  --date split   a folder per part: 2024/05/07/P#0.jpg\n"
-             "  --bmp          converted to BMP instead of the camera's JPEG\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+                   "Takes one picture into the next free name, DIR/P#0.jpg, DIR/P#1.jpg, ... (as LUM's Shoot),\n"
+                   "and prints the file written.\n"
+                   "  --folder DIR   the folder (made when missing; the current folder when not given)\n"
+                   "  --prefix P     the start of the names (Img when not given; no \"/\")\n"
+                   "  --date file    the date in the name: P07_05_2024#0.jpg\n"
+                   "  --date folders one dated folder: 07_05_2024/P#0.jpg\n"
+                   "  --date split   a folder per part: 2024/05/07/P#0.jpg\n"
+                   "  --bmp          converted to BMP instead of the camera's JPEG\n"));
     case Command::Series:
-      return lum::Tr(LUM_TEXT("usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
-             "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
-             "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
-             "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
-             "progress, keeping every picture taken (exit status 130).\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
+                   "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
+                   "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
+                   "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
+                   "progress, keeping every picture taken (exit status 130).\n"));
     case Command::Preview:
-      return lum::Tr(LUM_TEXT("usage: lumctl preview [-c N] --frames N DIR\n"
-             "Saves N live-view frames (1 to 10000) as JPEG files DIR/Preview#0.jpg, ... (next free names)\n"
-             "and prints each file written.\n"));
+      return lum::Tr(
+          LUM_TEXT("usage: lumctl preview [-c N] --frames N DIR\n"
+                   "Saves N live-view frames (1 to 10000) as JPEG files DIR/Preview#0.jpg, ... (next free names)\n"
+                   "and prints each file written.\n"));
     case Command::None: break;
   }
   return Usage();

@@ -93,7 +93,8 @@ int Session::Start() {
 int Session::Connect() {
   const std::uint32_t count = devices_->Count();
   if (count == 0) {
-    Complain(LUM_TEXT("no camera attached (switch the camera on and plug it in; --virtual-camera attaches a virtual one)"));
+    Complain(
+        LUM_TEXT("no camera attached (switch the camera on and plug it in; --virtual-camera attaches a virtual one)"));
     return kExitNoCamera;
   }
   CamCtrl* camera = devices_->Get(line_.camera);

@@ -61,7 +61,8 @@ class SeriesProgress : public lum::SeriesView {
   explicit SeriesProgress(std::int32_t frames) : frames_(frames), live_(::isatty(STDERR_FILENO) == 1) {}
   void ShowValues(std::int32_t framesLeft, std::uint32_t countdown) override {
     if (!live_ || framesLeft <= 0 || framesLeft == frames_) return;
-    const std::string line = lum::Tr(LUM_TEXT("next picture in %1, %2 left"), lum::CountdownText(countdown), framesLeft);
+    const std::string line =
+        lum::Tr(LUM_TEXT("next picture in %1, %2 left"), lum::CountdownText(countdown), framesLeft);
     std::fprintf(stderr, "\r%s ", line.c_str());
     std::fflush(stderr);
     countingDown_ = true;

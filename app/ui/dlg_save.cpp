@@ -202,7 +202,8 @@ void DlgSave::OnClicked(int id) {
     }
     case 2412: ChooseFolder(); break;
     case 1010:
-      if (Checked(state_.shutDown) && !services_.AskYesNo(lum::Tr(text::kConfirmPowerOff))) state_.shutDown = kUnchecked;
+      if (Checked(state_.shutDown) && !services_.AskYesNo(lum::Tr(text::kConfirmPowerOff)))
+        state_.shutDown = kUnchecked;
       break;
     default: break;
   }

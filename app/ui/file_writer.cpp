@@ -5,11 +5,11 @@
 #include <QProgressBar>
 
 #include "core/shooting_texts.h"
-#include "ui/tr.h"
 #include "platform/messages.h"
 #include "ui/adapters/handler_window.h"
 #include "ui/dialog_units.h"
 #include "ui/input_gate.h"
+#include "ui/tr.h"
 
 namespace lum::ui {
 

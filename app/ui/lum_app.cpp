@@ -81,7 +81,8 @@ bool CLUMApp::FailStart(const std::string& reason) {
 bool CLUMApp::InitInstance() {
   if (!PrepareProgramFolder()) return false;
   // Whatever is in a file of that size is not a configuration: it is neither read nor written back.
-  if (ConfigFileTooLarge(paths_->ConfigFilePath())) return FailStart(paths_->ConfigFilePath() + lum::Tr(text::kConfigTooLarge));
+  if (ConfigFileTooLarge(paths_->ConfigFilePath()))
+    return FailStart(paths_->ConfigFilePath() + lum::Tr(text::kConfigTooLarge));
   config_ = ReadConfig(paths_->ConfigFilePath());
   configRead_ = true;
 

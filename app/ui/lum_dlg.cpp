@@ -147,25 +147,25 @@ void CLUMDlg::BuildMenu() {
   // Menu 128, with the pictures saved, the automatic adjustments, the device report and the property
   // definitions editor added to the camera menu, and the live-view aids in a menu of their own.
   addMenu(LUM_TEXT("&Камера"), {{LUM_TEXT("Снять"), id::kShootButton},
-                      {text::kOpenLastPicture, id::kCommandOpenLastPicture},
-                      {text::kOpenPicturesFolder, id::kCommandOpenPicturesFolder},
-                      {nullptr, 0},
-                      {LUM_TEXT("Настройки камеры"), id::kCommandCameraPage},
-                      {LUM_TEXT("Профили"), id::kCommandProfilesPage},
-                      {LUM_TEXT("Параметры сохранения"), id::kCommandSavePage},
-                      {nullptr, 0},
-                      {LUM_TEXT("Автоэкспозиция, фокус и баланс белого"), id::kCommandAeAfAwb},
-                      {LUM_TEXT("Автофокус"), id::kCommandAutoFocus},
-                      {LUM_TEXT("Отчёт о камере (info.txt)"), id::kCommandDeviceReport},
-                      {LUM_TEXT("Определения свойств…"), id::kCommandPropertyDefinitions},
-                      {nullptr, 0},
-                      {LUM_TEXT("&Выход"), id::kCommandCancel}});
+                                {text::kOpenLastPicture, id::kCommandOpenLastPicture},
+                                {text::kOpenPicturesFolder, id::kCommandOpenPicturesFolder},
+                                {nullptr, 0},
+                                {LUM_TEXT("Настройки камеры"), id::kCommandCameraPage},
+                                {LUM_TEXT("Профили"), id::kCommandProfilesPage},
+                                {LUM_TEXT("Параметры сохранения"), id::kCommandSavePage},
+                                {nullptr, 0},
+                                {LUM_TEXT("Автоэкспозиция, фокус и баланс белого"), id::kCommandAeAfAwb},
+                                {LUM_TEXT("Автофокус"), id::kCommandAutoFocus},
+                                {LUM_TEXT("Отчёт о камере (info.txt)"), id::kCommandDeviceReport},
+                                {LUM_TEXT("Определения свойств…"), id::kCommandPropertyDefinitions},
+                                {nullptr, 0},
+                                {LUM_TEXT("&Выход"), id::kCommandCancel}});
   // The magnifier is one item per magnification: each says what it shows, the check says which is on, and
   // choosing the checked one again switches the magnifier off.
   addMenu(LUM_TEXT("&Вид"), {{LUM_TEXT("Гистограмма"), id::kCommandViewHistogram},
-                   {LUM_TEXT("Сетка (правило третей)"), id::kCommandViewGrid},
-                   {text::kMagnifierTwice, id::kCommandViewMagnifier},
-                   {text::kMagnifierFourTimes, id::kCommandViewMagnifierFourTimes}});
+                             {LUM_TEXT("Сетка (правило третей)"), id::kCommandViewGrid},
+                             {text::kMagnifierTwice, id::kCommandViewMagnifier},
+                             {text::kMagnifierFourTimes, id::kCommandViewMagnifierFourTimes}});
   addMenu(LUM_TEXT("&Справка"), {{LUM_TEXT("&О программе"), id::kCommandAbout}});
   for (int command : {id::kCommandViewHistogram, id::kCommandViewGrid, id::kCommandViewMagnifier,
                       id::kCommandViewMagnifierFourTimes}) {
@@ -251,7 +251,8 @@ void CLUMDlg::Initialise() {
   handle_ = HandlerWindow::Register(
       this, [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
   zoomHandle_ = SliderWindow::Register(zoomSlider_, [this](int) {
-    GuardedCall(app_.GetServices(), lum::Tr(text::kSettingNotApplied), [this] { app_.Shell().ApplyControl(zoomHandle_); });
+    GuardedCall(app_.GetServices(), lum::Tr(text::kSettingNotApplied),
+                [this] { app_.Shell().ApplyControl(zoomHandle_); });
   });
   shell.SetMainWindow(handle_);
   shell.SetZoomSlider(zoomHandle_);
@@ -273,7 +274,8 @@ LRESULT CLUMDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   } else if (message == platform::WM_CAMERA_LOST) {
     app_.Shell().OnCameraLost(wParam);
   } else if (message == platform::WM_DEVICECHANGE) {
-    GuardedCall(services, lum::Tr(text::kDeviceListNotUpdated), [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
+    GuardedCall(services, lum::Tr(text::kDeviceListNotUpdated),
+                [this, wParam] { app_.Shell().OnDeviceChange(wParam); });
   }
   return 0;
 }
@@ -356,7 +358,8 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandViewMagnifier: ChooseMagnification(Magnification::kTwice); break;
     case id::kCommandViewMagnifierFourTimes: ChooseMagnification(Magnification::kFourTimes); break;
     case id::kCommandDeviceReport:
-      GuardedCall(services, lum::Tr(text::kReportNotWritten), [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
+      GuardedCall(services, lum::Tr(text::kReportNotWritten),
+                  [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });
       break;
     case id::kCommandPropertyDefinitions:
       GuardedCall(services, lum::Tr(text::kDefinitionsEditorFailed), [&] { shell.EditPropertyDefinitions(); });

@@ -458,8 +458,9 @@ TEST_F(SeriesWindowTest, NoGoesOnEscapeInTheSeriesWindowAsksAndCancelStopsAtOnce
     QTest::keyClick(&series, Qt::Key_Escape);
     EXPECT_TRUE(series.Ended());  // at once, between frames
   })});
-  EXPECT_EQ(services_.questions, (std::vector<std::string>{Tr(text::kStopSeriesAndQuitQuestion), Tr(text::kStopSeriesQuestion),
-                                                           Tr(text::kStopSeriesQuestion)}));
+  EXPECT_EQ(services_.questions,
+            (std::vector<std::string>{Tr(text::kStopSeriesAndQuitQuestion), Tr(text::kStopSeriesQuestion),
+                                      Tr(text::kStopSeriesQuestion)}));
   EXPECT_TRUE(std::filesystem::exists(Picture(0)));
   EXPECT_FALSE(std::filesystem::exists(Picture(1)));
   // Escape stopped only the series.

@@ -442,14 +442,14 @@ TEST_F(LumctlTest, ItsOwnMessagesAndHelpSpeakTheLocalesLanguage) {
       {"C", nullptr, nullptr, "lumctl: no camera attached", "usage: lumctl"},
   };
   for (const auto& c : cases) {
-    const std::string locale = std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") +
-                               " " + (c.lang ? c.lang : "-");
-    const Outcome list =
-        lumctltest::Run(Command(Bus::Virtual, {"list"}), Locale(c.lcAll, c.lcMessages, c.lang, Cameras(Bus::Virtual, 0)));
+    const std::string locale = std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") + " " +
+                               (c.lang ? c.lang : "-");
+    const Outcome list = lumctltest::Run(Command(Bus::Virtual, {"list"}),
+                                         Locale(c.lcAll, c.lcMessages, c.lang, Cameras(Bus::Virtual, 0)));
     EXPECT_EQ(list.status, 3) << locale;
     EXPECT_TRUE(list.err.starts_with(c.noCamera)) << locale << ": " << list.err;
-    const Outcome help =
-        lumctltest::Run(Command(Bus::Virtual, {"--help"}), Locale(c.lcAll, c.lcMessages, c.lang, Cameras(Bus::Virtual)));
+    const Outcome help = lumctltest::Run(Command(Bus::Virtual, {"--help"}),
+                                         Locale(c.lcAll, c.lcMessages, c.lang, Cameras(Bus::Virtual)));
     EXPECT_TRUE(help.out.starts_with(c.helpStart)) << locale << ": " << help.out;
   }
 }
@@ -457,8 +457,8 @@ TEST_F(LumctlTest, ItsOwnMessagesAndHelpSpeakTheLocalesLanguage) {
 #ifdef LUM_HAVE_USB_CAMERA
 // The program's own texts that lumctl prints are Russian, and English under an English locale.
 TEST_F(LumctlTest, ACameraWithoutRemoteControlFailsToConnect) {
-  const std::vector<std::string> command = {LUM_USB_CAMERA_PROGRAM, "--no-remote-control", "--", LUMCTL_PROGRAM,
-                                            "--home",               home().string(),       "info"};
+  const std::vector<std::string> command = {
+      LUM_USB_CAMERA_PROGRAM, "--no-remote-control", "--", LUMCTL_PROGRAM, "--home", home().string(), "info"};
   const Outcome outcome = lumctltest::Run(command, Cameras(Bus::Usb));
   EXPECT_EQ(outcome.status, 4) << outcome.err;
   EXPECT_NE(outcome.err.find("Эта камера не поддерживает дистанционное управление."), std::string::npos) << outcome.err;

@@ -2,7 +2,8 @@
 # The Debian package as a user gets it: made with CPack from this build tree, unpacked into a temporary root
 # (dpkg -x), and its programs run from there: LUM --help without a display, LUM once with a virtual camera
 # (its program folder must go to the XDG data folder with the shipped props.xml in it, nothing beside the
-# executable), and lumctl list with a virtual camera when the package has lumctl.
+# executable), and lumctl list with a virtual camera when the package has lumctl, and without one in Russian
+# from the translations the package carries.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -22,10 +23,14 @@ deb="${packages[0]}"
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "Depends lacks Qt: $(dpkg-deb -f "$deb" Depends)"
 
+# Qt's own texts in LUM's language come from Qt's translations.
+dpkg-deb -f "$deb" Recommends | grep -q "qt6-translations-l10n" || fail "Recommends lacks Qt's translations"
+
 dpkg-deb -x "$deb" "$work/root"
 prefix="$work/root/usr"
 for file in bin/LUM lib/lum/liblumcamera.so lib/lum/liblumcamera_editor.so lib/lum/liblumplatform.so \
-            lib/lum/liblumprsdk.so share/lum/props.xml lib/udev/rules.d/70-lum-powershot.rules; do
+            lib/lum/liblumprsdk.so share/lum/props.xml lib/udev/rules.d/70-lum-powershot.rules \
+            share/lum/translations/lum_en.qm share/lum/translations/lumctl_ru.qm; do
   [ -f "$prefix/$file" ] || fail "the package lacks $file"
 done
 [ -n "$(find "$prefix/share/applications" -name '*.desktop')" ] || fail "no desktop entry"
@@ -68,6 +73,9 @@ if [ -x "$prefix/bin/lumctl" ]; then
     fail "lumctl list failed"
   grep -q "PowerShot" <<<"$list" || fail "lumctl list printed no virtual camera: $list"
   echo "lumctl list: $list"
+  none="$(env -u LUM_HOME -u LC_ALL -u LC_MESSAGES HOME="$home" LANG=ru_RU.UTF-8 LUM_USB=0 LUM_VIRTUAL_CAMERAS= \
+    timeout 60 "$prefix/bin/lumctl" list 2>&1 >/dev/null)" && fail "lumctl list found a camera where none is"
+  grep -q "камера не подключена" <<<"$none" || fail "the installed lumctl did not speak Russian: $none"
 else
   echo "the package has no bin/lumctl (this tree does not build it): lumctl list not run"
 fi
