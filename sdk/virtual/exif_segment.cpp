@@ -4,19 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include "catalog/exif_tags.h"
 #include "platform/little_endian.h"
 
 namespace vcam {
 
 namespace {
 
-// TIFF field types.
-constexpr std::uint16_t kAscii = 2;
-constexpr std::uint16_t kShort = 3;
-constexpr std::uint16_t kLong = 4;
-constexpr std::uint16_t kRational = 5;
-constexpr std::uint16_t kUndefined = 7;
-constexpr std::uint16_t kSignedRational = 10;
+using namespace catalog::exif;
 
 constexpr std::size_t kLongestText = 255;
 
@@ -116,33 +111,33 @@ class Ifd {
 std::vector<std::uint8_t> EncodeExifSegment(const ExifFacts& facts) {
   constexpr std::uint32_t kIfd0At = 8;
   Ifd ifd0;
-  ifd0.Ascii(0x010F, facts.make);
-  ifd0.Ascii(0x0110, facts.model);
-  ifd0.Short(0x0112, facts.orientation);
-  ifd0.Rational(0x011A, {facts.dotsPerInch, 1});
-  ifd0.Rational(0x011B, {facts.dotsPerInch, 1});
-  ifd0.Short(0x0128, 2);  // inches
-  if (facts.software) ifd0.Ascii(0x0131, *facts.software);
-  ifd0.Ascii(0x0132, facts.dateTime);
-  ifd0.Short(0x0213, facts.yCbCrPositioning);
+  ifd0.Ascii(kMake, facts.make);
+  ifd0.Ascii(kModel, facts.model);
+  ifd0.Short(kOrientation, facts.orientation);
+  ifd0.Rational(kXResolution, {facts.dotsPerInch, 1});
+  ifd0.Rational(kYResolution, {facts.dotsPerInch, 1});
+  ifd0.Short(kResolutionUnit, 2);  // inches
+  if (facts.software) ifd0.Ascii(kSoftware, *facts.software);
+  ifd0.Ascii(kDateTime, facts.dateTime);
+  ifd0.Short(kYCbCrPositioning, facts.yCbCrPositioning);
   // The Exif IFD follows IFD0, whose size is the same whatever its pointer says.
-  ifd0.Long(0x8769, 0);
+  ifd0.Long(kExifIfdPointer, 0);
   const auto exifAt = static_cast<std::uint32_t>(kIfd0At + ifd0.Size());
-  ifd0.Long(0x8769, exifAt);
+  ifd0.Long(kExifIfdPointer, exifAt);
 
   Ifd exif;
-  if (facts.exposureTime) exif.Rational(0x829A, *facts.exposureTime);
-  if (facts.fNumber) exif.Rational(0x829D, *facts.fNumber);
-  if (facts.isoSpeed) exif.Short(0x8827, *facts.isoSpeed);
-  exif.Undefined(0x9000, "0220");
-  exif.Ascii(0x9003, facts.dateTime);
-  exif.Ascii(0x9004, facts.dateTime);
-  exif.Undefined(0x9101, std::string_view("\x01\x02\x03\x00", 4));  // Y, Cb, Cr
-  if (facts.exposureBias) exif.SignedRational(0x9204, *facts.exposureBias);
-  exif.Undefined(0xA000, "0100");
-  exif.Short(0xA001, 1);  // sRGB
-  exif.Long(0xA002, facts.width);
-  exif.Long(0xA003, facts.height);
+  if (facts.exposureTime) exif.Rational(kExposureTime, *facts.exposureTime);
+  if (facts.fNumber) exif.Rational(kFNumber, *facts.fNumber);
+  if (facts.isoSpeed) exif.Short(kPhotographicSensitivity, *facts.isoSpeed);
+  exif.Undefined(kExifVersion, "0220");
+  exif.Ascii(kDateTimeOriginal, facts.dateTime);
+  exif.Ascii(kDateTimeDigitized, facts.dateTime);
+  exif.Undefined(kComponentsConfiguration, std::string_view("\x01\x02\x03\x00", 4));  // Y, Cb, Cr
+  if (facts.exposureBias) exif.SignedRational(kExposureBias, *facts.exposureBias);
+  exif.Undefined(kFlashpixVersion, "0100");
+  exif.Short(kColorSpace, 1);  // sRGB
+  exif.Long(kPixelXDimension, facts.width);
+  exif.Long(kPixelYDimension, facts.height);
 
   // The TIFF structure's offsets count from its header, after "Exif\0\0".
   constexpr std::uint8_t kHeader[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0};
