@@ -138,7 +138,7 @@ TEST(Naming, PaddedCountersAndTheDateYearFirst) {
   state.naming.counterWidth = 4;
   const std::size_t fourDigits = std::string("/home/u/Pictures/Img#0000.jpg").size();
   FileNamer namer([] { return kMay7th2024Noon; },
-                  [fourDigits](const std::string& name) { return name.size() == fourDigits; });
+                  [&](const std::string& name) { return name.size() == fourDigits; });
   namer.Compose(state);
   EXPECT_EQ(namer.NextFreeFileName(state).name, "/home/u/Pictures/Img#10000.jpg");
   EXPECT_EQ(namer.Counter(), 10001);
