@@ -130,6 +130,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         return fail("--date needs file, folders or split");
       }
+    } else if (name == "--date-order") {
+      const auto order = take();
+      if (order != "dmy" && order != "ymd") return fail("--date-order needs dmy or ymd");
+      line.yearFirst = order == "ymd";
+    } else if (name == "--counter-width") {
+      const auto text = take();
+      const auto width = text ? ParseNumber<int>(*text, 0, kMaxCounterWidth) : std::nullopt;
+      if (!width)
+        return fail("--counter-width needs a number of digits from 0 to " + std::to_string(kMaxCounterWidth) +
+                    " (0: no leading zeros)");
+      line.counterWidth = *width;
     } else if (name == "--bmp" && flag()) {
       line.bmp = true;
     } else if (name == "--frames") {
@@ -157,9 +168,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::string who = std::string(NameOf(command)) + ": ";
   auto given = [&](const char* option) { return seen.count(option) != 0; };
   if (given("--camera") && !TakesCamera(command)) return fail(who + "-c does not apply");
-  for (const char* option : {"--folder", "--prefix", "--date", "--bmp"}) {
+  for (const char* option : {"--folder", "--prefix", "--date", "--date-order", "--counter-width", "--bmp"}) {
     if (given(option) && !Shoots(command)) return fail(who + option + " does not apply");
   }
+  if (given("--date-order") && line.date != DatePlacement::File && line.date != DatePlacement::Folders)
+    return fail(who + "--date-order needs --date file or --date folders (split is year, month, day already)");
   if (given("--interval") && command != Command::Series) return fail(who + "--interval does not apply");
   if (given("--frames") && command != Command::Series && command != Command::Preview)
     return fail(who + "--frames does not apply");
@@ -182,7 +195,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       break;
     case Command::Preview:
       if (!given("--frames")) return fail(who + "needs --frames N");
-      if (line.frames > kMaxPreviewFrames) return fail(who + "--frames is at most " + std::to_string(kMaxPreviewFrames));
+      if (line.frames > kMaxPreviewFrames)
+        return fail(who + "--frames is at most " + std::to_string(kMaxPreviewFrames));
       if (positional.empty() || positional[0].empty()) return fail(who + "needs the folder for the frames");
       line.previewFolder = positional[0];
       wanted = 1;
@@ -202,7 +216,8 @@ std::string Usage() {
          "  info [-c N]               the device report of a camera\n"
          "  get [-c N] [PROPERTY]     the camera's properties with their values, or one property\n"
          "  set [-c N] PROPERTY VALUE writes a property (names from props.xml, or codes such as 0xD013 0x1)\n"
-         "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+         "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--date-order dmy|ymd]\n"
+         "        [--counter-width N] [--bmp]\n"
          "                            takes a picture into the next free name; prints the file\n"
          "  series --frames N --interval SECONDS [shoot options]\n"
          "                            N pictures, SECONDS between the end of one and the next\n"
@@ -245,7 +260,8 @@ std::string CommandUsage(Command command) {
              "props.xml or its code (0xD013); VALUE: a value name from props.xml or its code (0x1), or for a\n"
              "range a number. Only values the camera offers are accepted.\n";
     case Command::Shoot:
-      return "usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+      return "usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split]\n"
+             "                   [--date-order dmy|ymd] [--counter-width N] [--bmp]\n"
              "Takes one picture into the next free name, DIR/P#0.jpg, DIR/P#1.jpg, ... (as LUM's Shoot),\n"
              "and prints the file written.\n"
              "  --folder DIR   the folder (made when missing; the current folder when not given)\n"
@@ -253,6 +269,12 @@ std::string CommandUsage(Command command) {
              "  --date file    the date in the name: P07_05_2024#0.jpg\n"
              "  --date folders one dated folder: 07_05_2024/P#0.jpg\n"
              "  --date split   a folder per part: 2024/05/07/P#0.jpg\n"
+             "  --date-order ymd\n"
+             "                 with --date file or folders, the year first, so that names sort by date:\n"
+             "                 P2024_05_07#0.jpg (dmy, the day first, when not given)\n"
+             "  --counter-width N\n"
+             "                 the counter zero-padded to N digits (0 to 9): P#0001.jpg with 4, and\n"
+             "                 P#10000.jpg after P#9999.jpg; 0 (when not given) writes P#0.jpg, P#1.jpg\n"
              "  --bmp          converted to BMP instead of the camera's JPEG\n";
     case Command::Series:
       return "usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"

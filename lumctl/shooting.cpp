@@ -26,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The save page's state for the command line's folder, prefix, date placement and format.
+// The save page's state for the command line's folder, prefix, date placement and order, counter width and
+// format.
 lum::SavePageState NamingState(const CommandLine& line) {
   std::error_code error;
   fs::path folder = fs::absolute(line.folder, error);
@@ -41,6 +42,8 @@ lum::SavePageState NamingState(const CommandLine& line) {
   state.dateInFile = line.date == DatePlacement::File ? lum::kChecked : lum::kUnchecked;
   state.dateInFolder = line.date == DatePlacement::File ? lum::kUnchecked : lum::kChecked;
   state.separate = line.date == DatePlacement::Split ? lum::kChecked : lum::kUnchecked;
+  state.naming.counterWidth = line.counterWidth;
+  state.naming.dateOrder = line.yearFirst ? lum::DateOrder::kYearFirst : lum::DateOrder::kDayFirst;
   return state;
 }
 

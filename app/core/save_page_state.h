@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/naming_options.h"
 #include "core/series_parameters.h"
 
 namespace lum {
@@ -46,6 +47,8 @@ struct SavePageState {
   int exitProgram = kUnchecked;  // 1011 "завершить приложение"
   int openFolder = kUnchecked;   // 1012 "открыть папку с файлами"
   int doNothing = kUnchecked;    // 1013 "ничего не делать" (never shown)
+  // Not in the profile's record: the user's own (core/naming_options.h).
+  NamingOptions naming;
 
   bool operator==(const SavePageState&) const = default;
 };

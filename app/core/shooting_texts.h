@@ -10,6 +10,15 @@ namespace lum::text {
 inline constexpr const char* kChooseSaveFolder = "Выберите папку для хранения снимков.";
 inline constexpr const char* kConfirmPowerOff =
     "Вы уверены, что хотите выключить компьютер после завершения автосъемки?";
+// The save page's picture names below its template: the counter's digits ("авто": no leading zeros), the
+// order of the date's parts, and the name the next picture gets.
+inline constexpr const char* kNamesGroup = "Имена снимков";
+inline constexpr const char* kCounterDigits = "Цифр в номере:";
+inline constexpr const char* kCounterDigitsAuto = "авто";
+inline constexpr const char* kDateOrder = "Дата:";
+inline constexpr const char* kDateDayFirst = "день_месяц_год";
+inline constexpr const char* kDateYearFirst = "год_месяц_день";
+inline constexpr const char* kNextFileName = "Следующий файл:";
 inline constexpr const char* kPreparingCapture = "Подготовка к съемке";
 inline constexpr const char* kWaitingForData = "Ожидание данных с устройства";
 inline constexpr const char* kCaptureFailed = "Не удалось сделать снимок.\nПроверьте соединение с камерой";
@@ -25,9 +34,7 @@ inline std::string FolderNotAccessible(const std::string& folder) {
   return "The folder '" + folder + "' isn't accessible.";
 }
 // ... for a folder that does not exist yet, and for one that cannot take pictures.
-inline std::string CreateFolderQuestion(const std::string& folder) {
-  return "Папки " + folder + " нет. Создать её?";
-}
+inline std::string CreateFolderQuestion(const std::string& folder) { return "Папки " + folder + " нет. Создать её?"; }
 inline std::string FolderNotWritable(const std::string& folder) {
   return "В папку " + folder + " нельзя записывать снимки.";
 }
@@ -54,8 +61,7 @@ inline std::string SeriesStoppedUnsaved(int saved, const std::string& folder) {
 inline constexpr const char* kWaitingForCamera = "Камера отключена, ожидание";
 inline std::string SeriesStoppedNoCamera(int saved, const std::string& folder, std::uint32_t waited) {
   return "Автосъемка остановлена: камера не подключилась за " + std::to_string(waited / 60) + " мин " +
-         std::to_string(waited % 60) + " с.\nСохранено снимков: " + std::to_string(saved) + ", в папке " + folder +
-         ".";
+         std::to_string(waited % 60) + " с.\nСохранено снимков: " + std::to_string(saved) + ", в папке " + folder + ".";
 }
 
 // After a shot: the menu items that reach the pictures, and what "Открыть последний снимок" says when the

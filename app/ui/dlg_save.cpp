@@ -72,6 +72,29 @@ const Item kItems[] = {
     {1013, Kind::Check, "ничего не делать", 92, 214, 112, 10},
 };
 
+// Below the template, in its dialog units: the controls of picture names.
+constexpr int kPageHeight = 277;
+const Item kNamingItems[] = {
+    {id::kNamesGroup, Kind::Group, text::kNamesGroup, 4, 231, 209, 42},
+    {id::kCounterDigitsLabel, Kind::Label, text::kCounterDigits, 10, 244, 56, 8},
+    {id::kCounterDigitsCombo, Kind::Combo, "", 66, 242, 34, 12},
+    {id::kDateOrderLabel, Kind::Label, text::kDateOrder, 106, 244, 22, 8},
+    {id::kDateOrderCombo, Kind::Combo, "", 128, 242, 79, 12},
+    {id::kNextFileLabel, Kind::Label, text::kNextFileName, 10, 258, 60, 8},
+    {id::kNextFileEdit, Kind::Edit, "", 70, 256, 137, 12},
+};
+
+// Names a control by its id, keeps it, and puts it at its place (a line tall enough for its text).
+void Place(std::map<int, QWidget*>& controls, const DialogUnits& du, QWidget* widget, const Item& item) {
+  widget->setObjectName(QString::number(item.id));
+  QRect rect = du.Rect(item.x, item.y, item.width, item.height);
+  if (item.kind == Kind::Combo || item.kind == Kind::Edit || item.kind == Kind::NumberEdit) {
+    rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+  }
+  widget->setGeometry(rect);
+  controls[item.id] = widget;
+}
+
 Qt::CheckState ToQt(int state) {
   return state == kUnchecked ? Qt::Unchecked : state == kChecked ? Qt::Checked : Qt::PartiallyChecked;
 }
@@ -89,8 +112,10 @@ DlgSave::DlgSave(Services& services, QWidget* parent, std::string folder, FileNa
     : QWidget(parent), services_(services), state_(OpeningSaveState(std::move(folder))), namer_(std::move(namer)) {
   setObjectName(QString::number(id::kSavePage));
   setWindowTitle(QStringLiteral("Параметры сохранения"));
-  resize(DialogUnits(font()).Size(217, 231));
+  resize(DialogUnits(font()).Size(217, kPageHeight));
+  state_.naming = LoadNamingOptions(services_.UserSettings());
   BuildControls();
+  BuildNamingControls();
   Refresh();
 }
 
@@ -139,16 +164,63 @@ void DlgSave::BuildControls() {
       }
       case Kind::UpDown: widget = new UpDown(this, [this, id](bool up) { OnStep(id, up); }); break;
     }
-    widget->setObjectName(QString::number(id));
-    QRect rect = du.Rect(item.x, item.y, item.width, item.height);
-    if (item.kind == Kind::Combo || item.kind == Kind::Edit || item.kind == Kind::NumberEdit) {
-      rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
-    }
-    widget->setGeometry(rect);
-    controls_[id] = widget;
+    Place(controls_, du, widget, item);
   }
   if (auto* preview = qobject_cast<QLineEdit*>(Control(2401))) preview->setReadOnly(true);
   Control(1013)->hide();  // carried into the series parameters, never shown
+}
+
+void DlgSave::BuildNamingControls() {
+  const DialogUnits du(font());
+  for (const Item& item : kNamingItems) {
+    const QString caption = QString::fromUtf8(item.caption);
+    QWidget* widget = nullptr;
+    switch (item.kind) {
+      case Kind::Group: widget = new QGroupBox(caption, this); break;
+      case Kind::Label: widget = new QLabel(caption, this); break;
+      case Kind::Combo: {
+        auto* combo = new QComboBox(this);
+        if (item.id == id::kCounterDigitsCombo) {
+          combo->addItem(QString::fromUtf8(text::kCounterDigitsAuto), 0);
+          for (int width = 2; width <= kMaxCounterWidth; ++width) combo->addItem(QString::number(width), width);
+        } else {
+          combo->addItems({QString::fromUtf8(text::kDateDayFirst), QString::fromUtf8(text::kDateYearFirst)});
+        }
+        connect(combo, &QComboBox::activated, this, [this] { OnNamingChosen(); });
+        widget = combo;
+        break;
+      }
+      default: {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        widget = edit;
+        break;
+      }
+    }
+    Place(controls_, du, widget, item);
+  }
+}
+
+void DlgSave::OnNamingChosen() {
+  if (showing_) return;
+  const auto* digits = static_cast<QComboBox*>(Control(id::kCounterDigitsCombo));
+  const auto* order = static_cast<QComboBox*>(Control(id::kDateOrderCombo));
+  state_.naming.counterWidth = digits->currentData().toInt();
+  state_.naming.dateOrder = order->currentIndex() == 1 ? DateOrder::kYearFirst : DateOrder::kDayFirst;
+  SaveNamingOptions(services_.UserSettings(), state_.naming);
+  namer_.Compose(state_);
+  ShowState();
+}
+
+void DlgSave::ShowNextName() {
+  auto* next = static_cast<QLineEdit*>(Control(id::kNextFileEdit));
+  next->setText(QString::fromStdString(namer_.NextFreeFileNamePreview(state_)));
+  next->setCursorPosition(next->text().size());
+}
+
+void DlgSave::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ShowNextName();  // pictures may have been taken, or files put into the folder, since it was last shown
 }
 
 QWidget* DlgSave::Control(int id) const {
@@ -243,7 +315,9 @@ void DlgSave::OnStep(int id, bool up) {
 }
 
 void DlgSave::LoadState(const SavePageState& stored, bool complete) {
+  const NamingOptions naming = state_.naming;
   state_ = stored;
+  state_.naming = naming;
   if (complete) RefreshLoadedState(state_);
   Refresh();
 }
@@ -281,9 +355,15 @@ void DlgSave::ShowState() {
   auto* preview = static_cast<QLineEdit*>(Control(2401));
   preview->setText(QString::fromStdString(Preview()));
   preview->setCursorPosition(preview->text().size());  // the end of the name in sight
+  auto* digits = static_cast<QComboBox*>(Control(id::kCounterDigitsCombo));
+  digits->setCurrentIndex(std::max(0, digits->findData(state_.naming.counterWidth)));
+  static_cast<QComboBox*>(Control(id::kDateOrderCombo))
+      ->setCurrentIndex(state_.naming.dateOrder == DateOrder::kYearFirst ? 1 : 0);
+  ShowNextName();
 
   const SavePageEnabling enabling = EnablingOf(state_);
-  for (const int id : {2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419}) {
+  for (const int id : {2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419, id::kCounterDigitsCombo,
+                       id::kDateOrderCombo, id::kNextFileEdit}) {
     Control(id)->setEnabled(enabling.namingControls);
   }
   Control(2418)->setEnabled(enabling.separate);

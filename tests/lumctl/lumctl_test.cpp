@@ -161,6 +161,16 @@ TEST_P(LumctlOnBus, ShootWritesTheNextFreeNameAndSaysWhich) {
     GTEST_SKIP() << "date changed during the test: " << bmp.out;
   }
   EXPECT_EQ(ReadFile(expected).substr(0, 2), "BM");
+
+  // The date year first in the name and the counter padded to four digits, past a picture of that name.
+  char yearFirst[32];
+  std::strftime(yearFirst, sizeof yearFirst, "%Y_%m_%d", &local);
+  std::ofstream(pictures() / ("Img" + std::string(yearFirst) + "#0000.jpg")) << "taken before";
+  const Outcome padded = Lumctl(GetParam(), {"shoot", "--folder", pictures().string(), "--date", "file", "--date-order",
+                                             "ymd", "--counter-width", "4"});
+  ASSERT_EQ(padded.status, 0) << padded.err;
+  if (padded.out.find(yearFirst) == std::string::npos) GTEST_SKIP() << "date changed during the test: " << padded.out;
+  EXPECT_EQ(padded.out, (pictures() / ("Img" + std::string(yearFirst) + "#0001.jpg")).string() + "\n");
 }
 
 TEST_P(LumctlOnBus, SeriesOfThreeKeepsEachPicture) {
@@ -371,6 +381,14 @@ TEST_F(LumctlTest, BadArgumentsAndMissingCamerasHaveTheirExitStatus) {
       {"unknown option", {"shoot", "--flash"}, 1, 2, "unknown option: --flash"},
       {"prefix with a slash", {"shoot", "--prefix", "../x"}, 1, 2, "cannot contain \"/\""},
       {"bad date placement", {"shoot", "--date", "yes"}, 1, 2, "--date needs file, folders or split"},
+      {"bad date order", {"shoot", "--date", "file", "--date-order", "mdy"}, 1, 2, "--date-order needs dmy or ymd"},
+      {"date order without a date in the name", {"shoot", "--date", "split", "--date-order", "ymd"}, 1, 2,
+       "--date-order needs --date file or --date folders"},
+      {"counter width beyond nine digits", {"shoot", "--counter-width", "10"}, 1, 2,
+       "--counter-width needs a number of digits from 0 to 9"},
+      {"counter width not a number", {"shoot", "--counter-width=four"}, 1, 2, "--counter-width needs"},
+      {"counter width of a command that names nothing", {"preview", "--frames", "1", "--counter-width", "4", "x"}, 1,
+       2, "--counter-width does not apply"},
       {"no frames", {"series", "--frames", "0", "--interval", "1"}, 1, 2, "--frames needs"},
       {"too many frames", {"series", "--frames", "10000", "--interval", "1"}, 1, 2, "at most 9999"},
       {"the largest whole number of frames", {"series", "--frames", "2147483647", "--interval", "1"}, 1, 2,
