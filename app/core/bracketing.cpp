@@ -89,6 +89,7 @@ BracketPlan PlanBracket(std::uint16_t code, const CamCtrl::PropertyText& propert
     plan.error = text::CompensationNotThirds(std::to_string(base));
     return plan;
   }
+  plan.baseThirds = *baseThirds;
   const std::vector<std::int32_t> offered = OfferedNumbers(property);
   const int step = std::clamp(options.stepThirds, kMinBracketStep, kMaxBracketStep);
   const int frames = options.frames == 5 ? 5 : 3;

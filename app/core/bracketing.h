@@ -36,6 +36,7 @@ struct BracketShot {
 struct BracketPlan {
   std::uint16_t code = 0;
   std::int32_t restore = 0;
+  int baseThirds = 0;  // the user's compensation in thirds
   std::vector<BracketShot> shots;
   std::string error;  // set when the camera cannot take this bracket: why, for the user
   explicit operator bool() const { return error.empty(); }

@@ -54,7 +54,10 @@ FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& 
 }
 
 FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState& state, FileNamer& namer) {
+  // The camera holds the value the plan read from it, unless the plan is around a bracket's value of before.
+  std::optional<std::int32_t> held;
   const BracketPlan plan = PlanBracket(*camera(), state.bracketing, bracketBase_);
+  if (!bracketBase_) held = plan.restore;
   if (!plan) {
     ShowError(services_, text::kCannotBracket, plan.error);
     return FrameResult::kFailed;
@@ -70,10 +73,13 @@ FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState
       result = FrameResult::kNoCamera;
       break;
     }
-    if (!current->SetProperty(plan.code, shot.number)) {
-      ShowError(services_, text::kCannotBracket, text::CompensationRefused(StepText(shot.thirds)));
-      result = FrameResult::kFailed;
-      break;
+    if (held != shot.number) {
+      if (!current->SetProperty(plan.code, shot.number)) {
+        ShowError(services_, text::kCannotBracket, text::CompensationRefused(StepText(plan.baseThirds + shot.thirds)));
+        result = FrameResult::kFailed;
+        break;
+      }
+      held = shot.number;
     }
     switch (windows_.RunCapture(camera, WithTail(name, shot.tail), CaptureFor::kSeriesFrame)) {
       case kCaptureSaved: break;
@@ -86,6 +92,10 @@ FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState
   }
   // The user's compensation comes back however the bracket ended; a camera that is gone gets it when the
   // bracket is taken again.
+  if (held == plan.restore) {
+    bracketBase_.reset();
+    return result;
+  }
   CamCtrl* current = camera();
   if (current == nullptr || !current->IsValid()) {
     bracketBase_ = plan.restore;
@@ -93,9 +103,7 @@ FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState
   }
   bracketBase_.reset();
   if (!current->SetProperty(plan.code, plan.restore)) {
-    const auto thirds = CompensationThirds(plan.code, plan.restore);
-    ShowError(services_, text::kCannotBracket,
-              text::kCompensationNotRestored + (thirds ? StepText(*thirds) : std::to_string(plan.restore)));
+    ShowError(services_, text::kCannotBracket, text::kCompensationNotRestored + StepText(plan.baseThirds));
     return result == FrameResult::kCaptured ? FrameResult::kFailed : result;
   }
   return result;
