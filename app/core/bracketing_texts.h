@@ -6,7 +6,7 @@
 namespace lum::text {
 
 inline constexpr const char* kBracketingGroup = "Брекетинг экспозиции";
-inline constexpr const char* kBracketingOn = "в каждом кадре серии";
+inline constexpr const char* kBracketingOn = "каждый кадр серии";
 inline constexpr const char* kBracketingFrames = "снимков:";
 inline constexpr const char* kBracketingStep = "шаг:";
 inline constexpr const char* kCannotBracket = "Брекетинг экспозиции невозможен";

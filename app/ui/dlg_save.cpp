@@ -80,18 +80,18 @@ const Item kItems[] = {
 constexpr int kPageHeight = 305;
 const Item kNamingItems[] = {
     {id::kNamesGroup, Kind::Group, text::kNamesGroup, 4, 231, 209, 42},
-    {id::kCounterDigitsLabel, Kind::Label, text::kCounterDigits, 10, 244, 56, 8},
-    {id::kCounterDigitsCombo, Kind::Combo, "", 66, 242, 34, 12},
-    {id::kDateOrderLabel, Kind::Label, text::kDateOrder, 106, 244, 22, 8},
-    {id::kDateOrderCombo, Kind::Combo, "", 128, 242, 79, 12},
-    {id::kNextFileLabel, Kind::Label, text::kNextFileName, 10, 258, 60, 8},
-    {id::kNextFileEdit, Kind::Edit, "", 70, 256, 137, 12},
+    {id::kCounterDigitsLabel, Kind::Label, text::kCounterDigits, 10, 244, 62, 8},
+    {id::kCounterDigitsCombo, Kind::Combo, "", 72, 242, 32, 12},
+    {id::kDateOrderLabel, Kind::Label, text::kDateOrder, 108, 244, 22, 8},
+    {id::kDateOrderCombo, Kind::Combo, "", 130, 242, 77, 12},
+    {id::kNextFileLabel, Kind::Label, text::kNextFileName, 10, 258, 68, 8},
+    {id::kNextFileEdit, Kind::Edit, "", 78, 256, 129, 12},
     {id::kBracketingGroup, Kind::Group, text::kBracketingGroup, 4, 275, 209, 26},
     {id::kBracketingCheck, Kind::Check, text::kBracketingOn, 10, 287, 84, 10},
-    {id::kBracketingFramesLabel, Kind::Label, text::kBracketingFrames, 96, 288, 32, 8},
-    {id::kBracketingFramesCombo, Kind::Combo, "", 128, 286, 24, 12},
-    {id::kBracketingStepLabel, Kind::Label, text::kBracketingStep, 156, 288, 16, 8},
-    {id::kBracketingStepCombo, Kind::Combo, "", 172, 286, 35, 12},
+    {id::kBracketingFramesLabel, Kind::Label, text::kBracketingFrames, 96, 288, 34, 8},
+    {id::kBracketingFramesCombo, Kind::Combo, "", 130, 286, 24, 12},
+    {id::kBracketingStepLabel, Kind::Label, text::kBracketingStep, 158, 288, 16, 8},
+    {id::kBracketingStepCombo, Kind::Combo, "", 174, 286, 33, 12},
 };
 
 // Names a control by its id, keeps it, and puts it at its place (a line tall enough for its text).
