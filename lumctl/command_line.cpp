@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -42,6 +45,29 @@ std::optional<Number> ParseNumber(std::string_view text, Number minimum, Number 
   if (error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum)
     return std::nullopt;
   return value;
+}
+
+// A bracket's step in thirds of a stop, 1 (1/3 EV) to 6 (2 EV): "N/3", whole stops "1" and "2", or thirds
+// to one or two decimals ("0.3", "1.67").
+std::optional<int> ParseThirds(std::string_view text) {
+  if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
+    if (text.substr(slash + 1) != "3") return std::nullopt;
+    return ParseNumber<int>(text.substr(0, slash), 1, 6);
+  }
+  const std::size_t point = text.find('.');
+  const auto whole = ParseNumber<int>(text.substr(0, point), 0, 2);
+  if (!whole) return std::nullopt;
+  int thirds = *whole * 3;
+  if (point != std::string_view::npos) {
+    static constexpr std::pair<std::string_view, int> kParts[] = {{"3", 1}, {"33", 1}, {"7", 2}, {"67", 2}, {"0", 0}};
+    const std::string_view decimals = text.substr(point + 1);
+    const auto* part = std::find_if(std::begin(kParts), std::end(kParts),
+                                    [decimals](const auto& entry) { return entry.first == decimals; });
+    if (part == std::end(kParts)) return std::nullopt;
+    thirds += part->second;
+  }
+  if (thirds < 1 || thirds > 6) return std::nullopt;
+  return thirds;
 }
 
 bool TakesCamera(Command command) { return command != Command::List && command != Command::None; }
@@ -141,6 +167,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return fail("--counter-width needs a number of digits from 0 to " + std::to_string(kMaxCounterWidth) +
                     " (0: no leading zeros)");
       line.counterWidth = *width;
+    } else if (name == "--bracket") {
+      const auto text = take();
+      if (text != "3" && text != "5") return fail("--bracket needs 3 or 5 (pictures in each frame's bracket)");
+      line.bracket = *text == "3" ? 3 : 5;
+    } else if (name == "--bracket-step") {
+      const auto text = take();
+      const auto thirds = text ? ParseThirds(*text) : std::nullopt;
+      if (!thirds) return fail("--bracket-step needs a step from 1/3 to 2 EV in thirds: 1/3, 2/3, 1, 1.3, 1.7 or 2");
+      line.bracketStep = *thirds;
     } else if (name == "--bmp" && flag()) {
       line.bmp = true;
     } else if (name == "--frames") {
@@ -174,6 +209,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (given("--date-order") && line.date != DatePlacement::File && line.date != DatePlacement::Folders)
     return fail(who + "--date-order needs --date file or --date folders (split is year, month, day already)");
   if (given("--interval") && command != Command::Series) return fail(who + "--interval does not apply");
+  for (const char* option : {"--bracket", "--bracket-step"}) {
+    if (given(option) && command != Command::Series) return fail(who + option + " does not apply");
+  }
+  if (given("--bracket-step") && !given("--bracket")) return fail(who + "--bracket-step needs --bracket 3 or 5");
   if (given("--frames") && command != Command::Series && command != Command::Preview)
     return fail(who + "--frames does not apply");
 
@@ -281,7 +320,13 @@ std::string CommandUsage(Command command) {
              "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
              "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
              "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
-             "progress, keeping every picture taken (exit status 130).\n";
+             "progress, keeping every picture taken (exit status 130).\n"
+             "  --bracket 3|5  each frame is an exposure bracket of 3 or 5 pictures under one number, at\n"
+             "                 the camera's compensation, then below and above it by the step:\n"
+             "                 P#0_0EV.jpg, P#0_-1EV.jpg, P#0_+1EV.jpg; the compensation is set back after\n"
+             "                 each bracket\n"
+             "  --bracket-step STEP\n"
+             "                 the step in EV, 1/3 to 2 in thirds: 1/3, 2/3, 1, 1.3, 1.7, 2 (1 when not given)\n";
     case Command::Preview:
       return "usage: lumctl preview [-c N] --frames N DIR\n"
              "Saves N live-view frames (1 to 10000) as JPEG files DIR/Preview#0.jpg, ... (next free names)\n"

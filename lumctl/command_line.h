@@ -47,6 +47,9 @@ struct CommandLine {
   bool yearFirst = false;  // the date as year, month, day in the name or its one folder
   int counterWidth = 0;    // the counter zero-padded to this many digits; 0 as it is
   bool bmp = false;
+  // series: each frame a bracket of this many pictures (3 or 5; 0 none), a step of bracketStep thirds
+  int bracket = 0;
+  int bracketStep = 3;
   std::int32_t frames = 0;     // series, preview
   std::uint32_t interval = 0;  // series, seconds
   // preview

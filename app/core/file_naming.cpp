@@ -138,7 +138,8 @@ std::set<std::int32_t> TakenCounters(const std::string& nameBase, const std::str
   return taken;
 }
 
-FileNamer::Found FileNamer::FindFreeName(std::int32_t from, const SavePageState& state) const {
+FileNamer::Found FileNamer::FindFreeName(std::int32_t from, const SavePageState& state,
+                                         const std::vector<std::string>& tails) const {
   const std::string extension = IsBmpFormat(state) ? ".bmp" : ".jpg";
   const int width = state.naming.counterWidth;
   // Each name is looked at in turn; when the first few are all there, the folder is read once and the
@@ -150,8 +151,10 @@ FileNamer::Found FileNamer::FindFreeName(std::int32_t from, const SavePageState&
     if (counter == std::numeric_limits<std::int32_t>::max()) return {"", counter};
     const std::int32_t number = counter++;
     if (taken && taken->count(number) != 0) continue;
-    std::string name = nameBase_ + "#" + CounterText(number, width) + extension;
-    if (!exists_(name)) return {std::move(name), counter};
+    const std::string stem = nameBase_ + "#" + CounterText(number, width);
+    if (!exists_(stem + extension) &&
+        std::none_of(tails.begin(), tails.end(), [&](const std::string& tail) { return exists_(stem + tail + extension); }))
+      return {stem + extension, counter};
     if (++looks == kLooksBeforeReading) taken = TakenCounters(nameBase_, extension, width);
   }
 }
@@ -160,10 +163,10 @@ std::string FileNamer::NextFreeFileNamePreview(const SavePageState& state) const
   return FindFreeName(state.restartNumbering ? 0 : counter_, state).name;
 }
 
-FreeName FileNamer::NextFreeFileName(SavePageState& state) {
+FreeName FileNamer::NextFreeFileName(SavePageState& state, const std::vector<std::string>& tails) {
   if (state.restartNumbering) counter_ = 0;
   FreeName result;
-  Found found = FindFreeName(counter_, state);
+  Found found = FindFreeName(counter_, state, tails);
   counter_ = found.next;
   if (found.name.empty()) {
     result.error = std::make_error_code(std::errc::file_exists);

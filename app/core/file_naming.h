@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/save_page_state.h"
 
@@ -54,7 +55,9 @@ class FileNamer {
   // The preview: the name base with ".bmp" or ".jpg".
   std::string Preview(const SavePageState& state) const;
   // The first name from the counter on that does not exist, with its folder (and missing parents) created.
-  FreeName NextFreeFileName(SavePageState& state);
+  // With `tails` (the steps of a bracket, core/bracketing.h), the number is one whose name exists neither
+  // as it is nor with any of the tails; the name returned is the plain one (WithTail makes the others).
+  FreeName NextFreeFileName(SavePageState& state, const std::vector<std::string>& tails = {});
   // The name NextFreeFileName would give now, found the same way, with nothing created and the counter left
   // as it is; empty when no number is free.
   std::string NextFreeFileNamePreview(const SavePageState& state) const;
@@ -69,7 +72,7 @@ class FileNamer {
     std::string name;   // empty: no number from `from` on is free
     std::int32_t next;  // the counter after the name found
   };
-  Found FindFreeName(std::int32_t from, const SavePageState& state) const;
+  Found FindFreeName(std::int32_t from, const SavePageState& state, const std::vector<std::string>& tails = {}) const;
 
   std::function<std::time_t()> now_;
   std::function<bool(const std::string&)> exists_;

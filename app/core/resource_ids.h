@@ -76,6 +76,13 @@ inline constexpr int kDateOrderLabel = 2444;
 inline constexpr int kDateOrderCombo = 2445;
 inline constexpr int kNextFileLabel = 2446;
 inline constexpr int kNextFileEdit = 2447;
+// ... and of exposure bracketing in a series.
+inline constexpr int kBracketingGroup = 2448;
+inline constexpr int kBracketingCheck = 2449;
+inline constexpr int kBracketingFramesLabel = 2450;
+inline constexpr int kBracketingFramesCombo = 2451;
+inline constexpr int kBracketingStepLabel = 2452;
+inline constexpr int kBracketingStepCombo = 2453;
 
 // About box.
 inline constexpr int kAboutIcon = 2703;

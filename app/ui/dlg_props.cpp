@@ -12,7 +12,7 @@ DlgProps::DlgProps(QWidget* owner) : QDialog(owner) {
   setObjectName(QString::number(id::kSettingsDialog));
   setWindowTitle(QStringLiteral("Настройки"));
   const DialogUnits du(font());
-  setFixedSize(du.Size(216, 304));  // no sizing frame; the save page's picture names below its template
+  setFixedSize(du.Size(216, 332));  // no sizing frame; the save page's names and bracketing below its template
   tabs_ = new QTabWidget(this);
   tabs_->setTabPosition(QTabWidget::North);
   tabs_->setDocumentMode(false);

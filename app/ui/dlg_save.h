@@ -55,6 +55,7 @@ class DlgSave : public QWidget {
   void BuildControls();
   void BuildNamingControls();
   void OnNamingChosen();
+  void OnBracketingChosen();
   void ShowState();
   void OnClicked(int id);
   void OnTextEdited(int id, const std::string& text);

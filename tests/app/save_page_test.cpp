@@ -229,6 +229,34 @@ TEST_F(SavePageTest, TheNamingOptionsShowTheNextNameAndStayTheUsersOwn) {
   EXPECT_EQ(next.findChild<QComboBox*>(QString::number(id::kCounterDigitsCombo))->currentText(), QStringLiteral("4"));
 }
 
+// Bracketing is a series' option: its controls follow the series check box, and what is chosen is the
+// user's own, as the naming options are.
+TEST_F(SavePageTest, TheBracketingOptionFollowsTheSeriesAndStaysTheUsersOwn) {
+  auto* bracket = Get<QCheckBox>(id::kBracketingCheck);
+  auto* frames = Get<QComboBox>(id::kBracketingFramesCombo);
+  auto* step = Get<QComboBox>(id::kBracketingStepCombo);
+  EXPECT_FALSE(bracket->isEnabled());
+  Click(2417);  // no save dialog
+  Click(2419);  // a series
+  EXPECT_TRUE(bracket->isEnabled());
+  EXPECT_FALSE(frames->isEnabled());
+  bracket->click();
+  EXPECT_TRUE(frames->isEnabled() && step->isEnabled());
+  EXPECT_EQ(step->currentText().toStdString(), "1 EV");
+  frames->setCurrentIndex(1);
+  frames->activated(1);
+  step->setCurrentIndex(1);
+  step->activated(1);
+  const BracketingOptions chosen{true, 5, 2};
+  EXPECT_EQ(page_.State().bracketing, chosen);
+  EXPECT_EQ(step->currentText().toStdString(), "2/3 EV");
+  page_.LoadState(OpeningSaveState("/data/photos"));
+  EXPECT_EQ(page_.State().bracketing, chosen);
+  EXPECT_FALSE(bracket->isEnabled());  // the loaded page has no series
+  ui::DlgSave next(services_, nullptr, "/home/u/Pictures/");
+  EXPECT_EQ(next.State().bracketing, chosen);
+}
+
 // A loaded series is shown armed with its frames and interval; with the save dialog on it is switched off.
 TEST_F(SavePageTest, ALoadedStateKeepsItsSeriesUnlessTheSaveDialogIsOn) {
   SavePageState stored = OpeningSaveState("/data/photos");
