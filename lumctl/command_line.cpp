@@ -1,9 +1,12 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "core/translation.h"
 
@@ -44,6 +47,29 @@ std::optional<Number> ParseNumber(std::string_view text, Number minimum, Number 
   if (error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum)
     return std::nullopt;
   return value;
+}
+
+// A bracket's step in thirds of a stop, 1 (1/3 EV) to 6 (2 EV): "N/3", whole stops "1" and "2", or thirds
+// to one or two decimals ("0.3", "1.67").
+std::optional<int> ParseThirds(std::string_view text) {
+  if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
+    if (text.substr(slash + 1) != "3") return std::nullopt;
+    return ParseNumber<int>(text.substr(0, slash), 1, 6);
+  }
+  const std::size_t point = text.find('.');
+  const auto whole = ParseNumber<int>(text.substr(0, point), 0, 2);
+  if (!whole) return std::nullopt;
+  int thirds = *whole * 3;
+  if (point != std::string_view::npos) {
+    static constexpr std::pair<std::string_view, int> kParts[] = {{"3", 1}, {"33", 1}, {"7", 2}, {"67", 2}, {"0", 0}};
+    const std::string_view decimals = text.substr(point + 1);
+    const auto* part = std::find_if(std::begin(kParts), std::end(kParts),
+                                    [decimals](const auto& entry) { return entry.first == decimals; });
+    if (part == std::end(kParts)) return std::nullopt;
+    thirds += part->second;
+  }
+  if (thirds < 1 || thirds > 6) return std::nullopt;
+  return thirds;
 }
 
 bool TakesCamera(Command command) { return command != Command::List && command != Command::None; }
@@ -132,6 +158,29 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         return fail(lum::Tr(LUM_TEXT("--date needs file, folders or split")));
       }
+    } else if (name == "--date-order") {
+      const auto order = take();
+      if (order != "dmy" && order != "ymd") return fail(lum::Tr(LUM_TEXT("--date-order needs dmy or ymd")));
+      line.yearFirst = order == "ymd";
+    } else if (name == "--counter-width") {
+      const auto text = take();
+      const auto width = text ? ParseNumber<int>(*text, 0, kMaxCounterWidth) : std::nullopt;
+      if (!width)
+        return fail(lum::Tr(LUM_TEXT("--counter-width needs a number of digits from 0 to %1 (0: no leading zeros)"),
+                            kMaxCounterWidth));
+      line.counterWidth = *width;
+    } else if (name == "--bracket") {
+      const auto text = take();
+      if (text != "3" && text != "5")
+        return fail(lum::Tr(LUM_TEXT("--bracket needs 3 or 5 (pictures in each frame's bracket)")));
+      line.bracket = *text == "3" ? 3 : 5;
+    } else if (name == "--bracket-step") {
+      const auto text = take();
+      const auto thirds = text ? ParseThirds(*text) : std::nullopt;
+      if (!thirds)
+        return fail(
+            lum::Tr(LUM_TEXT("--bracket-step needs a step from 1/3 to 2 EV in thirds: 1/3, 2/3, 1, 1.3, 1.7 or 2")));
+      line.bracketStep = *thirds;
     } else if (name == "--bmp" && flag()) {
       line.bmp = true;
     } else if (name == "--frames") {
@@ -159,11 +208,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::string who = std::string(NameOf(command)) + ": ";
   auto given = [&](const char* option) { return seen.count(option) != 0; };
   if (given("--camera") && !TakesCamera(command)) return fail(who + lum::Tr(LUM_TEXT("-c does not apply")));
-  for (const char* option : {"--folder", "--prefix", "--date", "--bmp"}) {
+  for (const char* option : {"--folder", "--prefix", "--date", "--date-order", "--counter-width", "--bmp"}) {
     if (given(option) && !Shoots(command)) return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), option));
   }
+  if (given("--date-order") && line.date != DatePlacement::File && line.date != DatePlacement::Folders)
+    return fail(who + lum::Tr(LUM_TEXT(
+                          "--date-order needs --date file or --date folders (split is year, month, day already)")));
   if (given("--interval") && command != Command::Series)
     return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--interval"));
+  for (const char* option : {"--bracket", "--bracket-step"}) {
+    if (given(option) && command != Command::Series) return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), option));
+  }
+  if (given("--bracket-step") && !given("--bracket"))
+    return fail(who + lum::Tr(LUM_TEXT("--bracket-step needs --bracket 3 or 5")));
   if (given("--frames") && command != Command::Series && command != Command::Preview)
     return fail(who + lum::Tr(LUM_TEXT("%1 does not apply"), "--frames"));
 
@@ -209,7 +266,8 @@ std::string Usage() {
                "  info [-c N]               the device report of a camera\n"
                "  get [-c N] [PROPERTY]     the camera's properties with their values, or one property\n"
                "  set [-c N] PROPERTY VALUE writes a property (names from props.xml, or codes such as 0xD013 0x1)\n"
-               "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+               "  shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--date-order dmy|ymd]\n"
+               "        [--counter-width N] [--bmp]\n"
                "                            takes a picture into the next free name; prints the file\n"
                "  series --frames N --interval SECONDS [shoot options]\n"
                "                            N pictures, SECONDS between the end of one and the next\n"
@@ -257,7 +315,8 @@ std::string CommandUsage(Command command) {
                    "range a number. Only values the camera offers are accepted.\n"));
     case Command::Shoot:
       return lum::Tr(
-          LUM_TEXT("usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split] [--bmp]\n"
+          LUM_TEXT("usage: lumctl shoot [-c N] [--folder DIR] [--prefix P] [--date file|folders|split]\n"
+                   "                   [--date-order dmy|ymd] [--counter-width N] [--bmp]\n"
                    "Takes one picture into the next free name, DIR/P#0.jpg, DIR/P#1.jpg, ... (as LUM's Shoot),\n"
                    "and prints the file written.\n"
                    "  --folder DIR   the folder (made when missing; the current folder when not given)\n"
@@ -265,14 +324,26 @@ std::string CommandUsage(Command command) {
                    "  --date file    the date in the name: P07_05_2024#0.jpg\n"
                    "  --date folders one dated folder: 07_05_2024/P#0.jpg\n"
                    "  --date split   a folder per part: 2024/05/07/P#0.jpg\n"
+                   "  --date-order ymd\n"
+                   "                 with --date file or folders, the year first, so that names sort by date:\n"
+                   "                 P2024_05_07#0.jpg (dmy, the day first, when not given)\n"
+                   "  --counter-width N\n"
+                   "                 the counter zero-padded to N digits (0 to 9): P#0001.jpg with 4, and\n"
+                   "                 P#10000.jpg after P#9999.jpg; 0 (when not given) writes P#0.jpg, P#1.jpg\n"
                    "  --bmp          converted to BMP instead of the camera's JPEG\n"));
     case Command::Series:
-      return lum::Tr(
-          LUM_TEXT("usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
-                   "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
-                   "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
-                   "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
-                   "progress, keeping every picture taken (exit status 130).\n"));
+      return lum::Tr(LUM_TEXT(
+          "usage: lumctl series [-c N] --frames N --interval SECONDS [shoot options]\n"
+          "Takes N pictures (1 to 9999) as `shoot` does, the first at once, each next one SECONDS\n"
+          "(0 to 359999) after the previous one was saved (at least one second). Prints each file\n"
+          "written; progress goes to standard error. Ctrl-C stops the series after the picture in\n"
+          "progress, keeping every picture taken (exit status 130).\n"
+          "  --bracket 3|5  each frame is an exposure bracket of 3 or 5 pictures under one number, at\n"
+          "                 the camera's compensation, then below and above it by the step:\n"
+          "                 P#0_0EV.jpg, P#0_-1EV.jpg, P#0_+1EV.jpg; the compensation is set back after\n"
+          "                 each bracket\n"
+          "  --bracket-step STEP\n"
+          "                 the step in EV, 1/3 to 2 in thirds: 1/3, 2/3, 1, 1.3, 1.7, 2 (1 when not given)\n"));
     case Command::Preview:
       return lum::Tr(
           LUM_TEXT("usage: lumctl preview [-c N] --frames N DIR\n"

@@ -23,6 +23,9 @@ enum class Command { None, List, Info, Get, Set, Shoot, Series, Preview };
 // Where the date goes in the picture names: nowhere, in the file name, in one folder, in a folder per part.
 enum class DatePlacement { None, File, Folders, Split };
 
+// The most digits the picture counter is padded to (the save page's own choice).
+inline constexpr int kMaxCounterWidth = 9;
+
 // The longest series and interval accepted: the save page's own limits (four digits of frames, 99 hours).
 inline constexpr std::int32_t kMaxFrames = 9999;
 inline constexpr std::uint32_t kMaxInterval = 99 * 3600 + 59 * 60 + 59;
@@ -41,7 +44,12 @@ struct CommandLine {
   std::string folder = ".";
   std::string prefix = "Img";
   DatePlacement date = DatePlacement::None;
+  bool yearFirst = false;  // the date as year, month, day in the name or its one folder
+  int counterWidth = 0;    // the counter zero-padded to this many digits; 0 as it is
   bool bmp = false;
+  // series: each frame a bracket of this many pictures (3 or 5; 0 none), a step of bracketStep thirds
+  int bracket = 0;
+  int bracketStep = 3;
   std::int32_t frames = 0;     // series, preview
   std::uint32_t interval = 0;  // series, seconds
   // preview

@@ -11,6 +11,8 @@
 #include "camera/camera.h"
 #include "commands.h"
 #include "console_services.h"
+#include "core/bracketing.h"
+#include "core/bracketing_texts.h"
 #include "core/capture_controller.h"
 #include "core/file_naming.h"
 #include "core/program_folder.h"
@@ -26,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The save page's state for the command line's folder, prefix, date placement and format.
+// The save page's state for the command line's folder, prefix, date placement and order, counter width and
+// format.
 lum::SavePageState NamingState(const CommandLine& line) {
   std::error_code error;
   fs::path folder = fs::absolute(line.folder, error);
@@ -41,6 +44,9 @@ lum::SavePageState NamingState(const CommandLine& line) {
   state.dateInFile = line.date == DatePlacement::File ? lum::kChecked : lum::kUnchecked;
   state.dateInFolder = line.date == DatePlacement::File ? lum::kUnchecked : lum::kChecked;
   state.separate = line.date == DatePlacement::Split ? lum::kChecked : lum::kUnchecked;
+  state.naming.counterWidth = line.counterWidth;
+  state.naming.dateOrder = line.yearFirst ? lum::DateOrder::kYearFirst : lum::DateOrder::kDayFirst;
+  state.bracketing = {.on = line.bracket != 0, .frames = line.bracket, .stepThirds = line.bracketStep};
   return state;
 }
 
@@ -148,6 +154,15 @@ class Shooter {
   lum::FrameResult ShootFrame() {
     return command_.ShootFrame([this] { return camera_; }, state_, namer_);
   }
+  // A bracket the camera cannot take (its compensation fixed in this mode, a step beyond its values) is
+  // refused before the first picture: kExitOk, or kExitFailed with the reason printed.
+  int CheckBracket() {
+    if (!state_.bracketing.on) return kExitOk;
+    const lum::BracketPlan plan = lum::PlanBracket(*camera_, state_.bracketing);
+    if (plan) return kExitOk;
+    std::fprintf(stderr, "lumctl: %s: %s\n", lum::Tr(lum::text::kCannotBracket).c_str(), plan.error.c_str());
+    return kExitFailed;
+  }
   ConsoleServices& Services() { return services_; }
   const std::string& Folder() const { return state_.folder; }
 
@@ -172,6 +187,7 @@ int RunShoot(Session& session, const CommandLine& line) {
 int RunSeries(Session& session, const CommandLine& line) {
   Shooter shooter(line);
   if (const int status = shooter.Prepare(session); status != kExitOk) return status;
+  if (const int status = shooter.CheckBracket(); status != kExitOk) return status;
   ConsoleServices& services = shooter.Services();
   lum::SeriesParameters parameters;
   parameters.frames = line.frames;

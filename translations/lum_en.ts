@@ -617,5 +617,77 @@ Switch the camera off and on again, or plug it in again.</translation>
         <source>Изменён:</source>
         <translation>Modified:</translation>
     </message>
+    <message>
+        <source>Брекетинг экспозиции</source>
+        <translation>Exposure bracketing</translation>
+    </message>
+    <message>
+        <source>каждый кадр серии</source>
+        <translation>every frame of the series</translation>
+    </message>
+    <message>
+        <source>снимков:</source>
+        <translation>pictures:</translation>
+    </message>
+    <message>
+        <source>шаг:</source>
+        <translation>step:</translation>
+    </message>
+    <message>
+        <source>Брекетинг экспозиции невозможен</source>
+        <translation>Exposure bracketing is not possible</translation>
+    </message>
+    <message>
+        <source>Камера не сообщает экспокоррекцию.</source>
+        <translation>The camera does not report its exposure compensation.</translation>
+    </message>
+    <message>
+        <source>В этом режиме камера не меняет экспокоррекцию.</source>
+        <translation>In this mode the camera does not change its exposure compensation.</translation>
+    </message>
+    <message>
+        <source>Не удалось вернуть экспокоррекцию камеры к прежнему значению </source>
+        <translation>Could not set the camera&apos;s exposure compensation back to </translation>
+    </message>
+    <message>
+        <source>Камера не предлагает экспокоррекцию %1: брекетинг не помещается вокруг %2.</source>
+        <translation>The camera does not offer the exposure compensation %1: the bracket does not fit around %2.</translation>
+    </message>
+    <message>
+        <source>Экспокоррекция камеры %1 не кратна 1/3 EV.</source>
+        <translation>The camera&apos;s exposure compensation %1 is not a multiple of 1/3 EV.</translation>
+    </message>
+    <message>
+        <source>Камера не приняла экспокоррекцию %1.</source>
+        <translation>The camera did not accept the exposure compensation %1.</translation>
+    </message>
+    <message>
+        <source>Имена снимков</source>
+        <translation>Picture names</translation>
+    </message>
+    <message>
+        <source>Цифр в номере:</source>
+        <translation>Counter digits:</translation>
+    </message>
+    <message>
+        <source>авто</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>Дата:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>день_месяц_год</source>
+        <translation>day_month_year</translation>
+    </message>
+    <message>
+        <source>год_месяц_день</source>
+        <translation>year_month_day</translation>
+    </message>
+    <message>
+        <source>Следующий файл:</source>
+        <translation>Next file:</translation>
+    </message>
 </context>
 </TS>

@@ -1,9 +1,10 @@
 #pragma once
 // The names pictures are saved under: the name base (folder, date folders or date name parts, prefix), then
-// "#", the counter without leading zeros and ".jpg" or ".bmp". The counter starts again at 0 whenever the
-// name base is composed, and otherwise only grows, so a number whose file was deleted later in the run is
-// not reused. The date is read from the clock the first time it is needed and kept for the whole run, also
-// across midnight.
+// "#", the counter and ".jpg" or ".bmp". The counter has no leading zeros, or is padded with zeros to the
+// width the naming options give (core/naming_options.h). It starts again at 0 whenever the name base is
+// composed, and otherwise only grows, so a number whose file was deleted later in the run is not reused.
+// The date is read from the clock the first time it is needed and kept for the whole run, also across
+// midnight.
 
 #include <cstdint>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/save_page_state.h"
 
@@ -38,8 +40,8 @@ struct FreeName {
 };
 
 // The counters of the names "<base>#N<extension>" in the name base's folder, as NextFreeFileName writes
-// them: one read of the folder.
-std::set<std::int32_t> TakenCounters(const std::string& nameBase, const std::string& extension);
+// them with the counter's width (CounterText): one read of the folder.
+std::set<std::int32_t> TakenCounters(const std::string& nameBase, const std::string& extension, int counterWidth = 0);
 
 class FileNamer {
  public:
@@ -53,7 +55,12 @@ class FileNamer {
   // The preview: the name base with ".bmp" or ".jpg".
   std::string Preview(const SavePageState& state) const;
   // The first name from the counter on that does not exist, with its folder (and missing parents) created.
-  FreeName NextFreeFileName(SavePageState& state);
+  // With `tails` (the steps of a bracket, core/bracketing.h), the number is one whose name exists neither
+  // as it is nor with any of the tails; the name returned is the plain one (WithTail makes the others).
+  FreeName NextFreeFileName(SavePageState& state, const std::vector<std::string>& tails = {});
+  // The name NextFreeFileName would give now, found the same way, with nothing created and the counter left
+  // as it is; empty when no number is free.
+  std::string NextFreeFileNamePreview(const SavePageState& state) const;
 
   const std::string& NameBase() const { return nameBase_; }
   std::int32_t Counter() const { return counter_; }
@@ -61,6 +68,12 @@ class FileNamer {
   const NameDate& Date();
 
  private:
+  struct Found {
+    std::string name;   // empty: no number from `from` on is free
+    std::int32_t next;  // the counter after the name found
+  };
+  Found FindFreeName(std::int32_t from, const SavePageState& state, const std::vector<std::string>& tails = {}) const;
+
   std::function<std::time_t()> now_;
   std::function<bool(const std::string&)> exists_;
   bool dateTaken_ = false;

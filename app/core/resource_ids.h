@@ -67,6 +67,23 @@ inline constexpr int kQualityCombo = catalog::ControlId(catalog::prop::Quality);
 inline constexpr int kDeviceCombo = 2230;
 inline constexpr int kSettingsGroup = 1004;
 
+// Save page: the controls of picture names below the template's (the counter's digits, the date's order and
+// the next file's name).
+inline constexpr int kNamesGroup = 2441;
+inline constexpr int kCounterDigitsLabel = 2442;
+inline constexpr int kCounterDigitsCombo = 2443;
+inline constexpr int kDateOrderLabel = 2444;
+inline constexpr int kDateOrderCombo = 2445;
+inline constexpr int kNextFileLabel = 2446;
+inline constexpr int kNextFileEdit = 2447;
+// ... and of exposure bracketing in a series.
+inline constexpr int kBracketingGroup = 2448;
+inline constexpr int kBracketingCheck = 2449;
+inline constexpr int kBracketingFramesLabel = 2450;
+inline constexpr int kBracketingFramesCombo = 2451;
+inline constexpr int kBracketingStepLabel = 2452;
+inline constexpr int kBracketingStepCombo = 2453;
+
 // About box.
 inline constexpr int kAboutIcon = 2703;
 inline constexpr int kAboutText = 2701;

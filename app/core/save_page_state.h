@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/bracketing_options.h"
+#include "core/naming_options.h"
 #include "core/series_parameters.h"
 
 namespace lum {
@@ -46,6 +48,9 @@ struct SavePageState {
   int exitProgram = kUnchecked;  // 1011 "завершить приложение"
   int openFolder = kUnchecked;   // 1012 "открыть папку с файлами"
   int doNothing = kUnchecked;    // 1013 "ничего не делать" (never shown)
+  // Not in the profile's record: the user's own (core/naming_options.h, core/bracketing_options.h).
+  NamingOptions naming;
+  BracketingOptions bracketing;  // of a series only
 
   bool operator==(const SavePageState&) const = default;
 };

@@ -1,6 +1,8 @@
 #include "core/shoot_command.h"
 
 #include "camera/camera.h"
+#include "core/bracketing.h"
+#include "core/bracketing_texts.h"
 #include "core/capture_controller.h"
 #include "core/file_naming.h"
 #include "core/save_page_state.h"
@@ -16,6 +18,14 @@ void ShootCommand::Run(const CameraSource& camera, SavePageState& state, FileNam
     return;
   }
   if (const std::optional<SeriesParameters> series = FillSeriesParameters(state, preview)) {
+    // A bracket the camera cannot take is told before the first picture.
+    bracketBase_.reset();
+    if (state.bracketing.on) {
+      if (const BracketPlan plan = PlanBracket(*camera(), state.bracketing); !plan) {
+        ShowError(services_, Tr(text::kCannotBracket), plan.error);
+        return;
+      }
+    }
     windows_.RunSeries(*series, [this, camera, &state, &namer] { return ShootFrame(camera, state, namer); });
     return;
   }
@@ -28,6 +38,7 @@ void ShootCommand::Run(const CameraSource& camera, SavePageState& state, FileNam
 FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& state, FileNamer& namer) {
   const CamCtrl* current = camera ? camera() : nullptr;
   if (current == nullptr || !current->IsValid()) return FrameResult::kNoCamera;
+  if (state.bracketing.on) return ShootBracket(camera, state, namer);
   // The frame taken again after its camera was lost keeps the name it had, while that is still free: the
   // series' numbers have no gap.
   const std::string name = !retakeName_.empty() && !NameExists(retakeName_) ? retakeName_ : NextName(state, namer);
@@ -42,8 +53,64 @@ FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& 
   }
 }
 
-std::string ShootCommand::NextName(SavePageState& state, FileNamer& namer) {
-  const FreeName next = namer.NextFreeFileName(state);
+FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState& state, FileNamer& namer) {
+  // The camera holds the value the plan read from it, unless the plan is around a bracket's value of before.
+  std::optional<std::int32_t> held;
+  const BracketPlan plan = PlanBracket(*camera(), state.bracketing, bracketBase_);
+  if (!bracketBase_) held = plan.restore;
+  if (!plan) {
+    ShowError(services_, Tr(text::kCannotBracket), plan.error);
+    return FrameResult::kFailed;
+  }
+  std::vector<std::string> tails;
+  for (const BracketShot& shot : plan.shots) tails.push_back(shot.tail);
+  const std::string name = NextName(state, namer, tails);
+  if (name.empty()) return FrameResult::kStopped;
+  FrameResult result = FrameResult::kCaptured;
+  for (const BracketShot& shot : plan.shots) {
+    CamCtrl* current = camera();
+    if (current == nullptr || !current->IsValid()) {
+      result = FrameResult::kNoCamera;
+      break;
+    }
+    if (held != shot.number) {
+      if (!current->SetProperty(plan.code, shot.number)) {
+        ShowError(services_, Tr(text::kCannotBracket), text::CompensationRefused(StepText(plan.baseThirds + shot.thirds)));
+        result = FrameResult::kFailed;
+        break;
+      }
+      held = shot.number;
+    }
+    switch (windows_.RunCapture(camera, WithTail(name, shot.tail), CaptureFor::kSeriesFrame)) {
+      case kCaptureSaved: break;
+      case kCaptureNotSaved: result = FrameResult::kNotSaved; break;
+      case kCaptureNotWritten: result = FrameResult::kStopped; break;
+      case kCaptureCameraLost: result = FrameResult::kNoCamera; break;
+      default: result = FrameResult::kFailed; break;
+    }
+    if (result != FrameResult::kCaptured) break;
+  }
+  // The user's compensation comes back however the bracket ended; a camera that is gone gets it when the
+  // bracket is taken again.
+  if (held == plan.restore) {
+    bracketBase_.reset();
+    return result;
+  }
+  CamCtrl* current = camera();
+  if (current == nullptr || !current->IsValid()) {
+    bracketBase_ = plan.restore;
+    return result;
+  }
+  bracketBase_.reset();
+  if (!current->SetProperty(plan.code, plan.restore)) {
+    ShowError(services_, Tr(text::kCannotBracket), Tr(text::kCompensationNotRestored) + StepText(plan.baseThirds));
+    return result == FrameResult::kCaptured ? FrameResult::kFailed : result;
+  }
+  return result;
+}
+
+std::string ShootCommand::NextName(SavePageState& state, FileNamer& namer, const std::vector<std::string>& tails) {
+  const FreeName next = namer.NextFreeFileName(state, tails);
   if (next) return next.name;
   if (next.error == std::errc::file_exists && next.folder.empty()) {
     ShowError(services_, Tr(text::kCannotShoot), Tr(text::kNoFreeName));

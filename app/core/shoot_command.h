@@ -4,8 +4,11 @@
 // the progress window, asking for a name when the save dialog is on. A folder that cannot be created is
 // told to the user and no picture is taken.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/capture_controller.h"
 #include "core/series.h"
@@ -39,16 +42,23 @@ class ShootCommand {
   // `camera` gives the current camera, if any. `preview` is the page's preview of the name.
   void Run(const CameraSource& camera, SavePageState& state, FileNamer& namer, const std::string& preview);
   // One frame of a series: the next free name and the progress window without a Save As dialog;
-  // kNoCamera, with no name taken, when there is no camera that is connected.
+  // kNoCamera, with no name taken, when there is no camera that is connected. With bracketing on, the
+  // frame is the whole bracket.
   FrameResult ShootFrame(const CameraSource& camera, SavePageState& state, FileNamer& namer);
 
  private:
-  // The next free name with its folder, or the error box and an empty name.
-  std::string NextName(SavePageState& state, FileNamer& namer);
+  // The next free name with its folder, or the error box and an empty name; `tails` as FileNamer takes them.
+  std::string NextName(SavePageState& state, FileNamer& namer, const std::vector<std::string>& tails = {});
+  // The pictures of one bracket under one number, each at its compensation, and the compensation set
+  // back: kCaptured when all are in their files.
+  FrameResult ShootBracket(const CameraSource& camera, SavePageState& state, FileNamer& namer);
 
   Services& services_;
   ShootingWindows& windows_;
   std::string retakeName_;  // the name of a series frame whose camera was lost during its capture
+  // The user's compensation of a bracket whose camera was lost before it was set back: the bracket taken
+  // again is around it, and sets it back.
+  std::optional<std::int32_t> bracketBase_;
 };
 
 }  // namespace lum

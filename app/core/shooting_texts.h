@@ -12,6 +12,15 @@ namespace lum::text {
 inline constexpr Text kChooseSaveFolder = LUM_TEXT("Выберите папку для хранения снимков.");
 inline constexpr Text kConfirmPowerOff =
     LUM_TEXT("Вы уверены, что хотите выключить компьютер после завершения автосъемки?");
+// The save page's picture names below its template: the counter's digits ("авто": no leading zeros), the
+// order of the date's parts, and the name the next picture gets.
+inline constexpr Text kNamesGroup = LUM_TEXT("Имена снимков");
+inline constexpr Text kCounterDigits = LUM_TEXT("Цифр в номере:");
+inline constexpr Text kCounterDigitsAuto = LUM_TEXT("авто");
+inline constexpr Text kDateOrder = LUM_TEXT("Дата:");
+inline constexpr Text kDateDayFirst = LUM_TEXT("день_месяц_год");
+inline constexpr Text kDateYearFirst = LUM_TEXT("год_месяц_день");
+inline constexpr Text kNextFileName = LUM_TEXT("Следующий файл:");
 inline constexpr Text kPreparingCapture = LUM_TEXT("Подготовка к съемке");
 inline constexpr Text kWaitingForData = LUM_TEXT("Ожидание данных с устройства");
 inline constexpr Text kCaptureFailed = LUM_TEXT("Не удалось сделать снимок.\nПроверьте соединение с камерой");

@@ -13,7 +13,7 @@ DlgProps::DlgProps(QWidget* owner) : QDialog(owner) {
   setObjectName(QString::number(id::kSettingsDialog));
   setWindowTitle(Tr(LUM_TEXT("Настройки")));
   const DialogUnits du(font());
-  setFixedSize(du.Size(216, 258));  // no sizing frame
+  setFixedSize(du.Size(216, 332));  // no sizing frame; the save page's names and bracketing below its template
   tabs_ = new QTabWidget(this);
   tabs_->setTabPosition(QTabWidget::North);
   tabs_->setDocumentMode(false);

@@ -11,6 +11,10 @@
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
 
+#include <utility>
+
+#include "core/bracketing.h"
+#include "core/bracketing_texts.h"
 #include "core/resource_ids.h"
 #include "core/services.h"
 #include "core/shooting_texts.h"
@@ -73,6 +77,35 @@ const Item kItems[] = {
     {1013, Kind::Check, LUM_TEXT("ничего не делать"), 92, 214, 112, 10},
 };
 
+// Below the template, in its dialog units: the controls of picture names, and of bracketing.
+constexpr int kPageHeight = 305;
+const Item kNamingItems[] = {
+    {id::kNamesGroup, Kind::Group, text::kNamesGroup, 4, 231, 209, 42},
+    {id::kCounterDigitsLabel, Kind::Label, text::kCounterDigits, 10, 244, 62, 8},
+    {id::kCounterDigitsCombo, Kind::Combo, {}, 72, 242, 32, 12},
+    {id::kDateOrderLabel, Kind::Label, text::kDateOrder, 108, 244, 22, 8},
+    {id::kDateOrderCombo, Kind::Combo, {}, 130, 242, 77, 12},
+    {id::kNextFileLabel, Kind::Label, text::kNextFileName, 10, 258, 68, 8},
+    {id::kNextFileEdit, Kind::Edit, {}, 78, 256, 129, 12},
+    {id::kBracketingGroup, Kind::Group, text::kBracketingGroup, 4, 275, 209, 26},
+    {id::kBracketingCheck, Kind::Check, text::kBracketingOn, 10, 287, 84, 10},
+    {id::kBracketingFramesLabel, Kind::Label, text::kBracketingFrames, 96, 288, 34, 8},
+    {id::kBracketingFramesCombo, Kind::Combo, {}, 130, 286, 24, 12},
+    {id::kBracketingStepLabel, Kind::Label, text::kBracketingStep, 158, 288, 16, 8},
+    {id::kBracketingStepCombo, Kind::Combo, {}, 174, 286, 33, 12},
+};
+
+// Names a control by its id, keeps it, and puts it at its place (a line tall enough for its text).
+void Place(std::map<int, QWidget*>& controls, const DialogUnits& du, QWidget* widget, const Item& item) {
+  widget->setObjectName(QString::number(item.id));
+  QRect rect = du.Rect(item.x, item.y, item.width, item.height);
+  if (item.kind == Kind::Combo || item.kind == Kind::Edit || item.kind == Kind::NumberEdit) {
+    rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+  }
+  widget->setGeometry(rect);
+  controls[item.id] = widget;
+}
+
 Qt::CheckState ToQt(int state) {
   return state == kUnchecked ? Qt::Unchecked : state == kChecked ? Qt::Checked : Qt::PartiallyChecked;
 }
@@ -90,8 +123,11 @@ DlgSave::DlgSave(Services& services, QWidget* parent, std::string folder, FileNa
     : QWidget(parent), services_(services), state_(OpeningSaveState(std::move(folder))), namer_(std::move(namer)) {
   setObjectName(QString::number(id::kSavePage));
   setWindowTitle(Tr(LUM_TEXT("Параметры сохранения")));
-  resize(DialogUnits(font()).Size(217, 231));
+  resize(DialogUnits(font()).Size(217, kPageHeight));
+  state_.naming = LoadNamingOptions(services_.UserSettings());
+  state_.bracketing = LoadBracketingOptions(services_.UserSettings());
   BuildControls();
+  BuildNamingControls();
   Refresh();
 }
 
@@ -140,16 +176,89 @@ void DlgSave::BuildControls() {
       }
       case Kind::UpDown: widget = new UpDown(this, [this, id](bool up) { OnStep(id, up); }); break;
     }
-    widget->setObjectName(QString::number(id));
-    QRect rect = du.Rect(item.x, item.y, item.width, item.height);
-    if (item.kind == Kind::Combo || item.kind == Kind::Edit || item.kind == Kind::NumberEdit) {
-      rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
-    }
-    widget->setGeometry(rect);
-    controls_[id] = widget;
+    Place(controls_, du, widget, item);
   }
   if (auto* preview = qobject_cast<QLineEdit*>(Control(2401))) preview->setReadOnly(true);
   Control(1013)->hide();  // carried into the series parameters, never shown
+}
+
+void DlgSave::BuildNamingControls() {
+  const DialogUnits du(font());
+  for (const Item& item : kNamingItems) {
+    const QString caption = Tr(item.caption);
+    QWidget* widget = nullptr;
+    switch (item.kind) {
+      case Kind::Group: widget = new QGroupBox(caption, this); break;
+      case Kind::Label: widget = new QLabel(caption, this); break;
+      case Kind::Check: {
+        auto* check = new QCheckBox(caption, this);
+        connect(check, &QAbstractButton::clicked, this, [this] { OnBracketingChosen(); });
+        widget = check;
+        break;
+      }
+      case Kind::Combo: {
+        auto* combo = new QComboBox(this);
+        if (item.id == id::kCounterDigitsCombo) {
+          combo->addItem(Tr(text::kCounterDigitsAuto), 0);
+          for (int width = 2; width <= kMaxCounterWidth; ++width) combo->addItem(QString::number(width), width);
+        } else if (item.id == id::kBracketingFramesCombo || item.id == id::kBracketingStepCombo) {
+          if (item.id == id::kBracketingFramesCombo) {
+            for (const int frames : {3, 5}) combo->addItem(QString::number(frames), frames);
+          } else {
+            for (int step = kMinBracketStep; step <= kMaxBracketStep; ++step) {
+              combo->addItem(QString::fromStdString(StepText(step).substr(1)), step);  // without the sign
+            }
+          }
+          connect(combo, &QComboBox::activated, this, [this] { OnBracketingChosen(); });
+          widget = combo;
+          break;
+        } else {
+          combo->addItems({Tr(text::kDateDayFirst), Tr(text::kDateYearFirst)});
+        }
+        connect(combo, &QComboBox::activated, this, [this] { OnNamingChosen(); });
+        widget = combo;
+        break;
+      }
+      default: {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        widget = edit;
+        break;
+      }
+    }
+    Place(controls_, du, widget, item);
+  }
+}
+
+void DlgSave::OnNamingChosen() {
+  if (showing_) return;
+  const auto* digits = static_cast<QComboBox*>(Control(id::kCounterDigitsCombo));
+  const auto* order = static_cast<QComboBox*>(Control(id::kDateOrderCombo));
+  state_.naming.counterWidth = digits->currentData().toInt();
+  state_.naming.dateOrder = order->currentIndex() == 1 ? DateOrder::kYearFirst : DateOrder::kDayFirst;
+  SaveNamingOptions(services_.UserSettings(), state_.naming);
+  namer_.Compose(state_);
+  ShowState();
+}
+
+void DlgSave::OnBracketingChosen() {
+  if (showing_) return;
+  state_.bracketing.on = static_cast<QCheckBox*>(Control(id::kBracketingCheck))->isChecked();
+  state_.bracketing.frames = static_cast<QComboBox*>(Control(id::kBracketingFramesCombo))->currentData().toInt();
+  state_.bracketing.stepThirds = static_cast<QComboBox*>(Control(id::kBracketingStepCombo))->currentData().toInt();
+  SaveBracketingOptions(services_.UserSettings(), state_.bracketing);
+  ShowState();
+}
+
+void DlgSave::ShowNextName() {
+  auto* next = static_cast<QLineEdit*>(Control(id::kNextFileEdit));
+  next->setText(QString::fromStdString(namer_.NextFreeFileNamePreview(state_)));
+  next->setCursorPosition(next->text().size());
+}
+
+void DlgSave::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ShowNextName();  // pictures may have been taken, or files put into the folder, since it was last shown
 }
 
 QWidget* DlgSave::Control(int id) const {
@@ -245,7 +354,11 @@ void DlgSave::OnStep(int id, bool up) {
 }
 
 void DlgSave::LoadState(const SavePageState& stored, bool complete) {
+  const NamingOptions naming = state_.naming;
+  const BracketingOptions bracketing = state_.bracketing;
   state_ = stored;
+  state_.naming = naming;
+  state_.bracketing = bracketing;
   if (complete) RefreshLoadedState(state_);
   Refresh();
 }
@@ -283,9 +396,26 @@ void DlgSave::ShowState() {
   auto* preview = static_cast<QLineEdit*>(Control(2401));
   preview->setText(QString::fromStdString(Preview()));
   preview->setCursorPosition(preview->text().size());  // the end of the name in sight
+  auto* digits = static_cast<QComboBox*>(Control(id::kCounterDigitsCombo));
+  digits->setCurrentIndex(std::max(0, digits->findData(state_.naming.counterWidth)));
+  static_cast<QComboBox*>(Control(id::kDateOrderCombo))
+      ->setCurrentIndex(state_.naming.dateOrder == DateOrder::kYearFirst ? 1 : 0);
+  static_cast<QCheckBox*>(Control(id::kBracketingCheck))->setChecked(state_.bracketing.on);
+  for (const auto& [combo, value] : {std::pair{id::kBracketingFramesCombo, state_.bracketing.frames},
+                                     std::pair{id::kBracketingStepCombo, state_.bracketing.stepThirds}}) {
+    auto* box = static_cast<QComboBox*>(Control(combo));
+    box->setCurrentIndex(std::max(0, box->findData(value)));
+  }
+  ShowNextName();
 
   const SavePageEnabling enabling = EnablingOf(state_);
-  for (const int id : {2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419}) {
+  // Bracketing is a series' option: it is chosen while the series is.
+  Control(id::kBracketingCheck)->setEnabled(enabling.seriesControls);
+  for (const int id : {id::kBracketingFramesCombo, id::kBracketingStepCombo}) {
+    Control(id)->setEnabled(enabling.seriesControls && state_.bracketing.on);
+  }
+  for (const int id : {2401, 2412, 2413, 2414, 2415, 2402, 2407, 2420, 2421, 2419, id::kCounterDigitsCombo,
+                       id::kDateOrderCombo, id::kNextFileEdit}) {
     Control(id)->setEnabled(enabling.namingControls);
   }
   Control(2418)->setEnabled(enabling.separate);

@@ -325,6 +325,7 @@ void CLUMDlg::Shoot() {
     ShootCommand(services, *shooting_)
         .Run([this] { return app_.Shell().CurrentCamera(); }, page->State(), page->Namer(), page->Preview());
   });
+  if (DlgSave* shown = app_.SavePage()) shown->ShowNextName();  // the counter has moved on
   // Closed during the series: now that its window has returned, the program ends as Exit ends it.
   if (std::exchange(closeAfterSeries_, false)) reject();
 }

@@ -39,6 +39,7 @@ QString ShotOverlay::FileName() const { return QFileInfo(file_).fileName(); }
 void ShotOverlay::Show(const std::string& file) {
   file_ = QString::fromStdString(file);
   picture_ = QImage();
+  exposure_.clear();
   setToolTip(file_);
   loader_->Request(file_);
   Place();
@@ -53,6 +54,7 @@ void ShotOverlay::TakePicture() {
   // A picture of an earlier shot that came late is not shown for this one.
   if (!read || read->file != file_) return;
   picture_ = read->picture;
+  exposure_ = read->exposure;
   update();
 }
 
@@ -97,8 +99,15 @@ void ShotOverlay::paintEvent(QPaintEvent* /*event*/) {
   const QString folder = QFileInfo(file_).absolutePath();
   painter.setFont(font());
   painter.setPen(QColor(255, 255, 255, 190));
-  painter.drawText(QRect(text.left(), text.top() + boldMetrics.height() + 2, text.width(), fontMetrics().height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(folder, Qt::ElideMiddle, text.width()));
+  const int lineHeight = fontMetrics().height();
+  const int folderTop = text.top() + boldMetrics.height() + 2;
+  painter.drawText(QRect(text.left(), folderTop, text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(folder, Qt::ElideMiddle, text.width()));
+  if (!exposure_.isEmpty()) {
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(text.left(), folderTop + lineHeight + 2, text.width(), lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(exposure_, Qt::ElideRight, text.width()));
+  }
 }
 
 // Taken here: the press is no press on the picture beneath (the magnifier's).

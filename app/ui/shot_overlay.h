@@ -1,6 +1,7 @@
 #pragma once
-// Over the live view after each saved picture, for a few seconds: a small picture of it and its file name
-// (the folder beneath). A click opens the picture with the desktop's viewer; the pointer resting on it
+// Over the live view after each saved picture, for a few seconds: a small picture of it, its file name, the
+// folder beneath and the exposure the picture's own Exif states (so what is shown is what the camera did,
+// not what was asked of it). A click opens the picture with the desktop's viewer; the pointer resting on it
 // keeps it shown.
 
 #include <QString>
@@ -30,6 +31,9 @@ class ShotOverlay : public QWidget {
   // The file name as shown (without its folder).
   QString FileName() const;
   bool HasPicture() const { return !picture_.isNull(); }
+  // The exposure read from the picture's Exif ("1/250, f/5.6, ISO 200"); empty until read, and for a
+  // picture without one (a BMP).
+  const QString& Exposure() const { return exposure_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,6 +50,7 @@ class ShotOverlay : public QWidget {
   std::function<void(const std::string&)> open_;
   QString file_;
   QImage picture_;
+  QString exposure_;
   QTimer hideTimer_;
   std::unique_ptr<ThumbnailLoader> loader_;
 };

@@ -1,10 +1,12 @@
 #include "ui/thumbnail_loader.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QWidget>
 
 #include <utility>
 
+#include "core/exif_summary.h"
 #include "platform/mutex.h"
 #include "platform/window.h"
 #include "ui/adapters/handler_window.h"
@@ -72,7 +74,8 @@ void ThumbnailLoader::Run() {
       if (stop_) return;
       file = *std::exchange(pending_, std::nullopt);
     }
-    Result read{file, ReadThumbnail(file, box_)};
+    Result read{file, ReadThumbnail(file, box_),
+                QString::fromStdString(DescribeExposure(QFile::encodeName(file).toStdString()))};
     {
       platform::MutexLock lock(mutex_);
       result_ = std::move(read);

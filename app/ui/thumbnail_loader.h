@@ -1,5 +1,5 @@
 #pragma once
-// Small pictures of saved files, read on a thread of their own so that a large picture (a 12-megapixel
+// Small pictures of saved files, with the exposure their Exif states, read on a thread of their own so that a large picture (a 12-megapixel
 // BMP) never holds the window up. Only the newest request counts: one asked for while another is read
 // replaces any still waiting. The program's threads: docs/threading.md.
 
@@ -22,7 +22,8 @@ class ThumbnailLoader {
  public:
   struct Result {
     QString file;
-    QImage picture;  // null when the file could not be read as a picture
+    QImage picture;    // null when the file could not be read as a picture
+    QString exposure;  // what its Exif says of the exposure ("1/250, f/5.6, ISO 200"); empty when nothing
   };
 
   // `ready` runs on the calling (user-interface) thread after each picture read, while `owner` exists.

@@ -81,6 +81,10 @@ std::vector<std::uint16_t> CamCtrl::DefinedProperties() {
   return camera::DefinedCodes();
 }
 
+std::u16string CamCtrl::TellByMeaning(std::uint16_t propertyCode, double amount) {
+  return platform::Utf8ToUtf16(camera::AmountText(camera::MeaningOf(propertyCode), amount));
+}
+
 bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& property) {
   std::shared_ptr<PropertyDefinition> named;
   const auto description = connection_->DescribeProperty(propertyCode, &named);
@@ -103,7 +107,8 @@ bool CamCtrl::DescribeProperty(std::uint16_t propertyCode, PropertyText& propert
       property.current.number = -1;
       for (std::size_t i = 0; i < offered.size(); ++i) {
         property.values[i].number = static_cast<std::int32_t>(i);
-        if (PropertyValue::Matches(offered[i], description->current)) property.current.number = static_cast<std::int32_t>(i);
+        if (PropertyValue::Matches(offered[i], description->current))
+          property.current.number = static_cast<std::int32_t>(i);
       }
     }
   }

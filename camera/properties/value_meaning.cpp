@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalog/properties.h"
+#include "catalog/stop_marks.h"
 #include "platform/codepage.h"
 #include "properties/data_type.h"
 
@@ -14,38 +15,9 @@ namespace {
 
 using catalog::Meaning;
 namespace text = catalog::text;
-
-// The customary marks of third stops, as lenses, cameras and film boxes print them (rounded, not computed:
-// 2^(10/6) is 3.17 but reads f/3.2; 1/(2^(13/3)) is 1/20.2 but reads 1/20).
-// f-numbers in tenths from Av -1 (f/0.7, third -3) to Av 13 (f/90, third 39).
-constexpr std::int64_t kFirstApertureThird = -3;
-constexpr std::array<int, 43> kApertureTenths = {
-    7,  8,   9,   10,  11,  12,  14,  16,  18,  20,  22,  25,  28,  32,  35,  40,  45,  50,  56,  63,  71, 80,
-    90, 100, 110, 130, 140, 160, 180, 200, 220, 250, 290, 320, 360, 400, 450, 510, 570, 640, 720, 800, 900};
-// Exposure times of 1 s and longer in tenths of a second, from Tv 0 (third 0) down to Tv -6 (60 s).
-constexpr std::array<int, 19> kSlowSecondsTenths = {10,  13,  16,  20,  25,  32,  40,  50,  60, 80,
-                                                    100, 130, 150, 200, 250, 300, 400, 500, 600};
-// Then 0.8 s and 0.6 s (thirds 1 and 2), and the fractions 1/N with N in tenths from third 3 (1/2) to
-// third 42 (1/16000).
-constexpr std::array<int, 2> kSubSecondTenths = {8, 6};
-constexpr std::int64_t kFirstFractionThird = 3;
-constexpr std::array<int, 40> kDenominatorTenths = {
-    20,    25,    30,    40,    50,    60,    80,    100,   130,   150,    200,    250,   300,  400,
-    500,   600,   800,   1000,  1250,  1600,  2000,  2500,  3200,  4000,   5000,   6400,  8000, 10000,
-    12500, 16000, 20000, 25000, 32000, 40000, 50000, 64000, 80000, 100000, 128000, 160000};
-// ISO speeds from ISO 6 (third -12 from ISO 100) to ISO 102400 (third 30).
-constexpr std::int64_t kFirstIsoThird = -12;
-constexpr std::array<int, 43> kIsoSpeeds = {6,     8,     10,    12,    16,    20,    25,    32,    40,    50,    64,
-                                            80,    100,   125,   160,   200,   250,   320,   400,   500,   640,   800,
-                                            1000,  1250,  1600,  2000,  2500,  3200,  4000,  5000,  6400,  8000,  10000,
-                                            12800, 16000, 20000, 25600, 32000, 40000, 51200, 64000, 80000, 102400};
-
-// The entry of a table of thirds that begins at third `first`; nothing outside it.
-template <std::size_t N>
-std::optional<int> Entry(const std::array<int, N>& table, std::int64_t first, std::int64_t third) {
-  if (third < first || third - first >= static_cast<std::int64_t>(N)) return std::nullopt;
-  return table[static_cast<std::size_t>(third - first)];
-}
+namespace stops = catalog::stops;
+using stops::Entry;
+using stops::Thirds;
 
 // `value` / 10^decimals in decimal, without trailing zeros: Decimal(280, 2) "2.8", Decimal(-1500, 3) "-1.5".
 std::string Decimal(std::int64_t value, int decimals) {
@@ -69,18 +41,6 @@ std::string Rounded(double value) {
   return Decimal(std::llround(value), 0);
 }
 
-// The thirds of a stop that a count of eighths stands for, as PowerShots count: the whole stops below it
-// and 3 or 5 eighths more for one or two thirds. Nothing for any other eighth.
-std::optional<std::int64_t> Thirds(std::int64_t eighths) {
-  const std::int64_t whole = eighths >= 0 ? eighths / 8 : -((7 - eighths) / 8);  // rounded down
-  switch (eighths - 8 * whole) {
-    case 0: return 3 * whole;
-    case 3: return 3 * whole + 1;
-    case 5: return 3 * whole + 2;
-    default: return std::nullopt;
-  }
-}
-
 // The stops of a count of eighths that are no thirds (a half stop is 4).
 double Stops(std::int64_t eighths) { return static_cast<double>(eighths) / 8; }
 
@@ -90,7 +50,7 @@ std::optional<std::string> PowerShotAperture(std::int64_t value) {
   const std::int64_t eighths = value - 8;  // Av 0, f/1, is 8
   const auto third = Thirds(eighths);
   if (third) {
-    if (const auto tenths = Entry(kApertureTenths, kFirstApertureThird, *third))
+    if (const auto tenths = Entry(stops::kApertureTenths, stops::kFirstApertureThird, *third))
       return FNumberText(Decimal(*tenths, 1));
   }
   const double av = third ? static_cast<double>(*third) / 3 : Stops(eighths);
@@ -104,7 +64,7 @@ std::optional<std::string> TimeText(double seconds) {
   if (!(seconds >= 1e-6 && seconds <= 1e6)) return std::nullopt;
   if (seconds > 0.55) return Rounded(seconds) + text::kSeconds;
   const double denominator = 1 / seconds;
-  for (const int tenths : kDenominatorTenths) {
+  for (const int tenths : stops::kDenominatorTenths) {
     if (std::abs(denominator - tenths / 10.0) <= 0.05 * tenths / 10.0) return "1/" + Decimal(tenths, 1);
   }
   return "1/" + Rounded(denominator);
@@ -114,9 +74,8 @@ std::optional<std::string> PowerShotShutter(std::int64_t value) {
   const std::int64_t eighths = value - 0x38;  // Tv 0, 1 s, is 0x38; a larger Tv is shorter
   const auto third = Thirds(eighths);
   if (third) {
-    if (const auto tenths = Entry(kSlowSecondsTenths, 0, -*third)) return Decimal(*tenths, 1) + text::kSeconds;
-    if (const auto tenths = Entry(kSubSecondTenths, 1, *third)) return Decimal(*tenths, 1) + text::kSeconds;
-    if (const auto tenths = Entry(kDenominatorTenths, kFirstFractionThird, *third)) return "1/" + Decimal(*tenths, 1);
+    if (const auto mark = stops::TimeMarkOfThird(*third))
+      return mark->fraction ? "1/" + Decimal(mark->tenths, 1) : Decimal(mark->tenths, 1) + text::kSeconds;
   }
   const double tv = third ? static_cast<double>(*third) / 3 : Stops(eighths);
   if (tv < -20 || tv > 20) return std::nullopt;
@@ -129,7 +88,7 @@ std::optional<std::string> PowerShotIso(std::int64_t value) {
   const std::int64_t eighths = value - 0x48;  // ISO 100
   const auto third = Thirds(eighths);
   if (third) {
-    if (const auto speed = Entry(kIsoSpeeds, kFirstIsoThird, *third)) return IsoText(*speed);
+    if (const auto speed = Entry(stops::kIsoSpeeds, stops::kFirstIsoThird, *third)) return IsoText(*speed);
   }
   const double stops = third ? static_cast<double>(*third) / 3 : Stops(eighths);
   if (stops < -10 || stops > 20) return std::nullopt;
@@ -222,6 +181,14 @@ Meaning MeaningOf(std::uint16_t code) {
 
 std::string MeaningText(Meaning meaning, std::int64_t number) {
   return Told(meaning, number).value_or(std::to_string(number));
+}
+
+std::string AmountText(Meaning meaning, double amount) {
+  if (!std::isfinite(amount) || std::abs(amount) > static_cast<double>(kLargestNumber)) return {};
+  if (meaning == Meaning::ExposureTime && amount > 0) {
+    if (const auto text = TimeText(amount / 10000)) return *text;
+  }
+  return MeaningText(meaning, std::llround(amount));
 }
 
 std::wstring ShownText(std::uint16_t code, const PropertyValue& value) {

@@ -20,6 +20,12 @@ catalog::Meaning MeaningOf(std::uint16_t code);
 // numbers of Meaning::Number; never as a hexadecimal code.
 std::string MeaningText(catalog::Meaning meaning, std::int64_t number);
 
+// An amount in the units of `meaning` that may lie between two of its numbers, as a picture's data states it
+// (an exposure time of 1/4000 s is 2.5 of Meaning::ExposureTime's 0.1 ms), told as MeaningText tells a
+// number: an exposure time as it is, every other amount at its nearest number. Empty for an amount that is
+// no number (NaN, infinite) or beyond the numbers a camera sends.
+std::string AmountText(catalog::Meaning meaning, double amount);
+
 // What is shown for a value of the property `code`: its name from the definitions when it has one; else a
 // string as it stands (up to a terminating zero); else its number told by the meaning of the property (a
 // code the catalog has not: the number itself).

@@ -8,7 +8,9 @@
 
 #include "platform/mutex.h"
 #include "ptp/container.h"
+#include "virtual/exif_segment.h"
 #include "virtual/jpeg_encoder.h"
+#include "virtual/picture_exif.h"
 #include "virtual/picture_settings.h"
 #include "virtual/responder.h"
 #include "virtual/virtual_bus.h"
@@ -19,10 +21,9 @@ namespace {
 
 std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
-std::u16string CaptureDateNow() {
-  const std::time_t now = std::time(nullptr);
+std::u16string CaptureDate(std::time_t time) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&time, &local);
   char text[32] = {};
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
   return Widen(text);
@@ -288,6 +289,11 @@ CameraDevice::ReleaseAnswer CameraDevice::StartRelease(std::optional<std::uint32
   release.scene = state_.Scene(spec_.zoomMax);
   release.frameIndex = frameIndex;
   release.scriptedBytes = std::exchange(state_.nextPicture, std::nullopt);
+  release.takenAt = std::time(nullptr);
+  if (!release.scriptedBytes) {
+    release.exif =
+        EncodeExifSegment(PictureExifOf(spec_, state_.properties, release.takenAt, release.width, release.height));
+  }
   state_.pendingReleases.push_back(std::move(release));
   captureWake_.NotifyAll();
   return ReleaseAnswer::Accepted;
@@ -329,7 +335,8 @@ void CameraDevice::TakePicture() {
   mutex_.Unlock();
   std::optional<std::vector<std::uint8_t>> bytes = std::move(release.scriptedBytes);
   if (!bytes)
-    bytes = EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene), release.quality);
+    bytes = EncodeJpeg(RenderScene(release.width, release.height, release.frameIndex, release.scene), release.quality,
+                       release.exif);
   mutex_.Lock();
   if (!state_.pendingReleases.empty()) state_.pendingReleases.pop_front();
   if (bytes && !stopping_) StorePicture(release, std::move(*bytes));
@@ -347,7 +354,7 @@ void CameraDevice::StorePicture(const PendingRelease& release, std::vector<std::
                 static_cast<unsigned>(state_.nextFileNumber % 10000));
   state_.nextFileNumber = state_.nextFileNumber % 9999 + 1;
   picture.fileName = Widen(name);
-  picture.captureDate = CaptureDateNow();
+  picture.captureDate = CaptureDate(release.takenAt);
   picture.onCard = release.keepOnCard;
   state_.lastPicture = picture.bytes;
   const std::uint32_t handle = picture.handle;

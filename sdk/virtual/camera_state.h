@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -41,6 +42,8 @@ struct PendingRelease {
   std::optional<std::vector<std::uint8_t>> scriptedBytes;  // SetNextPicture
   bool keepOnCard = false;
   std::optional<std::uint32_t> captureTransaction;  // the InitiateCapture that asked for it
+  std::time_t takenAt = 0;                          // the camera's clock at the release
+  std::vector<std::uint8_t> exif;                   // the picture's Exif segment (EncodeExifSegment)
 };
 
 // An event the camera sends a while after what caused it.

@@ -31,7 +31,7 @@ void IgnoreMessage(j_common_ptr) {}
 
 // Runs the whole compression; returns false when libjpeg reported an error. No object with a destructor
 // may live in this frame: longjmp would skip it.
-bool Compress(Compressor* c, const RgbImage& image, int quality) {
+bool Compress(Compressor* c, const RgbImage& image, int quality, std::span<const std::uint8_t> exif) {
   c->cinfo.err = jpeg_std_error(&c->errors);
   c->cinfo.client_data = c;  // kept by jpeg_create_compress
   c->errors.error_exit = LeaveOnError;
@@ -48,7 +48,9 @@ bool Compress(Compressor* c, const RgbImage& image, int quality) {
   jpeg_set_defaults(&c->cinfo);
   jpeg_set_quality(&c->cinfo, std::clamp(quality, 1, 100), TRUE);
   c->cinfo.dct_method = JDCT_ISLOW;
+  c->cinfo.write_JFIF_header = exif.empty() ? TRUE : FALSE;  // Exif and JFIF both want to follow SOI
   jpeg_start_compress(&c->cinfo, TRUE);
+  if (!exif.empty()) jpeg_write_marker(&c->cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
   const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
   while (c->cinfo.next_scanline < c->cinfo.image_height) {
     // libjpeg's API takes non-const rows; it only reads them.
@@ -61,12 +63,14 @@ bool Compress(Compressor* c, const RgbImage& image, int quality) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> EncodeJpeg(const RgbImage& image, int quality) {
-  if (image.width == 0 || image.height == 0 ||
+std::optional<std::vector<std::uint8_t>> EncodeJpeg(const RgbImage& image, int quality,
+                                                    std::span<const std::uint8_t> exif) {
+  constexpr std::size_t kLargestSegmentData = 65533;
+  if (image.width == 0 || image.height == 0 || exif.size() > kLargestSegmentData ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
     return std::nullopt;
   auto compressor = std::make_unique<Compressor>();
-  const bool ok = Compress(compressor.get(), image, quality);
+  const bool ok = Compress(compressor.get(), image, quality, exif);
   std::optional<std::vector<std::uint8_t>> result;
   if (ok && compressor->output != nullptr)
     result.emplace(compressor->output, compressor->output + compressor->outputSize);

@@ -98,6 +98,84 @@ TEST(Naming, AFullFolderIsReadOnceAndTheFirstFreeNumberStillWins) {
   EXPECT_EQ(namer.NextFreeFileName(state).name, folder.path().string() + "/Img#300.jpg");
 }
 
+// The counter padded to a width and the date year first; the defaults give the names of the table above.
+TEST(Naming, PaddedCountersAndTheDateYearFirst) {
+  constexpr DateOrder kDmy = DateOrder::kDayFirst;
+  constexpr DateOrder kYmd = DateOrder::kYearFirst;
+  // clang-format off
+  struct Case {
+    int width;
+    DateOrder order;
+    bool inFile, separate, day, month, year;
+    std::set<std::string> taken;  // in the folder
+    const char* name;
+  } cases[] = {
+      {4, kDmy, true, false, true, true, true, {}, "Img07_05_2024#0000.jpg"},
+      {4, kYmd, true, false, true, true, true, {}, "Img2024_05_07#0000.jpg"},
+      {0, kYmd, true, false, false, true, true, {}, "Img2024_05#0.jpg"},
+      {2, kYmd, true, false, true, false, true, {}, "Img2024_07#00.jpg"},
+      {0, kYmd, false, false, true, true, true, {}, "2024_05_07/Img#0.jpg"},
+      {3, kYmd, false, true, true, true, true, {}, "2024/05/07/Img#000.jpg"},  // a folder a part: as before
+      {0, kYmd, false, true, true, true, false, {}, "05/07/Img#0.jpg"},
+      {4, kDmy, true, false, false, false, false, {"Img#0000.jpg", "Img#0001.jpg"}, "Img#0002.jpg"},
+      // Names of another width are other pictures: nothing of theirs is overwritten, none is a gap.
+      {4, kDmy, true, false, false, false, false, {"Img#0.jpg", "Img#1.jpg"}, "Img#0000.jpg"},
+      {0, kDmy, true, false, false, false, false, {"Img#0000.jpg", "Img#00.jpg"}, "Img#0.jpg"},
+      {1, kDmy, true, false, false, false, false, {"Img#0.jpg"}, "Img#1.jpg"},  // one digit: no padding
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SavePageState state = Scheme(c.inFile, c.separate, c.day, c.month, c.year);
+    state.naming = {c.width, c.order};
+    FileNamer namer([] { return kMay7th2024Noon; },
+                    [&](const std::string& name) { return c.taken.count(name.substr(state.folder.size() + 1)) > 0; });
+    namer.Compose(state);
+    EXPECT_EQ(namer.NextFreeFileNamePreview(state), state.folder + "/" + c.name) << c.name;
+  }
+
+  // Past the width the counter takes the digits it needs.
+  SavePageState state = Scheme(true, false, false, false, false);
+  state.naming.counterWidth = 4;
+  const std::size_t fourDigits = std::string("/home/u/Pictures/Img#0000.jpg").size();
+  FileNamer namer([] { return kMay7th2024Noon; },
+                  [&](const std::string& name) { return name.size() == fourDigits; });
+  namer.Compose(state);
+  EXPECT_EQ(namer.NextFreeFileName(state).name, "/home/u/Pictures/Img#10000.jpg");
+  EXPECT_EQ(namer.Counter(), 10001);
+}
+
+// The folder read of a full folder takes only the counters written with the width in use.
+TEST(Naming, TakenCountersAreThoseOfTheCountersWidth) {
+  TempFolder folder;
+  for (const char* name : {"Img#0.jpg", "Img#7.jpg", "Img#0007.jpg", "Img#00007.jpg", "Img#12.jpg", "Img#0012.jpg",
+                           "Img#10000.jpg", "Img#010000.jpg", "Img#0005.bmp", "Img#-001.jpg", "Img#+001.jpg"}) {
+    folder.Write(name, "x");
+  }
+  const std::string base = folder.path().string() + "/Img";
+  EXPECT_EQ(TakenCounters(base, ".jpg"), (std::set<std::int32_t>{0, 7, 12, 10000}));
+  EXPECT_EQ(TakenCounters(base, ".jpg", 4), (std::set<std::int32_t>{7, 12, 10000}));
+  EXPECT_EQ(TakenCounters(base, ".jpg", 5), (std::set<std::int32_t>{7, 10000}));
+}
+
+// The page's preview of the next name is the name the next shot takes, found without making its folder or
+// moving the counter.
+TEST(Naming, ThePreviewOfTheNextNameIsTheNameTheShotTakesAndMakesNothing) {
+  TempFolder folder;
+  SavePageState state = Scheme(false, true, true, true, true);
+  state.folder = folder.path().string();
+  state.naming.counterWidth = 3;
+  FileNamer namer([] { return kMay7th2024Noon; });
+  namer.Compose(state);
+  const std::string preview = namer.NextFreeFileNamePreview(state);
+  EXPECT_EQ(preview, folder.path().string() + "/2024/05/07/Img#000.jpg");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "2024"));
+  EXPECT_EQ(namer.NextFreeFileNamePreview(state), preview);
+  EXPECT_EQ(namer.NextFreeFileName(state).name, preview);
+  std::filesystem::create_directory(folder.path() / "2024/05/07/Img#001.jpg");  // a folder takes a name too
+  EXPECT_EQ(namer.NextFreeFileNamePreview(state), folder.path().string() + "/2024/05/07/Img#002.jpg");
+  EXPECT_EQ(namer.Counter(), 1);
+}
+
 TEST(Naming, TheDateOfTheRunStaysAfterMidnight) {
   std::time_t now = kMay7th2024Noon;
   FileNamer namer([&] { return now; }, [](const std::string&) { return false; });

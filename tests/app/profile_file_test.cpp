@@ -171,6 +171,22 @@ TEST(ProfileFile, AFileOfTheTablesIsReadBackWithEveryValue) {
   EXPECT_FALSE(emptyBlock.mainWindow);
 }
 
+// The naming options are the user's, no part of a profile: a profile is written as before whatever they are
+// (so a reader of the layout reads it as it read every other), and a file written before they existed
+// loads all its values and leaves the page's options as they were.
+TEST(ProfileFile, TheNamingOptionsStayOutOfTheFileAndAnOldFileKeepsThem) {
+  const Bytes old = Join({kHeader, kTimes, kSavePageMembers, kSavePageControls, kMainWindow, kCameraBlock, kEndMark});
+  SavePageState page = FixtureSavePage();
+  page.naming = {4, DateOrder::kYearFirst};
+  EXPECT_EQ(EncodeProfile(kTimeValues, {page, true, kWindow, kCameraState}), old);
+
+  SavePageState current = OpeningSaveState("/elsewhere/");
+  current.naming = page.naming;
+  const DecodedProfile decoded = DecodeProfile(old, current, true, true);
+  EXPECT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.savePage, page);
+}
+
 TEST(ProfileFile, ControlValuesAreReadButKeptOutWhenThePageHasNoWindow) {
   const Bytes file = Join({kHeader, kTimes, kSavePageMembers, kSavePageControls, kMainWindow, kEndMark});
   SavePageState current;

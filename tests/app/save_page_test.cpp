@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app_fixture.h"
+#include "core/resource_ids.h"
 #include "core/save_page_state.h"
 #include "ui/dlg_save.h"
 #include "ui/up_down.h"
@@ -196,6 +197,64 @@ TEST_F(SavePageTest, ClicksChangeTheStateThePreviewAndTheEnabling) {
   services_.chosenFolder.reset();  // Cancel keeps the folder
   Click(2412);
   EXPECT_EQ(Preview(), "/media/card/Img07_2024.bmp");
+}
+
+// The counter's digits and the date's order: the next picture's whole name shown at once, the choice kept
+// in the user's settings for the next start, and kept by the page when a profile (which has none) loads.
+TEST_F(SavePageTest, TheNamingOptionsShowTheNextNameAndStayTheUsersOwn) {
+  EXPECT_EQ(Get<QLineEdit>(id::kNextFileEdit)->text(), QStringLiteral("/home/u/Pictures/Img#0.jpg"));
+  Click(2417);
+  Click(2420);
+  Click(2415);
+  Click(2413);
+  auto* digits = Get<QComboBox>(id::kCounterDigitsCombo);
+  auto* order = Get<QComboBox>(id::kDateOrderCombo);
+  EXPECT_EQ(digits->currentText().toStdString(), "авто");
+  EXPECT_EQ(order->currentText().toStdString(), "день_месяц_год");
+  EXPECT_EQ(Get<QLineEdit>(id::kNextFileEdit)->text(), QStringLiteral("/home/u/Pictures/Img07_2024#0.jpg"));
+  digits->setCurrentIndex(digits->findText(QStringLiteral("4")));
+  digits->activated(digits->currentIndex());
+  order->setCurrentIndex(1);
+  order->activated(1);
+  EXPECT_EQ(Get<QLineEdit>(id::kNextFileEdit)->text(), QStringLiteral("/home/u/Pictures/Img2024_07#0000.jpg"));
+  EXPECT_EQ(Preview(), "/home/u/Pictures/Img2024_07.jpg");
+  EXPECT_EQ(services_.settings.values,
+            (std::map<std::string, std::string>{{"Naming/CounterWidth", "4"}, {"Naming/DateOrder", "ymd"}}));
+
+  const NamingOptions chosen{4, DateOrder::kYearFirst};
+  page_.LoadState(OpeningSaveState("/data/photos"));
+  EXPECT_EQ(page_.State().naming, chosen);
+  ui::DlgSave next(services_, nullptr, "/home/u/Pictures/");
+  EXPECT_EQ(next.State().naming, chosen);
+  EXPECT_EQ(next.findChild<QComboBox*>(QString::number(id::kCounterDigitsCombo))->currentText(), QStringLiteral("4"));
+}
+
+// Bracketing is a series' option: its controls follow the series check box, and what is chosen is the
+// user's own, as the naming options are.
+TEST_F(SavePageTest, TheBracketingOptionFollowsTheSeriesAndStaysTheUsersOwn) {
+  auto* bracket = Get<QCheckBox>(id::kBracketingCheck);
+  auto* frames = Get<QComboBox>(id::kBracketingFramesCombo);
+  auto* step = Get<QComboBox>(id::kBracketingStepCombo);
+  EXPECT_FALSE(bracket->isEnabled());
+  Click(2417);  // no save dialog
+  Click(2419);  // a series
+  EXPECT_TRUE(bracket->isEnabled());
+  EXPECT_FALSE(frames->isEnabled());
+  bracket->click();
+  EXPECT_TRUE(frames->isEnabled() && step->isEnabled());
+  EXPECT_EQ(step->currentText().toStdString(), "1 EV");
+  frames->setCurrentIndex(1);
+  frames->activated(1);
+  step->setCurrentIndex(1);
+  step->activated(1);
+  const BracketingOptions chosen{true, 5, 2};
+  EXPECT_EQ(page_.State().bracketing, chosen);
+  EXPECT_EQ(step->currentText().toStdString(), "2/3 EV");
+  page_.LoadState(OpeningSaveState("/data/photos"));
+  EXPECT_EQ(page_.State().bracketing, chosen);
+  EXPECT_FALSE(bracket->isEnabled());  // the loaded page has no series
+  ui::DlgSave next(services_, nullptr, "/home/u/Pictures/");
+  EXPECT_EQ(next.State().bracketing, chosen);
 }
 
 // A loaded series is shown armed with its frames and interval; with the save dialog on it is switched off.

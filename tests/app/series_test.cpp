@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app_fixture.h"
+#include "catalog/properties.h"
 #include "core/series.h"
 #include "core/shooting_texts.h"
 #include "ui/dlg_auto_save.h"
@@ -255,6 +256,56 @@ TEST_F(SeriesShootTest, ShootRunsTheSeriesIntoNumberedFilesAndOpensTheirFolder) 
             (std::vector<std::string>{"sleep inhibited: Timed series", "open " + (folder_.path() / "series").string(),
                                       "sleep allowed"}));
   EXPECT_TRUE(services_.messages.empty());
+}
+
+// A series of two frames, each a bracket of 3 at 1 EV around +1/3 EV: six pictures, a bracket's three under
+// one number; the camera is at the user's compensation again at the end. A step the camera cannot reach is
+// refused before any picture, and a value the camera refuses ends the series with the user's value kept.
+TEST_F(SeriesShootTest, BracketedFramesTakeEachStepUnderOneNumberAndSetTheCompensationBack) {
+  vcam::CameraSpec spec;
+  for (auto& [value, size] : spec.pictureSizes) size = {320, 240};
+  auto camera = vcam::Attach(spec);
+  ASSERT_TRUE(camera->ChangeProperty(catalog::prop::ExposureComp, 0x15));  // +1/3 EV
+  ASSERT_TRUE(Start());
+  ASSERT_NE(shell().CurrentCamera(), nullptr);
+  services_.messages.clear();
+  services_.timerScale = 4;
+  SavePageState& state = app().SavePage()->State();
+  const std::filesystem::path shots = folder_.path() / "series";
+  state.folder = shots.string();
+  state.useSaveDialog = kUnchecked;
+  state.autoShoot = kChecked;
+  state.frames = 2;
+  state.bracketing = {.on = true, .frames = 3, .stepThirds = 3};
+  app().SavePage()->Refresh();
+  app().MainWindow()->OnCommand(2104);
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+  for (const char* name : {"Img#0_0EV.jpg", "Img#0_-1EV.jpg", "Img#0_+1EV.jpg", "Img#1_0EV.jpg", "Img#1_-1EV.jpg",
+                           "Img#1_+1EV.jpg"}) {
+    EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shots), {}), 6);
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonRelease), 6);
+  EXPECT_EQ(camera->PropertyValue(catalog::prop::ExposureComp), 0x15);
+
+  // +2 EV of a camera at +1/3 is beyond its +2: told, and nothing taken.
+  state.bracketing.stepThirds = 6;
+  app().MainWindow()->OnCommand(2104);
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_NE(services_.messages[0].find("+2 1/3 EV"), std::string::npos) << services_.messages[0];
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonRelease), 6);
+
+  // The camera refuses the bracket's first new value: the user's own frame is taken, then the series ends.
+  services_.messages.clear();
+  state.bracketing.stepThirds = 1;
+  camera->InjectResponse(ptp::op::SetDevicePropValue, ptp::rc::InvalidDevicePropValue);
+  app().MainWindow()->OnCommand(2104);
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_NE(services_.messages[0].find("Камера не приняла экспокоррекцию 0 EV"), std::string::npos)
+      << services_.messages[0];
+  EXPECT_TRUE(std::filesystem::exists(shots / "Img#2_0EV.jpg"));
+  EXPECT_EQ(camera->OperationCount(ptp::op::CanonRelease), 7);
+  EXPECT_EQ(camera->PropertyValue(catalog::prop::ExposureComp), 0x15);
 }
 
 // The camera pulled out while the second picture transfers: no box holds the series, which waits for the

@@ -21,6 +21,9 @@ if [ "${1:-}" = "--inside" ]; then
   run --capture-image-and-download --filename "$work/shot.%C"
   [ -s "$work/shot.jpg" ] || fail "--capture-image-and-download saved no shot.jpg:"$'\n'"$out"
   [ "$(od -An -tx1 -N2 "$work/shot.jpg" | tr -d ' ')" = "ffd8" ] || fail "shot.jpg is no JPEG"
+  # The camera's Exif arrives with the picture: its APP1 segment right after the start of image.
+  [ "$(od -An -tx1 -j2 -N2 "$work/shot.jpg" | tr -d ' ')$(od -An -c -j6 -N4 "$work/shot.jpg" | tr -d ' ')" = "ffe1Exif" ] ||
+    fail "shot.jpg has no Exif segment after its start of image"
 
   # The card keeps the picture: its pictures lie at its root, not in DCIM folders, so gphoto2 takes it for
   # one in the camera's memory and deletes it only from its own list.

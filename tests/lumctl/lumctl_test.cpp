@@ -161,6 +161,16 @@ TEST_P(LumctlOnBus, ShootWritesTheNextFreeNameAndSaysWhich) {
     GTEST_SKIP() << "date changed during the test: " << bmp.out;
   }
   EXPECT_EQ(ReadFile(expected).substr(0, 2), "BM");
+
+  // The date year first in the name and the counter padded to four digits, past a picture of that name.
+  char yearFirst[32];
+  std::strftime(yearFirst, sizeof yearFirst, "%Y_%m_%d", &local);
+  std::ofstream(pictures() / ("Img" + std::string(yearFirst) + "#0000.jpg")) << "taken before";
+  const Outcome padded = Lumctl(GetParam(), {"shoot", "--folder", pictures().string(), "--date", "file", "--date-order",
+                                             "ymd", "--counter-width", "4"});
+  ASSERT_EQ(padded.status, 0) << padded.err;
+  if (padded.out.find(yearFirst) == std::string::npos) GTEST_SKIP() << "date changed during the test: " << padded.out;
+  EXPECT_EQ(padded.out, (pictures() / ("Img" + std::string(yearFirst) + "#0001.jpg")).string() + "\n");
 }
 
 TEST_P(LumctlOnBus, SeriesOfThreeKeepsEachPicture) {
@@ -176,6 +186,21 @@ TEST_P(LumctlOnBus, SeriesOfThreeKeepsEachPicture) {
     EXPECT_EQ(ReadFile(picture).substr(0, 2), "\xFF\xD8");
   }
   EXPECT_NE(series.err.find("picture 3 of 3 saved"), std::string::npos) << series.err;
+}
+
+// Each frame a bracket of three at 2/3 EV: the pictures of a frame under one number, and the camera's
+// compensation as it was.
+TEST_P(LumctlOnBus, ABracketedSeriesNamesEachStepAndSetsTheCompensationBack) {
+  const Outcome series = Lumctl(GetParam(), {"series", "--frames", "2", "--interval", "0", "--folder",
+                                             pictures().string(), "--bracket", "3", "--bracket-step", "2/3"});
+  ASSERT_EQ(series.status, 0) << series.err;
+  std::vector<std::string> names;
+  for (const std::string& line : Lines(series.out)) names.push_back(fs::path(line).filename().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"Img#0_0EV.jpg", "Img#0_-0.7EV.jpg", "Img#0_+0.7EV.jpg", "Img#1_0EV.jpg",
+                                             "Img#1_-0.7EV.jpg", "Img#1_+0.7EV.jpg"}));
+  const Outcome compensation = Lumctl(GetParam(), {"get", "Экспокоррекция"});
+  ASSERT_EQ(compensation.status, 0) << compensation.err;
+  EXPECT_NE(Lines(compensation.out).at(0).find("\t0\t"), std::string::npos) << compensation.out;
 }
 
 TEST_P(LumctlOnBus, PreviewFramesAreJpegFiles) {
@@ -371,6 +396,25 @@ TEST_F(LumctlTest, BadArgumentsAndMissingCamerasHaveTheirExitStatus) {
       {"unknown option", {"shoot", "--flash"}, 1, 2, "unknown option: --flash"},
       {"prefix with a slash", {"shoot", "--prefix", "../x"}, 1, 2, "cannot contain \"/\""},
       {"bad date placement", {"shoot", "--date", "yes"}, 1, 2, "--date needs file, folders or split"},
+      {"bad date order", {"shoot", "--date", "file", "--date-order", "mdy"}, 1, 2, "--date-order needs dmy or ymd"},
+      {"date order without a date in the name", {"shoot", "--date", "split", "--date-order", "ymd"}, 1, 2,
+       "--date-order needs --date file or --date folders"},
+      {"counter width beyond nine digits", {"shoot", "--counter-width", "10"}, 1, 2,
+       "--counter-width needs a number of digits from 0 to 9"},
+      {"counter width not a number", {"shoot", "--counter-width=four"}, 1, 2, "--counter-width needs"},
+      {"counter width of a command that names nothing", {"preview", "--frames", "1", "--counter-width", "4", "x"}, 1,
+       2, "--counter-width does not apply"},
+      {"bracket of four", {"series", "--frames", "1", "--interval", "0", "--bracket", "4"}, 1, 2,
+       "--bracket needs 3 or 5"},
+      {"bracket step of a half", {"series", "--frames", "1", "--interval", "0", "--bracket", "3", "--bracket-step",
+                                  "0.5"}, 1, 2, "--bracket-step needs a step from 1/3 to 2 EV"},
+      {"bracket step beyond 2 EV", {"series", "--frames", "1", "--interval", "0", "--bracket", "3", "--bracket-step",
+                                    "7/3"}, 1, 2, "--bracket-step needs"},
+      {"bracket step without a bracket", {"series", "--frames", "1", "--interval", "0", "--bracket-step", "1"}, 1, 2,
+       "--bracket-step needs --bracket"},
+      {"bracket of a single shot", {"shoot", "--bracket", "3"}, 1, 2, "--bracket does not apply"},
+      {"bracket beyond the camera's values", {"series", "--frames", "1", "--interval", "0", "--bracket", "5",
+                                              "--bracket-step", "2"}, 1, 1, "Брекетинг экспозиции невозможен"},
       {"no frames", {"series", "--frames", "0", "--interval", "1"}, 1, 2, "--frames needs"},
       {"too many frames", {"series", "--frames", "10000", "--interval", "1"}, 1, 2, "at most 9999"},
       {"the largest whole number of frames", {"series", "--frames", "2147483647", "--interval", "1"}, 1, 2,

@@ -109,6 +109,12 @@ class CAMERA_API CamCtrl {
   // Writes one of the values DescribeProperty offers (a step of a range) to the camera; false for any
   // other number, and when the camera refuses it. Controls bound to the property follow the new value.
   bool SetProperty(std::uint16_t propertyCode, std::int32_t number);
+  // An amount of the property `propertyCode` in its units, told by the property's meaning as a bound control
+  // tells a value the definitions give no name ("1/250", "f/5.6", "ISO 200", "+1/3 EV"), for a program that
+  // shows what a picture's data says in the words of its settings. A fraction of a unit is kept where the
+  // meaning shows it: a picture's exposure time of 1/4000 s is 2.5 of the standard Tv's 0.1 ms. Empty for an
+  // amount that is no number.
+  static std::u16string TellByMeaning(std::uint16_t propertyCode, double amount);
 
   // Loads the property definitions once (as every camera does) and shows their editor modally: a Qt dialog
   // over the program's windows, which the library loads on this first call. When the editor cannot be

@@ -103,6 +103,34 @@ TEST(ValueMeaningTest, TellsEachMeaningIncludingOddAndHostileNumbers) {
   }
 }
 
+// A picture's amounts fall between the numbers of a unit: a fast time in 0.1 ms keeps its fraction, every
+// other amount is told at its nearest number; what is no number is told as nothing.
+TEST(ValueMeaningTest, AmountsBetweenTheNumbersOfAUnit) {
+  struct Case {
+    Meaning meaning;
+    double amount;
+    const char* text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {Meaning::ExposureTime, 2.5, "1/4000"},       // 2 and 3 would read 1/5000 and 1/3200
+      {Meaning::ExposureTime, 1.5625, "1/6400"},
+      {Meaning::ExposureTime, 1.25, "1/8000"},
+      {Meaning::ExposureTime, 10000.0 / 1500, "1/1500"},
+      {Meaning::ExposureTime, 150000, "15 с"},
+      {Meaning::ExposureTime, 0, "0"},
+      {Meaning::FNumber, 560.0001, "f/5.6"},
+      {Meaning::ExposureBias, 1000.0 / 3, "+1/3 EV"},
+      {Meaning::ExposureBias, -2000.0 / 3, "-2/3 EV"},
+      {Meaning::ExposureIndex, 199.6, "ISO 200"},
+      {Meaning::ExposureTime, std::numeric_limits<double>::quiet_NaN(), ""},
+      {Meaning::FNumber, std::numeric_limits<double>::infinity(), ""},
+      {Meaning::ExposureBias, -1e300, ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(AmountText(c.meaning, c.amount), c.text) << c.amount;
+}
+
 // The PowerShot's names in props.xml are the customary marks of its codes: told by meaning, each code
 // reads as its name (ISO with its word, compensation with its unit).
 TEST(ValueMeaningTest, ThePowerShotCodesReadAsTheNamesPropsXmlGivesThem) {
