@@ -149,16 +149,16 @@ void CLUMDlg::BuildMenu() {
   addMenu(LUM_TEXT("&Камера"), {{LUM_TEXT("Снять"), id::kShootButton},
                                 {text::kOpenLastPicture, id::kCommandOpenLastPicture},
                                 {text::kOpenPicturesFolder, id::kCommandOpenPicturesFolder},
-                                {nullptr, 0},
+                                {{nullptr}, 0},
                                 {LUM_TEXT("Настройки камеры"), id::kCommandCameraPage},
                                 {LUM_TEXT("Профили"), id::kCommandProfilesPage},
                                 {LUM_TEXT("Параметры сохранения"), id::kCommandSavePage},
-                                {nullptr, 0},
+                                {{nullptr}, 0},
                                 {LUM_TEXT("Автоэкспозиция, фокус и баланс белого"), id::kCommandAeAfAwb},
                                 {LUM_TEXT("Автофокус"), id::kCommandAutoFocus},
                                 {LUM_TEXT("Отчёт о камере (info.txt)"), id::kCommandDeviceReport},
                                 {LUM_TEXT("Определения свойств…"), id::kCommandPropertyDefinitions},
-                                {nullptr, 0},
+                                {{nullptr}, 0},
                                 {LUM_TEXT("&Выход"), id::kCommandCancel}});
   // The magnifier is one item per magnification: each says what it shows, the check says which is on, and
   // choosing the checked one again switches the magnifier off.
