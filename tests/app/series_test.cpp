@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <QCloseEvent>
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 
 #include "app_fixture.h"
 #include "catalog/properties.h"
+#include "core/exif_summary.h"
 #include "core/series.h"
 #include "core/shooting_texts.h"
 #include "ui/dlg_auto_save.h"
@@ -280,9 +284,16 @@ TEST_F(SeriesShootTest, BracketedFramesTakeEachStepUnderOneNumberAndSetTheCompen
   app().SavePage()->Refresh();
   app().MainWindow()->OnCommand(2104);
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
-  for (const char* name : {"Img#0_0EV.jpg", "Img#0_-1EV.jpg", "Img#0_+1EV.jpg", "Img#1_0EV.jpg", "Img#1_-1EV.jpg",
-                           "Img#1_+1EV.jpg"}) {
-    EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
+  // Each picture's Exif states the bias it was taken at, in thirds: +1/3, -2/3, +4/3.
+  const std::pair<const char*, std::int64_t> taken[] = {{"Img#0_0EV.jpg", 1},  {"Img#0_-1EV.jpg", -2},
+                                                        {"Img#0_+1EV.jpg", 4}, {"Img#1_0EV.jpg", 1},
+                                                        {"Img#1_-1EV.jpg", -2}, {"Img#1_+1EV.jpg", 4}};
+  for (const auto& [name, thirds] : taken) {
+    std::ifstream file(shots / name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<ExposureFields> fields = ReadExposureFields(bytes);
+    ASSERT_TRUE(fields && fields->exposureBias) << name;
+    EXPECT_EQ(fields->exposureBias->numerator * 3, thirds * fields->exposureBias->denominator) << name;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shots), {}), 6);
   EXPECT_EQ(camera->OperationCount(ptp::op::CanonRelease), 6);
