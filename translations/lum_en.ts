@@ -623,7 +623,7 @@ Switch the camera off and on again, or plug it in again.</translation>
     </message>
     <message>
         <source>каждый кадр серии</source>
-        <translation>every frame of the series</translation>
+        <translation>each frame</translation>
     </message>
     <message>
         <source>снимков:</source>
@@ -631,7 +631,7 @@ Switch the camera off and on again, or plug it in again.</translation>
     </message>
     <message>
         <source>шаг:</source>
-        <translation>step:</translation>
+        <translation>step</translation>
     </message>
     <message>
         <source>Брекетинг экспозиции невозможен</source>

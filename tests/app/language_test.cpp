@@ -77,6 +77,32 @@ TEST_F(EnglishTest, TheMainAndSettingsWindowsSpeakEnglish) {
   EXPECT_EQ(app().SettingsWindow()->windowTitle(), QStringLiteral("Settings"));
 }
 
+// The English texts are longer than the Russian ones in places: each caption of the main and settings windows
+// must still be read whole in the place its template gives it.
+TEST_F(EnglishTest, EveryCaptionOfTheWindowsFitsItsControl) {
+  ASSERT_TRUE(Start());
+  std::vector<std::string> clipped;
+  std::vector<QWidget*> windows{app().MainWindow()};
+  QTabWidget* tabs = app().SettingsWindow()->Tabs();
+  for (int page = 0; page < tabs->count(); ++page) windows.push_back(tabs->widget(page));
+  for (const QWidget* window : windows) {
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+      const auto* label = qobject_cast<const QLabel*>(control);
+      const auto* button = qobject_cast<const QAbstractButton*>(control);
+      const QString text = label != nullptr ? label->text() : button != nullptr ? button->text() : QString();
+      if (text.trimmed().isEmpty() || (label != nullptr && label->wordWrap())) continue;
+      // A push button's size hint has a minimum width of the style's; its text needs its own width only.
+      const int needed = qobject_cast<const QPushButton*>(control) != nullptr
+                             ? control->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 6
+                             : control->sizeHint().width();
+      if (needed > control->width())
+        clipped.push_back(text.toStdString() + " (" + std::to_string(needed) + " > " +
+                          std::to_string(control->width()) + ")");
+    }
+  }
+  EXPECT_EQ(clipped, std::vector<std::string>{});
+}
+
 TEST_F(EnglishTest, AnErrorBoxSpeaksEnglish) {
   ASSERT_TRUE(Start());
   // Started without a camera, LUM says it cannot show the live view.
