@@ -75,7 +75,8 @@ FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState
     }
     if (held != shot.number) {
       if (!current->SetProperty(plan.code, shot.number)) {
-        ShowError(services_, Tr(text::kCannotBracket), text::CompensationRefused(StepText(plan.baseThirds + shot.thirds)));
+        ShowError(services_, Tr(text::kCannotBracket),
+                  text::CompensationRefused(StepText(plan.baseThirds + shot.thirds)));
         result = FrameResult::kFailed;
         break;
       }
