@@ -145,6 +145,7 @@ void CaptureController::OnProgress(WPARAM stage, LPARAM value) {
     case 2: view_.ShowProgress(static_cast<int>(std::clamp<LPARAM>(value, 0, 100))); break;
     case 3:
       timeoutTimer_->Stop();
+      if (transferred_) transferred_(temporaryName_);
       // Saving happens after the worker's message returns: the worker does not wait for a dialog or a
       // conversion.
       finishTimer_->Start(0ms);

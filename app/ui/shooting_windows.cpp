@@ -10,6 +10,10 @@ int QtShootingWindows::RunCapture(const CameraSource& camera, const std::string&
   QWidget* parent = inSeries ? static_cast<QWidget*>(seriesWindow_.data()) : mainWindow_.data();
   FileWriter writer(parent, services_, camera, finalName, purpose == CaptureFor::kPictureAskingName);
   if (purpose == CaptureFor::kSeriesFrame) writer.Controller().EndQuietlyWhenCameraLost();
+  if (purpose != CaptureFor::kPictureAskingName && pictureTransferred_) {
+    writer.Controller().SetTransferredHook(
+        [this, finalName](const std::string& temporary) { pictureTransferred_(temporary, finalName); });
+  }
   const int result = writer.Run(inSeries ? FileWriter::Loop::kHoldingInput : FileWriter::Loop::kModal);
   const std::string saved = writer.Controller().SavedName();
   if (!saved.empty() && pictureSaved_) pictureSaved_(saved);

@@ -26,6 +26,11 @@ class QtShootingWindows : public ShootingWindows {
   void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) override;
   // Runs on the user-interface thread with the file of each picture saved, once its window has closed.
   void SetPictureSavedHook(std::function<void(const std::string& file)> hook) { pictureSaved_ = std::move(hook); }
+  // Runs when a picture saved under its automatic name `file` (not one asked with Save As) is whole in the
+  // temporary file `temporary`, before it is saved (CaptureController::SetTransferredHook).
+  void SetPictureTransferredHook(std::function<void(const std::string& temporary, const std::string& file)> hook) {
+    pictureTransferred_ = std::move(hook);
+  }
 
   // A series runs and has not ended.
   bool SeriesRunning() const;
@@ -38,6 +43,7 @@ class QtShootingWindows : public ShootingWindows {
   QPointer<QWidget> mainWindow_;
   QPointer<DlgAutoSave> seriesWindow_;
   std::function<void(const std::string&)> pictureSaved_;
+  std::function<void(const std::string&, const std::string&)> pictureTransferred_;
 };
 
 }  // namespace lum::ui
