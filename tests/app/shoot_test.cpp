@@ -114,7 +114,8 @@ TEST_F(ShootTest, AStandardCameraShootsWithoutLiveViewAndSaysWhy) {
   ASSERT_TRUE(std::filesystem::exists(shots_ / "Img#0.jpg")) << testing::PrintToString(services_.messages);
   EXPECT_EQ(Bytes(shots_ / "Img#0.jpg"), Picture());
   EXPECT_EQ(camera_->OperationCount(ptp::op::InitiateCapture), 1);
-  EXPECT_EQ(camera_->OperationCount(ptp::op::DeleteObject), 1);
+  // The camera deletes the picture after its last chunk, on the capture worker, while the window saves it.
+  EXPECT_TRUE(WaitFor([&] { return camera_->OperationCount(ptp::op::DeleteObject) == 1; }));
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
 }
 
