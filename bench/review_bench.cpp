@@ -40,6 +40,7 @@
 #include "ui/qt_timer.h"
 #include "ui/review_view.h"
 #include "ui/shooting_windows.h"
+#include "ui/transfer_feed.h"
 #include "virtual/jpeg_encoder.h"
 #include "virtual/scene_renderer.h"
 #include "virtual/virtual_camera.h"
@@ -180,8 +181,8 @@ int main(int argc, char** argv) {
       shown = true;
     });
     lum::ui::QtShootingWindows shooting(services, &window);
-    shooting.SetPictureTransferredHook([&](const std::string& temporary, const std::string& file) {
-      if (reviewing) view->Prepare(temporary, file);
+    shooting.SetPictureArrivingHook([&](std::shared_ptr<lum::ui::TransferFeed> feed, const std::string& file) {
+      if (reviewing) view->Prepare(std::move(feed), file);
     });
     shooting.SetPictureSavedHook([&](const std::string& file) {
       savedAt = bench::WallSeconds();

@@ -37,6 +37,7 @@
 #include "ui/settings_pages.h"
 #include "ui/shooting_windows.h"
 #include "ui/shot_overlay.h"
+#include "ui/transfer_feed.h"
 #include "ui/value_slider.h"
 
 namespace lum::ui {
@@ -121,9 +122,9 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
 
   shooting_ = std::make_unique<QtShootingWindows>(app_.GetServices(), this);
   shooting_->SetPictureSavedHook([this](const std::string& file) { OnPictureSaved(file); });
-  // Decoding starts from the temporary file while the picture is being saved.
-  shooting_->SetPictureTransferredHook([this](const std::string& temporary, const std::string& file) {
-    if (review_.afterEachShot) ReviewPane()->Prepare(temporary, file);
+  // Decoding starts on the temporary file as the picture arrives, and goes on while it is saved.
+  shooting_->SetPictureArrivingHook([this](std::shared_ptr<TransferFeed> feed, const std::string& file) {
+    if (review_.afterEachShot) ReviewPane()->Prepare(std::move(feed), file);
   });
   overlay_ = new ShotOverlay(preview_, [this](const std::string& file) { OpenPicture(app_.GetServices(), file); });
   AddShortcuts(shoot, settings);

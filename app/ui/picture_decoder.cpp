@@ -13,6 +13,7 @@
 #include "core/review_texts.h"
 #include "core/shooting_texts.h"
 #include "core/xmp_sidecar.h"
+#include "ui/transfer_feed.h"
 
 namespace lum::ui {
 
@@ -40,19 +41,26 @@ std::optional<QByteArray> ReadBytes(const QString& path, QString& message) {
   return bytes;
 }
 
-// The picture the bytes hold, or why there is none.
-QImage Decode(const QByteArray& bytes, QString& message) {
-  const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size()));
-  const PictureFormat format = FormatOf(raw);
+std::span<const std::uint8_t> Raw(const QByteArray& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// The first bytes that tell a JPEG (FF D8 FF) and a BMP ("BM") apart.
+constexpr qint64 kSignatureBytes = 3;
+
+struct Decoded {
+  QImage image;
+  bool sized = false;  // the picture's size was read and taken: the decoder was given the bytes
+};
+
+// The picture `device` holds in `format`, of a size the view takes, or why there is none. Whether the file
+// is whole is checked afterwards (a growing file is whole only once the decoder has read it).
+Decoded Decode(QIODevice& device, PictureFormat format, QString& message) {
   if (format == PictureFormat::kUnknown) {
     message = Text(text::kNotAPicture);
     return {};
   }
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format == PictureFormat::kJpeg ? "jpeg" : "bmp");
+  QImageReader reader(&device, format == PictureFormat::kJpeg ? "jpeg" : "bmp");
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
@@ -64,12 +72,42 @@ QImage Decode(const QByteArray& bytes, QString& message) {
     message = Text(text::PictureTooLarge(size.width(), size.height()));
     return {};
   }
-  if (!PictureComplete(raw, format)) {
+  Decoded decoded{reader.read(), true};
+  if (decoded.image.isNull()) message = Text(text::kPictureNotDecoded);
+  return decoded;
+}
+
+// A picture cut short is said as such, whatever its decoder made of it (a decoder fills the missing part
+// with grey).
+QImage UnlessCut(Decoded decoded, const QByteArray& bytes, PictureFormat format, QString& message) {
+  if (decoded.sized && !PictureComplete(Raw(bytes), format)) {
     message = Text(text::kPictureTruncated);
     return {};
   }
-  QImage image = reader.read();
-  if (image.isNull()) message = Text(text::kPictureNotDecoded);
+  return std::move(decoded.image);
+}
+
+// The picture of a whole file's bytes.
+QImage DecodeBytes(const QByteArray& bytes, QString& message) {
+  const PictureFormat format = FormatOf(Raw(bytes));
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return UnlessCut(Decode(buffer, format, message), bytes, format, message);
+}
+
+// The picture of a feed's file, decoded as it arrives; none when the file was not there or did not end
+// whole (then the saved file is read instead).
+std::optional<QImage> DecodeGrowing(const std::shared_ptr<const TransferFeed>& feed, QString& message) {
+  GrowingFileDevice device(feed, kMaxPictureFileBytes);
+  if (!device.Open()) return std::nullopt;
+  device.Await(kSignatureBytes);
+  const PictureFormat format = FormatOf(Raw(device.Bytes()));
+  QString said;
+  Decoded decoded = Decode(device, format, said);
+  if (!device.ReadToEnd()) return std::nullopt;
+  QImage image = UnlessCut(std::move(decoded), device.Bytes(), format, said);
+  message = said;
   return image;
 }
 
@@ -85,17 +123,16 @@ DecodedPicture DecodePicture(const DecodeJob& job) {
   decoded.request = job.request;
   decoded.file = job.file;
   QString read = job.file;
-  std::optional<QByteArray> bytes;
-  if (!job.source.isEmpty()) {
-    QString ignored;
-    bytes = ReadBytes(job.source, ignored);
-    if (bytes) read = job.source;
+  std::optional<QImage> image;
+  if (job.feed) {
+    image = DecodeGrowing(job.feed, decoded.message);
+    if (image) read = QString::fromStdString(job.feed->Temporary());
   }
-  if (!bytes) bytes = ReadBytes(job.file, decoded.message);
-  if (bytes) {
-    decoded.image = Decode(*bytes, decoded.message);
-    bytes.reset();
+  if (!image) {
+    decoded.message.clear();
+    if (std::optional<QByteArray> bytes = ReadBytes(job.file, decoded.message)) image = DecodeBytes(*bytes, decoded.message);
   }
+  decoded.image = std::move(image).value_or(QImage());
   const std::string file = job.file.toStdString();
   if (job.describe) {
     std::string description = job.describe(read.toStdString());

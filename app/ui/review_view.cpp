@@ -12,6 +12,7 @@
 #include "core/services.h"
 #include "core/xmp_sidecar.h"
 #include "ui/thumbnail_strip.h"
+#include "ui/transfer_feed.h"
 
 namespace lum::ui {
 
@@ -36,11 +37,22 @@ ReviewView::ReviewView(Services& services, QWidget* parent) : QWidget(parent), s
   decoder_ = std::make_unique<RequestWorker<DecodeJob, DecodedPicture>>(this, DecodePicture, [this] { TakeDecoded(); });
 }
 
-ReviewView::~ReviewView() = default;
+ReviewView::~ReviewView() {
+  // The decoder's thread may wait for a feed's file to grow: it is let go before it is joined.
+  ForgetPrepared();
+  if (awaitedFeed_) awaitedFeed_->Abandon();
+}
 
-std::uint64_t ReviewView::Request(const std::string& file, const std::string& source) {
-  decoder_->Request(DecodeJob{++requests_, Text(file), Text(source), describer_, true});
+std::uint64_t ReviewView::Request(const std::string& file, std::shared_ptr<const TransferFeed> feed) {
+  decoder_->Request(DecodeJob{++requests_, Text(file), std::move(feed), describer_, true});
   return requests_;
+}
+
+void ReviewView::ForgetPrepared() {
+  if (preparedFeed_) preparedFeed_->Abandon();
+  preparedFeed_.reset();
+  preparedFile_.clear();
+  prepared_.reset();
 }
 
 void ReviewView::Show(const std::string& file) {
@@ -53,28 +65,33 @@ void ReviewView::Show(const std::string& file) {
   held_.reset();
   dragFrom_.reset();
   strip_->Forget(file);
+  if (awaitedFeed_) awaitedFeed_->Abandon();  // its picture is no longer awaited
+  awaitedFeed_.reset();
   if (!preparedFile_.empty() && preparedFile_ == file) {
     awaited_ = preparedRequest_;
+    std::optional<DecodedPicture> ready = std::exchange(prepared_, std::nullopt);
+    awaitedFeed_ = std::exchange(preparedFeed_, nullptr);
     preparedFile_.clear();
-    if (prepared_) Adopt(*std::exchange(prepared_, std::nullopt));
+    if (ready) Adopt(std::move(*ready));
   } else {
-    prepared_.reset();
-    preparedFile_.clear();
-    awaited_ = Request(file, {});
+    ForgetPrepared();
+    awaited_ = Request(file, nullptr);
   }
   update();
 }
 
-void ReviewView::Prepare(const std::string& temporary, const std::string& file) {
-  prepared_.reset();
+void ReviewView::Prepare(std::shared_ptr<TransferFeed> feed, const std::string& file) {
+  ForgetPrepared();
   preparedFile_ = file;
-  preparedRequest_ = Request(file, temporary);
+  preparedFeed_ = std::move(feed);
+  preparedRequest_ = Request(file, preparedFeed_);
 }
 
 void ReviewView::Clear() {
   file_.clear();
-  preparedFile_.clear();
-  prepared_.reset();
+  ForgetPrepared();
+  if (awaitedFeed_) awaitedFeed_->Abandon();
+  awaitedFeed_.reset();
   awaited_ = 0;
   folder_.clear();
   strip_->SetPictures({}, {});
@@ -105,6 +122,7 @@ void ReviewView::TakeDecoded() {
 
 void ReviewView::Adopt(DecodedPicture decoded) {
   adopted_ = decoded.request;
+  awaitedFeed_.reset();
   picture_ = std::move(decoded.image);
   fitted_ = QImage();
   message_ = decoded.message;

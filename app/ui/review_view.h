@@ -1,6 +1,6 @@
 #pragma once
 // The review view: a saved picture shown whole, decoded at full size off the window's thread, to judge it
-// the moment it is taken. Fitted into the view (never enlarged) or at 100 % (one picture pixel on one screen
+// the moment it is taken (a shot is decoded as it arrives from the camera, ui/transfer_feed.h). Fitted into the view (never enlarged) or at 100 % (one picture pixel on one screen
 // pixel), dragged with the mouse at 100 %; while the left button is held on the fitted picture, a square
 // over it shows 100 % around that point (the focus check). The caption line names the file, its size, its
 // rating and what the describer says of it (its exposure); the strip below shows the folder's pictures
@@ -36,6 +36,7 @@ class Services;
 namespace lum::ui {
 
 class ThumbnailStrip;
+class TransferFeed;
 
 class ReviewView : public QWidget {
  public:
@@ -49,9 +50,9 @@ class ReviewView : public QWidget {
   // Shows the picture in `file`, read anew (a new picture may have been saved under an old name); the
   // zoom stays as it is.
   void Show(const std::string& file);
-  // The picture about to be saved as `file` is whole in `temporary` already: decoding starts there, and the
-  // next Show(file) shows its result.
-  void Prepare(const std::string& temporary, const std::string& file);
+  // The picture to be saved as `file` is arriving in the feed's temporary file: decoding starts on it now,
+  // and the next Show(file) shows its result. A feed no longer wanted is abandoned.
+  void Prepare(std::shared_ptr<TransferFeed> feed, const std::string& file);
   // Shows nothing and keeps nothing.
   void Clear();
   void SetDescriber(PictureDescriber describer) { describer_ = std::move(describer); }
@@ -96,7 +97,8 @@ class ReviewView : public QWidget {
     QPointF point;  // the picture point under it
   };
 
-  std::uint64_t Request(const std::string& file, const std::string& source);
+  std::uint64_t Request(const std::string& file, std::shared_ptr<const TransferFeed> feed);
+  void ForgetPrepared();
   void TakeDecoded();
   void Adopt(DecodedPicture decoded);
   void ShowNothing(const QString& message);
@@ -129,8 +131,10 @@ class ReviewView : public QWidget {
   std::uint64_t awaited_ = 0;
   std::uint64_t shownPicture_ = 0;  // the request whose picture was painted (for the shown hook)
   std::uint64_t adopted_ = 0;
-  // A picture prepared from its temporary file: its name, its request and, once read, its result.
+  // A picture prepared from its temporary file: its name, its feed, its request and, once read, its result.
   std::string preparedFile_;
+  std::shared_ptr<TransferFeed> preparedFeed_;
+  std::shared_ptr<TransferFeed> awaitedFeed_;  // the feed of the picture awaited, while it may still grow
   std::uint64_t preparedRequest_ = 0;
   std::optional<DecodedPicture> prepared_;
 

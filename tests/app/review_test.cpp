@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app_fixture.h"
 #include "core/review_settings.h"
@@ -21,7 +23,9 @@
 #include "ui/lum_dlg.h"
 #include "ui/review_view.h"
 #include "ui/review_window.h"
+#include "ui/picture_decoder.h"
 #include "ui/thumbnail_strip.h"
+#include "ui/transfer_feed.h"
 
 namespace lum::test {
 namespace {
@@ -327,6 +331,70 @@ TEST_F(ReviewViewTest, APictureThatCannotBeShownIsSaidInItsPlace) {
     ShowAndWait(whole);  // and the next picture shows as ever
     EXPECT_FALSE(view_.Picture().isNull());
   }
+}
+
+// A picture decoded from its temporary file while a capture writes it: the file's pixels once it is whole;
+// the saved file read instead when the transfer is abandoned or the temporary file is gone; a file that
+// ends cut short said so.
+TEST(ReviewDecoder, APictureArrivingIsDecodedAsItGrowsAndTakenOnlyWhole) {
+  using namespace std::chrono_literals;
+  TempFolder folder;
+  QImage picture(640, 480, QImage::Format_RGB32);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) picture.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * y) & 0xFF));
+  }
+  const std::string saved = (folder.path() / "saved.jpg").string();
+  ASSERT_TRUE(picture.save(QString::fromStdString(saved), "JPEG", 95));
+  const std::string jpeg = folder.Read("saved.jpg");
+  const QImage savedPixels = Pixels(QImage(QString::fromStdString(saved)));
+
+  enum class Ending { kWhole, kAbandoned };
+  struct Case {
+    const char* what;
+    std::string written;  // what the capture writes, in parts
+    Ending ending;
+    bool finalThere;
+    std::string message;  // empty: the picture is shown
+  } cases[] = {
+      {"whole", jpeg, Ending::kWhole, false, ""},
+      {"abandoned, the saved file read", jpeg.substr(0, jpeg.size() / 3), Ending::kAbandoned, true, ""},
+      {"abandoned, nothing saved", jpeg.substr(0, jpeg.size() / 3), Ending::kAbandoned, false,
+       text::PictureGone(saved)},
+      {"whole but cut short", jpeg.substr(0, jpeg.size() - 100), Ending::kWhole, false, text::kPictureTruncated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string temporary = (folder.path() / "temporary.jpg").string();
+    const fs::path kept = folder.path() / "kept.jpg";
+    if (!c.finalThere) fs::rename(saved, kept);
+    auto feed = std::make_shared<ui::TransferFeed>(temporary);
+    std::ofstream out(temporary, std::ios::binary);
+    out.write(c.written.data(), 16);  // the capture has begun
+    out.flush();
+    std::jthread capture([&] {
+      for (std::size_t at = 16; at < c.written.size(); at += 4096) {
+        std::this_thread::sleep_for(1ms);
+        out.write(c.written.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(4096, c.written.size() - at)));
+        out.flush();
+      }
+      out.close();
+      if (c.ending == Ending::kWhole) feed->Whole();
+      if (c.ending == Ending::kAbandoned) feed->Abandon();
+    });
+    const ui::DecodedPicture decoded = ui::DecodePicture({1, QString::fromStdString(saved), feed, {}, false});
+    capture.join();
+    EXPECT_EQ(decoded.message.toStdString(), c.message);
+    EXPECT_EQ(decoded.image.isNull(), !c.message.empty());
+    if (!decoded.image.isNull()) {
+      EXPECT_TRUE(Pixels(decoded.image) == savedPixels);
+    }
+    fs::remove(temporary);
+    if (!c.finalThere) fs::rename(kept, saved);
+  }
+  // The temporary file already gone (saved under its name): the saved file is read.
+  const ui::DecodedPicture decoded = ui::DecodePicture(
+      {1, QString::fromStdString(saved), std::make_shared<ui::TransferFeed>((folder.path() / "gone").string()), {}, false});
+  EXPECT_TRUE(Pixels(decoded.image) == savedPixels);
 }
 
 }  // namespace
