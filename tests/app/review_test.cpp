@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "app_fixture.h"
@@ -79,7 +80,14 @@ class ReviewShotTest : public AppTest {
 TEST_F(ReviewShotTest, EachShotIsShownWholeAtFullSizeInTheMainWindowOrItsOwn) {
   StartWith({1600, 1200});
   ui::CLUMDlg* window = Window();
-  window->SetPictureDescriber([](const std::string& path) { return path.empty() ? std::string() : "1/60 f/2.8"; });
+  // The describer runs on the decoder's thread, with the file the picture was read from.
+  std::mutex describedMutex;
+  std::vector<std::string> described;
+  window->SetPictureDescriber([&](const std::string& path) {
+    const std::lock_guard lock(describedMutex);
+    described.push_back(path);
+    return std::string("1/60 f/2.8");
+  });
   EXPECT_EQ(window->Review(), ReviewChoices{});
   EXPECT_FALSE(window->MenuAction(40115)->isChecked());
   window->MenuAction(40115)->trigger();  // "Показывать каждый снимок"
@@ -105,6 +113,12 @@ TEST_F(ReviewShotTest, EachShotIsShownWholeAtFullSizeInTheMainWindowOrItsOwn) {
     ASSERT_EQ(view->Picture().size(), QSize(1600, 1200));
     EXPECT_TRUE(Pixels(view->Picture()) == Pixels(saved));
     EXPECT_EQ(view->Caption().toStdString(), std::string(c.file) + "   1600 × 1200   1/60 f/2.8");
+    // Decoded from the temporary file the picture arrived in, not read again once saved.
+    const std::lock_guard lock(describedMutex);
+    ASSERT_FALSE(described.empty());
+    EXPECT_NE(described.front(), file);
+    EXPECT_NE(fs::path(described.front()).filename().string().find("tmp"), std::string::npos) << described.front();
+    described.clear();
   }
 
   QTest::keyClick(window->ReviewPane(), Qt::Key_Escape);
