@@ -124,7 +124,7 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   shooting_->SetPictureSavedHook([this](const std::string& file) { OnPictureSaved(file); });
   // Decoding starts on the temporary file as the picture arrives, and goes on while it is saved.
   shooting_->SetPictureArrivingHook([this](std::shared_ptr<TransferFeed> feed, const std::string& file) {
-    if (review_.afterEachShot) ReviewPane()->Prepare(std::move(feed), file);
+    if (review_.afterEachShot || Reviewing()) ReviewPane()->Prepare(std::move(feed), file);
   });
   overlay_ = new ShotOverlay(preview_, [this](const std::string& file) { OpenPicture(app_.GetServices(), file); });
   AddShortcuts(shoot, settings);
@@ -230,7 +230,8 @@ void CLUMDlg::OnPictureSaved(const std::string& file) {
   MenuAction(id::kCommandOpenLastPicture)->setEnabled(true);
   MenuAction(id::kCommandOpenInViewer)->setEnabled(true);
   overlay_->Show(file);
-  if (review_.afterEachShot) ShowReview(file);
+  // A picture taken while the review view is open replaces the one it shows, whatever the choice.
+  if (review_.afterEachShot || Reviewing()) ShowReview(file);
 }
 
 ReviewView* CLUMDlg::ReviewPane() {

@@ -4,11 +4,11 @@
 //
 // After each saved picture it shows the picture's name and a small picture of it over the live view, and
 // offers the picture and its folder in the menu. The review view (ui/review_view.h) shows a picture whole in
-// the live view's place, or in a window of its own: "Открыть последний снимок" opens it, and with
-// "Показывать каждый снимок" on, every picture saved; Escape returns to the live view. The menu "Вид"
-// switches the live-view aids and the review view's choices, kept for the user. Keys: Space shoots while
-// this window is active, Ctrl+K (the menu's) from any window of LUM, and Ctrl+, shows or hides the
-// settings window.
+// the live view's place, or in a window of its own: "Открыть последний снимок" opens it, and it shows
+// every picture saved while it is open, or always with "Показывать каждый снимок" on; Escape returns to
+// the live view. The menu "Вид" switches the live-view aids and the review view's choices, kept for the
+// user. Keys: Space shoots while this window is active, Ctrl+K (the menu's) from any window of LUM, and
+// Ctrl+, shows or hides the settings window.
 //
 // Closed by the window system while a series runs, it asks whether to stop the series; yes stops it and
 // then closes the window as Exit does, once the series window has returned.

@@ -77,6 +77,7 @@ class ReviewShotTest : public AppTest {
 
 // On, every shot takes the live view's place at full size, the file's pixels and its caption; Escape is the
 // live view again, "Открыть последний снимок" the picture again; in a window of its own the live view stays.
+// Off, a shot shows in the review view only while it is open.
 TEST_F(ReviewShotTest, EachShotIsShownWholeAtFullSizeInTheMainWindowOrItsOwn) {
   StartWith({1600, 1200});
   ui::CLUMDlg* window = Window();
@@ -145,6 +146,18 @@ TEST_F(ReviewShotTest, EachShotIsShownWholeAtFullSizeInTheMainWindowOrItsOwn) {
   EXPECT_TRUE(Pixels(own->Picture()) == Pixels(QImage(QString::fromStdString(own->File()))));
   QTest::keyClick(own, Qt::Key_Escape);
   EXPECT_FALSE(own->window()->isVisible());
+
+  // With every shot off, a shot opens no review view, but replaces the picture of one that is open.
+  window->MenuAction(40115)->trigger();
+  window->OnCommand(2104);
+  EXPECT_FALSE(own->window()->isVisible());
+  window->OnCommand(40101);
+  EXPECT_EQ(own->File(), (shots_ / "Img#2.jpg").string());
+  window->OnCommand(2104);
+  EXPECT_TRUE(own->window()->isVisible());
+  EXPECT_EQ(own->File(), (shots_ / "Img#3.jpg").string());
+  ASSERT_TRUE(Loaded(*own));
+  EXPECT_FALSE(own->Picture().isNull());
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
 }
 
