@@ -19,7 +19,6 @@ namespace lum::ui {
 namespace {
 
 constexpr int kCaptionPadding = 4;
-constexpr int kStripPadding = 6;
 const QColor kBackground(16, 16, 16);
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
