@@ -39,6 +39,9 @@ inline std::string TrashQuestion(const std::string& name) { return "Переме
 inline std::string NotTrashed(const std::string& path, const std::string& reason) {
   return "Снимок " + path + " не удалось переместить в корзину: " + reason + "\nФайл остался на месте.";
 }
+inline std::string SidecarNotTrashed(const std::string& path, const std::string& reason) {
+  return "Файл оценки " + path + " не удалось переместить в корзину вместе со снимком: " + reason;
+}
 inline std::string NoTrashFor(const std::string& topFolder) {
   return "на его файловой системе (" + topFolder + ") нет корзины, в которую можно записать";
 }

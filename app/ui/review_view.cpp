@@ -164,6 +164,13 @@ void ReviewView::MoveToTrash() {
     services_.MessageBox(text::NotTrashed(file_, outcome.reason));
     return;
   }
+  // The rating goes along: left behind, it would be the rating of a later picture saved under the name.
+  const std::string sidecar = SidecarPath(file_);
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(sidecar, error))) {
+    const TrashOutcome sidecarOutcome = services_.MoveToTrash(sidecar);
+    if (!sidecarOutcome.moved) services_.MessageBox(text::SidecarNotTrashed(sidecar, sidecarOutcome.reason));
+  }
   std::string next = Neighbour(folder_, file_, 1);
   if (next.empty()) next = Neighbour(folder_, file_, -1);
   std::erase(folder_, file_);

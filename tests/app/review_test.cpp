@@ -274,8 +274,8 @@ TEST_F(ReviewViewTest, TheArrowsStepThroughTheFolderInTheNaturalOrderOfNames) {
   EXPECT_EQ(view_.File(), base + "Img#10.jpg");
 }
 
-// Delete asks first; yes moves the picture into the trash (entry and .trashinfo) and shows the next one;
-// a trash that cannot take it is told and the picture stays.
+// Delete asks first; yes moves the picture into the trash (entry and .trashinfo), its sidecar with it, and
+// shows the next one; a trash that cannot take it is told and the picture stays.
 TEST_F(ReviewViewTest, DeleteAsksAndMovesThePictureToTheTrash) {
   const std::string first = Write("Img#1.jpg", {64, 48}, "JPEG");
   const std::string second = Write("Img#2.jpg", {64, 48}, "JPEG");
@@ -288,11 +288,15 @@ TEST_F(ReviewViewTest, DeleteAsksAndMovesThePictureToTheTrash) {
   EXPECT_TRUE(fs::exists(first));
   EXPECT_EQ(view_.File(), first);
 
+  // Yes: the picture goes, and its rating with it, so a picture saved later under its name has none.
+  QTest::keyClick(&view_, Qt::Key_4);
   services_.yes = true;
   QTest::keyClick(&view_, Qt::Key_Delete);
   EXPECT_FALSE(fs::exists(first));
   EXPECT_TRUE(fs::exists(trash / "files" / "Img#1.jpg"));
   EXPECT_TRUE(fs::exists(trash / "info" / "Img#1.jpg.trashinfo"));
+  EXPECT_EQ(ReadRating((trash / "files" / "Img#1.jpg").string()), 4);
+  EXPECT_FALSE(fs::exists(SidecarPath(first)));
   EXPECT_EQ(view_.File(), second);
   ASSERT_TRUE(Loaded(view_));
   EXPECT_EQ(view_.FolderPictures(), std::vector<std::string>{second});
@@ -307,6 +311,7 @@ TEST_F(ReviewViewTest, DeleteAsksAndMovesThePictureToTheTrash) {
   EXPECT_TRUE(fs::exists(trash / "files" / "Img#2.jpg"));
   EXPECT_TRUE(view_.Picture().isNull());
   EXPECT_EQ(view_.Message().toStdString(), text::kNoPicturesLeft);
+  EXPECT_EQ(ReadRating(Write("Img#1.jpg", {64, 48}, "JPEG")), std::nullopt);
 }
 
 TEST_F(ReviewViewTest, TheDigitKeysRateThePictureInItsSidecarAndItIsReadBack) {
