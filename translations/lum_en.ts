@@ -689,5 +689,99 @@ Switch the camera off and on again, or plug it in again.</translation>
         <source>Следующий файл:</source>
         <translation>Next file:</translation>
     </message>
+    <message>
+        <source>Открыть в программе просмотра</source>
+        <translation>Open in the picture viewer</translation>
+    </message>
+    <message>
+        <source>Показывать каждый снимок</source>
+        <translation>Show each picture</translation>
+    </message>
+    <message>
+        <source>Просмотр в отдельном окне</source>
+        <translation>Review in a separate window</translation>
+    </message>
+    <message>
+        <source>Просмотр снимка</source>
+        <translation>Picture review</translation>
+    </message>
+    <message>
+        <source>← → — предыдущий и следующий снимок папки, F — вписать, Z или двойной щелчок — 100 %, кнопка мыши — 100 % вокруг точки, 1–5 — оценка, 0 — без оценки, Delete — в корзину, Esc — к живому изображению</source>
+        <translation>← → — previous and next picture of the folder, F — fit, Z or double-click — 100 %, mouse button — 100 % around the point, 1–5 — rating, 0 — no rating, Delete — to the trash, Esc — back to live view</translation>
+    </message>
+    <message>
+        <source>Загрузка снимка…</source>
+        <translation>Loading the picture…</translation>
+    </message>
+    <message>
+        <source>Этот файл — не снимок JPEG или BMP.</source>
+        <translation>This file is not a JPEG or BMP picture.</translation>
+    </message>
+    <message>
+        <source>Снимок повреждён: файл записан не полностью.</source>
+        <translation>The picture is damaged: the file was not written completely.</translation>
+    </message>
+    <message>
+        <source>Снимок повреждён: его не удалось прочитать.</source>
+        <translation>The picture is damaged: it could not be read.</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для просмотра.</source>
+        <translation>The file is too large to review.</translation>
+    </message>
+    <message>
+        <source>В папке больше нет снимков.</source>
+        <translation>There are no more pictures in the folder.</translation>
+    </message>
+    <message>
+        <source>Снимок слишком велик для просмотра: %1 × %2 точек.</source>
+        <translation>The picture is too large to review: %1 × %2 pixels.</translation>
+    </message>
+    <message>
+        <source>Снимок не удалось открыть: %1</source>
+        <translation>The picture could not be opened: %1</translation>
+    </message>
+    <message>
+        <source>Переместить снимок %1 в корзину?</source>
+        <translation>Move the picture %1 to the trash?</translation>
+    </message>
+    <message>
+        <source>Снимок %1 не удалось переместить в корзину: %2
+Файл остался на месте.</source>
+        <translation>The picture %1 could not be moved to the trash: %2
+The file stays where it was.</translation>
+    </message>
+    <message>
+        <source>Файл оценки %1 не удалось переместить в корзину вместе со снимком: %2</source>
+        <translation>The rating file %1 could not be moved to the trash with the picture: %2</translation>
+    </message>
+    <message>
+        <source>на его файловой системе (%1) нет корзины, в которую можно записать</source>
+        <translation>its file system (%1) has no trash that can be written to</translation>
+    </message>
+    <message>
+        <source>в корзине не нашлось свободного имени</source>
+        <translation>the trash has no free name</translation>
+    </message>
+    <message>
+        <source>Оценку не удалось записать в файл %1: %2</source>
+        <translation>The rating could not be written to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>файл не читается как XMP, он оставлен без изменений</source>
+        <translation>the file does not read as XMP; it was left unchanged</translation>
+    </message>
+    <message>
+        <source>в файле нет описания RDF, куда можно записать оценку, он оставлен без изменений</source>
+        <translation>the file has no RDF description to write the rating in; it was left unchanged</translation>
+    </message>
+    <message>
+        <source>файл слишком велик, он оставлен без изменений</source>
+        <translation>the file is too large; it was left unchanged</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, он оставлен без изменений</source>
+        <translation>it is not a regular file; it was left unchanged</translation>
+    </message>
 </context>
 </TS>

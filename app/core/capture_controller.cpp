@@ -142,9 +142,13 @@ void CaptureController::OnProgress(WPARAM stage, LPARAM value) {
   if (ended_) return;
   switch (stage) {
     case 0: view_.ShowProgress(0); break;
+    case 1:
+      if (transferHooks_.started) transferHooks_.started(temporaryName_);
+      break;
     case 2: view_.ShowProgress(static_cast<int>(std::clamp<LPARAM>(value, 0, 100))); break;
     case 3:
       timeoutTimer_->Stop();
+      if (transferHooks_.whole) transferHooks_.whole(temporaryName_);
       // Saving happens after the worker's message returns: the worker does not wait for a dialog or a
       // conversion.
       finishTimer_->Start(0ms);

@@ -75,6 +75,15 @@ class CaptureController {
   // A frame of a series: a capture that fails because the camera is gone ends with kCaptureCameraLost and
   // no box, so that an unattended series is not held by a box no one closes.
   void EndQuietlyWhenCameraLost() { quietWhenCameraLost_ = true; }
+  // What a watcher of the transfer hears, with the temporary file's path: `started` once the temporary file
+  // is made and the picture begins to arrive in it, `whole` once the whole picture is in it, before it is
+  // saved under its name. On the user-interface thread, within the capture worker's message, so each must
+  // return at once.
+  struct TransferHooks {
+    std::function<void(const std::string& temporaryName)> started;
+    std::function<void(const std::string& temporaryName)> whole;
+  };
+  void SetTransferHooks(TransferHooks hooks) { transferHooks_ = std::move(hooks); }
 
   const std::string& TemporaryName() const { return temporaryName_; }
   // The file the picture was saved in; empty until it is saved, and when it was not (Save As cancelled).
@@ -106,6 +115,7 @@ class CaptureController {
   std::string savedName_;
   HWND window_ = nullptr;
   bool quietWhenCameraLost_ = false;
+  TransferHooks transferHooks_;
   bool ended_ = false;
   int writeError_ = 0;  // the errno stage 4 brought, 0 for a camera that failed
   std::unique_ptr<Timer> startTimer_;

@@ -30,13 +30,17 @@ inline constexpr int kCommandDeviceReport = 40003;
 inline constexpr int kCommandAeAfAwb = 40009;
 inline constexpr int kCommandAutoFocus = 40010;
 inline constexpr int kCommandPropertyDefinitions = 40011;
-// Our own commands of the main window's menu: the pictures saved, and the live-view aids of "Вид".
+// Our own commands of the main window's menu: the pictures saved, and the live-view aids and the review
+// view's choices of "Вид".
 inline constexpr int kCommandOpenLastPicture = 40101;
 inline constexpr int kCommandOpenPicturesFolder = 40102;
+inline constexpr int kCommandOpenInViewer = 40103;  // the last picture in the desktop's viewer
 inline constexpr int kCommandViewHistogram = 40111;
 inline constexpr int kCommandViewGrid = 40112;
 inline constexpr int kCommandViewMagnifier = 40113;  // the magnifier at 2×
 inline constexpr int kCommandViewMagnifierFourTimes = 40114;
+inline constexpr int kCommandReviewAfterEachShot = 40115;
+inline constexpr int kCommandReviewInOwnWindow = 40116;
 
 // Main window.
 inline constexpr int kMenuBar = 2101;

@@ -1,7 +1,7 @@
 #pragma once
 // What the program asks of the desktop: message boxes, the About box, questions, file and folder dialogs,
-// timers, opening a folder or a picture, ending the program, powering the computer off, holding off sleep,
-// and the per-user settings. Start-up
+// timers, opening a folder or a picture, moving a file to the trash, ending the program, powering the
+// computer off, holding off sleep, and the per-user settings. Start-up
 // binds this to the real thing; tests bind it to a recorder, so no test shuts anything down, opens a
 // desktop application or waits for a person.
 
@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "core/trash.h"
 
 namespace lum {
 
@@ -68,6 +70,8 @@ class Services {
   // Opens the file with the desktop's application for it (a picture: the desktop's viewer); false when the
   // desktop has no application for it.
   virtual bool OpenFile(const std::string& file) = 0;
+  // Moves the file to the desktop's trash (core/trash.h, with this process's trash folders).
+  virtual TrashOutcome MoveToTrash(const std::string& file);
   // Asks the system to power the computer off; false when it cannot or refuses.
   virtual bool PowerOff() = 0;
   // Keeps the system from sleeping while the result lives; null when that is not available.

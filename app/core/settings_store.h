@@ -15,4 +15,14 @@ class SettingsStore {
   virtual void Remove(const std::string& section, const std::string& key) = 0;
 };
 
+// A choice kept as "1" or "0" ("true" reads as on too); anything else, or nothing, reads as off.
+inline bool ReadFlag(const SettingsStore& store, const std::string& section, const std::string& key) {
+  const auto value = store.Read(section, key);
+  return value && (*value == "1" || *value == "true");
+}
+
+inline void WriteFlag(SettingsStore& store, const std::string& section, const std::string& key, bool on) {
+  store.Write(section, key, on ? "1" : "0");
+}
+
 }  // namespace lum

@@ -11,13 +11,6 @@ constexpr const char* kHistogram = "Histogram";
 constexpr const char* kGrid = "ThirdsGrid";
 constexpr const char* kMagnifier = "Magnifier";
 
-bool ReadFlag(const SettingsStore& store, const char* key) {
-  const auto value = store.Read(kSection, key);
-  return value && (*value == "1" || *value == "true");
-}
-
-void WriteFlag(SettingsStore& store, const char* key, bool on) { store.Write(kSection, key, on ? "1" : "0"); }
-
 // The factor as written ("2", "4"); "1" and "true" are the magnifier of earlier versions, which was on or off.
 Magnification ReadMagnification(const SettingsStore& store) {
   const auto value = store.Read(kSection, kMagnifier);
@@ -30,12 +23,12 @@ Magnification ReadMagnification(const SettingsStore& store) {
 }  // namespace
 
 ViewAids LoadViewAids(const SettingsStore& store) {
-  return {ReadFlag(store, kHistogram), ReadFlag(store, kGrid), ReadMagnification(store)};
+  return {ReadFlag(store, kSection, kHistogram), ReadFlag(store, kSection, kGrid), ReadMagnification(store)};
 }
 
 void SaveViewAids(SettingsStore& store, const ViewAids& aids) {
-  WriteFlag(store, kHistogram, aids.histogram);
-  WriteFlag(store, kGrid, aids.grid);
+  WriteFlag(store, kSection, kHistogram, aids.histogram);
+  WriteFlag(store, kSection, kGrid, aids.grid);
   store.Write(kSection, kMagnifier, std::to_string(static_cast<int>(aids.magnifier)));
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -13,8 +14,10 @@
 #include <utility>
 
 #include "core/camera_shell.h"
+#include "core/exif_summary.h"
 #include "core/guarded_call.h"
 #include "core/resource_ids.h"
+#include "core/review_texts.h"
 #include "core/services.h"
 #include "core/shoot_command.h"
 #include "core/shooting_texts.h"
@@ -30,10 +33,13 @@
 #include "ui/dlg_save.h"
 #include "ui/icons.h"
 #include "ui/lum_app.h"
+#include "ui/review_view.h"
+#include "ui/review_window.h"
 #include "ui/settings_pages.h"
 #include "ui/shooting_windows.h"
 #include "ui/shot_overlay.h"
 #include "ui/tr.h"
+#include "ui/transfer_feed.h"
 #include "ui/value_slider.h"
 
 namespace lum::ui {
@@ -84,6 +90,10 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
 
   preview_ = new PreviewArea(this);
   preview_->setObjectName(Id(id::kPreview));
+  mainReview_ = new ReviewView(app_.GetServices(), this);
+  mainReview_->hide();
+  mainReview_->SetLeaveHook([this] { LeaveReview(); });
+  SetPictureDescriber(DescribeExposure);  // the exposure the picture's own Exif states
 
   auto* zoomOut = MakeCentredLabel(this, id::kZoomOutLabel, "_");
   auto* shoot = MakeButton(this, id::kShootButton, LUM_TEXT("Снять"));
@@ -103,6 +113,7 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
   // Template 111 with its anchors; controls in template order.
   layout->Add(menuBar_, du.Rect(0, 0, 273, 13), {0, 0, 100, 0});
   layout->Add(preview_, du.Rect(7, 14, 222, 150), {0, 0, 100, 100});
+  layout->Add(mainReview_, du.Rect(7, 14, 222, 150), {0, 0, 100, 100});  // in the live view's place
   layout->Add(zoomOut, du.Rect(15, 171, 8, 8), {0, 100, 0, 100});
   layout->Add(shoot, du.Rect(29, 194, 83, 16), {12, 100, 48, 100});
   layout->Add(settings, du.Rect(29, 214, 83, 16), {12, 100, 48, 100});
@@ -114,9 +125,14 @@ CLUMDlg::CLUMDlg(CLUMApp& app) : QDialog(nullptr), app_(app) {
 
   shooting_ = std::make_unique<QtShootingWindows>(app_.GetServices(), this);
   shooting_->SetPictureSavedHook([this](const std::string& file) { OnPictureSaved(file); });
+  // Decoding starts on the temporary file as the picture arrives, and goes on while it is saved.
+  shooting_->SetPictureArrivingHook([this](std::shared_ptr<TransferFeed> feed, const std::string& file) {
+    if (review_.afterEachShot || Reviewing()) ReviewPane()->Prepare(std::move(feed), file);
+  });
   overlay_ = new ShotOverlay(preview_, [this](const std::string& file) { OpenPicture(app_.GetServices(), file); });
   AddShortcuts(shoot, settings);
   ApplyAids(LoadViewAids(app_.GetServices().UserSettings()), false);
+  ApplyReviewChoices(LoadReviewChoices(app_.GetServices().UserSettings()), false);
 
   for (QPushButton* button : {shoot, settings, focus, colour}) {
     const int command = button->objectName().toInt();
@@ -148,6 +164,7 @@ void CLUMDlg::BuildMenu() {
   // definitions editor added to the camera menu, and the live-view aids in a menu of their own.
   addMenu(LUM_TEXT("&Камера"), {{LUM_TEXT("Снять"), id::kShootButton},
                                 {text::kOpenLastPicture, id::kCommandOpenLastPicture},
+                                {text::kOpenInViewer, id::kCommandOpenInViewer},
                                 {text::kOpenPicturesFolder, id::kCommandOpenPicturesFolder},
                                 {{nullptr}, 0},
                                 {LUM_TEXT("Настройки камеры"), id::kCommandCameraPage},
@@ -165,13 +182,19 @@ void CLUMDlg::BuildMenu() {
   addMenu(LUM_TEXT("&Вид"), {{LUM_TEXT("Гистограмма"), id::kCommandViewHistogram},
                              {LUM_TEXT("Сетка (правило третей)"), id::kCommandViewGrid},
                              {text::kMagnifierTwice, id::kCommandViewMagnifier},
-                             {text::kMagnifierFourTimes, id::kCommandViewMagnifierFourTimes}});
+                             {text::kMagnifierFourTimes, id::kCommandViewMagnifierFourTimes},
+                             {{nullptr}, 0},
+                             {text::kReviewAfterEachShot, id::kCommandReviewAfterEachShot},
+                             {text::kReviewInOwnWindow, id::kCommandReviewInOwnWindow}});
   addMenu(LUM_TEXT("&Справка"), {{LUM_TEXT("&О программе"), id::kCommandAbout}});
   for (int command : {id::kCommandViewHistogram, id::kCommandViewGrid, id::kCommandViewMagnifier,
-                      id::kCommandViewMagnifierFourTimes}) {
+                      id::kCommandViewMagnifierFourTimes, id::kCommandReviewAfterEachShot,
+                      id::kCommandReviewInOwnWindow}) {
     MenuAction(command)->setCheckable(true);
   }
-  MenuAction(id::kCommandOpenLastPicture)->setEnabled(false);  // until a picture is saved
+  // Until a picture is saved.
+  MenuAction(id::kCommandOpenLastPicture)->setEnabled(false);
+  MenuAction(id::kCommandOpenInViewer)->setEnabled(false);
 }
 
 QAction* CLUMDlg::MenuAction(int command) const {
@@ -208,7 +231,86 @@ void CLUMDlg::AddShortcuts(QWidget* shoot, QWidget* settings) {
 void CLUMDlg::OnPictureSaved(const std::string& file) {
   lastPicture_.Saved(file);
   MenuAction(id::kCommandOpenLastPicture)->setEnabled(true);
+  MenuAction(id::kCommandOpenInViewer)->setEnabled(true);
   overlay_->Show(file);
+  // A picture taken while the review view is open replaces the one it shows, whatever the choice.
+  if (review_.afterEachShot || Reviewing()) ShowReview(file);
+}
+
+ReviewView* CLUMDlg::ReviewPane() {
+  if (!review_.ownWindow) return mainReview_;
+  if (reviewWindow_ == nullptr) {
+    reviewWindow_ = new ReviewWindow(app_.GetServices(), this);
+    reviewWindow_->View()->SetDescriber(describer_);
+  }
+  return reviewWindow_->View();
+}
+
+bool CLUMDlg::Reviewing() const {
+  return mainReview_->isVisible() || (reviewWindow_ != nullptr && reviewWindow_->isVisible());
+}
+
+void CLUMDlg::SetPictureDescriber(PictureDescriber describer) {
+  describer_ = std::move(describer);
+  mainReview_->SetDescriber(describer_);
+  if (reviewWindow_ != nullptr) reviewWindow_->View()->SetDescriber(describer_);
+}
+
+void CLUMDlg::ShowReview(const std::string& file) {
+  ReviewView* view = ReviewPane();
+  view->Show(file);
+  if (review_.ownWindow) {
+    reviewWindow_->Present();
+    return;
+  }
+  preview_->hide();
+  mainReview_->show();
+  mainReview_->setFocus();
+}
+
+void CLUMDlg::LeaveReview() {
+  if (reviewWindow_ != nullptr && reviewWindow_->isVisible()) reviewWindow_->hide();
+  if (mainReview_->isVisible()) {
+    mainReview_->hide();
+    preview_->show();
+    setFocus();
+  }
+  activateWindow();
+}
+
+void CLUMDlg::ToggleReviewChoice(bool ReviewChoices::*choice) {
+  ReviewChoices choices = review_;
+  choices.*choice = !(choices.*choice);
+  ApplyReviewChoices(choices, true);
+}
+
+void CLUMDlg::ApplyReviewChoices(const ReviewChoices& choices, bool keep) {
+  // A picture on the screen goes along to the other place; the view left keeps nothing.
+  std::string shown;
+  if (choices.ownWindow != review_.ownWindow) {
+    if (Reviewing()) {
+      shown = ReviewPane()->File();
+      LeaveReview();
+    }
+    if (ReviewView* left = review_.ownWindow ? (reviewWindow_ ? reviewWindow_->View() : nullptr) : mainReview_) {
+      left->Clear();
+    }
+  }
+  review_ = choices;
+  MenuAction(id::kCommandReviewAfterEachShot)->setChecked(choices.afterEachShot);
+  MenuAction(id::kCommandReviewInOwnWindow)->setChecked(choices.ownWindow);
+  if (!shown.empty()) ShowReview(shown);
+  if (keep) SaveReviewChoices(app_.GetServices().UserSettings(), choices);
+}
+
+void CLUMDlg::keyPressEvent(QKeyEvent* event) {
+  // Escape goes back to the live view while the review view has its place, whichever control has the
+  // focus; otherwise it ends the program as before.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && mainReview_->isVisible()) {
+    LeaveReview();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void CLUMDlg::OpenPicturesFolder() {
@@ -352,12 +454,17 @@ void CLUMDlg::OnCommand(int command) {
     case id::kCommandAutoFocus: AutoAdjust(kAutoFocus, text::kFocusing); break;
     case id::kColourButton: AutoAdjust(kAutoExposureAndWhiteBalance, text::kAdjustingColour); break;
     case id::kCommandAeAfAwb: AutoAdjust(kAutoAll, text::kAdjustingAll); break;
-    case id::kCommandOpenLastPicture: lastPicture_.Open(services); break;
+    case id::kCommandOpenLastPicture:
+      if (lastPicture_.Path()) ShowReview(*lastPicture_.Path());
+      break;
+    case id::kCommandOpenInViewer: lastPicture_.Open(services); break;
     case id::kCommandOpenPicturesFolder: OpenPicturesFolder(); break;
     case id::kCommandViewHistogram: ToggleAid(&ViewAids::histogram); break;
     case id::kCommandViewGrid: ToggleAid(&ViewAids::grid); break;
     case id::kCommandViewMagnifier: ChooseMagnification(Magnification::kTwice); break;
     case id::kCommandViewMagnifierFourTimes: ChooseMagnification(Magnification::kFourTimes); break;
+    case id::kCommandReviewAfterEachShot: ToggleReviewChoice(&ReviewChoices::afterEachShot); break;
+    case id::kCommandReviewInOwnWindow: ToggleReviewChoice(&ReviewChoices::ownWindow); break;
     case id::kCommandDeviceReport:
       GuardedCall(services, lum::Tr(text::kReportNotWritten),
                   [&] { shell.PrintDeviceReport(app_.Paths().DeviceReportPath()); });

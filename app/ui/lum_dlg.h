@@ -3,7 +3,10 @@
 // buttons and the menu bar. It receives the camera's battery message and the device-change message.
 //
 // After each saved picture it shows the picture's name and a small picture of it over the live view, and
-// offers the picture and its folder in the menu. The menu "Вид" switches the live-view aids, kept for the
+// offers the picture and its folder in the menu. The review view (ui/review_view.h) shows a picture whole in
+// the live view's place, or in a window of its own: "Открыть последний снимок" opens it, and it shows
+// every picture saved while it is open, or always with "Показывать каждый снимок" on; Escape returns to
+// the live view. The menu "Вид" switches the live-view aids and the review view's choices, kept for the
 // user. Keys: Space shoots while this window is active, Ctrl+K (the menu's) from any window of LUM, and
 // Ctrl+, shows or hides the settings window.
 //
@@ -17,6 +20,8 @@
 
 #include "core/last_picture.h"
 #include "core/translation.h"
+#include "core/picture_describer.h"
+#include "core/review_settings.h"
 #include "core/view_aids.h"
 #include "platform/win_types.h"
 
@@ -30,6 +35,8 @@ namespace lum::ui {
 class CLUMApp;
 class PreviewArea;
 class QtShootingWindows;
+class ReviewView;
+class ReviewWindow;
 class ShotOverlay;
 
 class CLUMDlg : public QDialog {
@@ -53,9 +60,17 @@ class CLUMDlg : public QDialog {
   QAction* MenuAction(int command) const;
   const LastPicture& Last() const { return lastPicture_; }
   const ViewAids& Aids() const { return aids_; }
+  const ReviewChoices& Review() const { return review_; }
+  // The review view of the current choice: the main window's, or its own window's (made when needed).
+  ReviewView* ReviewPane();
+  // The review view is on the screen.
+  bool Reviewing() const;
+  // What the review view says of each picture beside its name (its exposure); none at first.
+  void SetPictureDescriber(PictureDescriber describer);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildMenu();
@@ -75,6 +90,12 @@ class CLUMDlg : public QDialog {
   void ToggleAid(bool ViewAids::*aid);
   // The magnifier at this magnification, or off when it is at it already.
   void ChooseMagnification(Magnification magnification);
+  void ApplyReviewChoices(const ReviewChoices& choices, bool keep);
+  void ToggleReviewChoice(bool ReviewChoices::*choice);
+  // Shows the picture in the review view, and the review view in place of the live view or in its window.
+  void ShowReview(const std::string& file);
+  // Back to the live view.
+  void LeaveReview();
 
   CLUMApp& app_;
   QMenuBar* menuBar_ = nullptr;
@@ -87,6 +108,10 @@ class CLUMDlg : public QDialog {
   QAction* spaceShoot_ = nullptr;
   LastPicture lastPicture_;
   ViewAids aids_;
+  ReviewChoices review_;
+  PictureDescriber describer_;
+  ReviewView* mainReview_ = nullptr;      // in the live view's place, hidden until shown
+  ReviewWindow* reviewWindow_ = nullptr;  // a window of this one, made when first needed
   bool closeAfterSeries_ = false;  // the user closed the window during a series and chose to stop it
 };
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/shoot_command.h"
@@ -18,6 +19,7 @@
 namespace lum::ui {
 
 class DlgAutoSave;
+class TransferFeed;
 
 class QtShootingWindows : public ShootingWindows {
  public:
@@ -27,6 +29,12 @@ class QtShootingWindows : public ShootingWindows {
   void RunSeries(const SeriesParameters& parameters, const std::function<FrameResult()>& shootFrame) override;
   // Runs on the user-interface thread with the file of each picture saved, once its window has closed.
   void SetPictureSavedHook(std::function<void(const std::string& file)> hook) { pictureSaved_ = std::move(hook); }
+  // Runs when a picture to be saved under its automatic name `file` (not one asked with Save As) begins to
+  // arrive in its temporary file, with the feed that says when that file is whole or never will be
+  // (CaptureController::SetTransferHooks).
+  void SetPictureArrivingHook(std::function<void(std::shared_ptr<TransferFeed> feed, const std::string& file)> hook) {
+    pictureArriving_ = std::move(hook);
+  }
 
   // A series runs and has not ended.
   bool SeriesRunning() const;
@@ -39,6 +47,7 @@ class QtShootingWindows : public ShootingWindows {
   QPointer<QWidget> mainWindow_;
   QPointer<DlgAutoSave> seriesWindow_;
   std::function<void(const std::string&)> pictureSaved_;
+  std::function<void(std::shared_ptr<TransferFeed>, const std::string&)> pictureArriving_;
 };
 
 }  // namespace lum::ui

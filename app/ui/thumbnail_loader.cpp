@@ -2,27 +2,19 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QWidget>
 
 #include <utility>
 
 #include "core/exif_summary.h"
-#include "platform/mutex.h"
-#include "platform/window.h"
-#include "ui/adapters/handler_window.h"
+#include "ui/picture_decoder.h"
 
 namespace lum::ui {
-
-namespace {
-
-constexpr UINT kThumbnailRead = 0x8101;
-
-}  // namespace
 
 QImage ReadThumbnail(const QString& file, QSize box) {
   QImageReader reader(file);
   reader.setAutoTransform(true);
   const QSize full = reader.size();
+  if (!AcceptablePictureSize(full)) return {};
   if (full.isValid() && (full.width() > box.width() || full.height() > box.height())) {
     reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   }
@@ -34,54 +26,13 @@ QImage ReadThumbnail(const QString& file, QSize box) {
   return picture;
 }
 
-ThumbnailLoader::ThumbnailLoader(QWidget* owner, QSize box, std::function<void()> ready) : box_(box) {
-  notify_ = HandlerWindow::Register(owner, [ready = std::move(ready)](UINT message, WPARAM, LPARAM) -> LRESULT {
-    if (message == kThumbnailRead && ready) ready();
-    return 0;
-  });
-  worker_.Start([this] { Run(); });
-}
-
-ThumbnailLoader::~ThumbnailLoader() {
-  {
-    platform::MutexLock lock(mutex_);
-    stop_ = true;
-  }
-  wake_.NotifyAll();
-  worker_.Join();
-  platform::UnregisterWindow(notify_);
-}
-
-void ThumbnailLoader::Request(const QString& file) {
-  {
-    platform::MutexLock lock(mutex_);
-    pending_ = file;
-  }
-  wake_.NotifyAll();
-}
-
-std::optional<ThumbnailLoader::Result> ThumbnailLoader::Take() {
-  platform::MutexLock lock(mutex_);
-  return std::exchange(result_, std::nullopt);
-}
-
-void ThumbnailLoader::Run() {
-  for (;;) {
-    QString file;
-    {
-      platform::MutexLock lock(mutex_);
-      wake_.Wait(mutex_, [this]() LUM_REQUIRES(mutex_) { return stop_ || pending_; });
-      if (stop_) return;
-      file = *std::exchange(pending_, std::nullopt);
-    }
-    Result read{file, ReadThumbnail(file, box_),
-                QString::fromStdString(DescribeExposure(QFile::encodeName(file).toStdString()))};
-    {
-      platform::MutexLock lock(mutex_);
-      result_ = std::move(read);
-    }
-    platform::PostMessage(notify_, kThumbnailRead, 0, 0);
-  }
-}
+ThumbnailLoader::ThumbnailLoader(QWidget* owner, QSize box, std::function<void()> ready)
+    : worker_(
+          owner,
+          [box](const QString& file) {
+            return Result{file, ReadThumbnail(file, box),
+                          QString::fromStdString(DescribeExposure(QFile::encodeName(file).toStdString()))};
+          },
+          std::move(ready)) {}
 
 }  // namespace lum::ui

@@ -1,7 +1,8 @@
 #pragma once
-// Small pictures of saved files, with the exposure their Exif states, read on a thread of their own so that a large picture (a 12-megapixel
-// BMP) never holds the window up. Only the newest request counts: one asked for while another is read
-// replaces any still waiting. The program's threads: docs/threading.md.
+// Small pictures of saved files, with the exposure their Exif states, read on a thread of their own
+// (ui/request_worker.h) so that a large picture (a 12-megapixel BMP) never holds the window up. Only the
+// newest request counts: one asked for while another is read replaces any still waiting. The program's
+// threads: docs/threading.md.
 
 #include <QImage>
 #include <QSize>
@@ -9,10 +10,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
-#include "platform/mutex.h"
-#include "platform/win_types.h"
-#include "platform/worker_thread.h"
+#include "ui/request_worker.h"
 
 class QWidget;
 
@@ -28,29 +28,19 @@ class ThumbnailLoader {
 
   // `ready` runs on the calling (user-interface) thread after each picture read, while `owner` exists.
   ThumbnailLoader(QWidget* owner, QSize box, std::function<void()> ready);
-  ~ThumbnailLoader();  // waits for a read in progress
-  ThumbnailLoader(const ThumbnailLoader&) = delete;
-  ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
-  void Request(const QString& file);
-  // The picture read last, taken once.
-  std::optional<Result> Take();
+  void Request(const QString& file) { worker_.Request(file); }
+  // Several pictures, read in this order.
+  void Request(std::vector<QString> files) { worker_.Request(std::move(files)); }
+  // The oldest picture read and not taken yet, taken once.
+  std::optional<Result> Take() { return worker_.Take(); }
 
  private:
-  void Run();
-
-  const QSize box_;
-  HWND notify_ = nullptr;
-  platform::Mutex mutex_;
-  platform::CondVar wake_;
-  std::optional<QString> pending_ LUM_GUARDED_BY(mutex_);
-  std::optional<Result> result_ LUM_GUARDED_BY(mutex_);
-  bool stop_ LUM_GUARDED_BY(mutex_) = false;
-  platform::WorkerThread worker_;
+  RequestWorker<QString, Result> worker_;
 };
 
 // The picture in `file`, scaled down to fit `box` (a JPEG is decoded at the reduced size straight away);
-// a null image when the file is no picture.
+// a null image when the file is no picture, or one too large to read (ui/picture_decoder.h).
 QImage ReadThumbnail(const QString& file, QSize box);
 
 }  // namespace lum::ui

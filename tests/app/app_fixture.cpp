@@ -66,6 +66,14 @@ std::unique_ptr<Timer> RecordingServices::MakeTimer(std::function<void()> onTime
   return std::make_unique<ManualTimer>(state);
 }
 
+TrashOutcome RecordingServices::MoveToTrash(const std::string& file) {
+  actions.push_back("trash " + file);
+  if (trashHome.empty()) return {false, {}, "no trash in this test"};
+  TrashPlaces places = TrashPlaces::OfProcess();
+  places.dataHome = trashHome;
+  return lum::MoveToTrash(file, places);
+}
+
 std::unique_ptr<SleepInhibitor> RecordingServices::InhibitSleep(const std::string& why) {
   actions.push_back("sleep inhibited: " + why);
   return std::make_unique<RecordedInhibitor>(actions);

@@ -71,6 +71,8 @@ class RecordingServices : public Services {
     actions.push_back("open file " + file);
     return desktopOpens;
   }
+  // Into the trash folders under `trashHome` only, never the user's own; refused while it is not set.
+  TrashOutcome MoveToTrash(const std::string& file) override;
   SettingsStore& UserSettings() override { return settings; }
   bool PowerOff() override {
     actions.push_back("power off");
@@ -97,6 +99,7 @@ class RecordingServices : public Services {
   std::optional<std::string> chosenFolder;
   bool powerOffAllowed = true;
   bool desktopOpens = true;  // the desktop has a viewer and a file manager
+  std::string trashHome;     // the data folder whose Trash the tests' trash is
   // The per-user settings of this test alone.
   MemorySettingsStore settings;
   // Timers are Qt timers running this many times faster; or, when manual, they run only when fired.

@@ -114,7 +114,8 @@ TEST_F(ShootTest, AStandardCameraShootsWithoutLiveViewAndSaysWhy) {
   ASSERT_TRUE(std::filesystem::exists(shots_ / "Img#0.jpg")) << testing::PrintToString(services_.messages);
   EXPECT_EQ(Bytes(shots_ / "Img#0.jpg"), Picture());
   EXPECT_EQ(camera_->OperationCount(ptp::op::InitiateCapture), 1);
-  EXPECT_EQ(camera_->OperationCount(ptp::op::DeleteObject), 1);
+  // The camera deletes the picture after its last chunk, on the capture worker, while the window saves it.
+  EXPECT_TRUE(WaitFor([&] { return camera_->OperationCount(ptp::op::DeleteObject) == 1; }));
   EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
 }
 
@@ -260,7 +261,8 @@ TEST_F(ShootTest, ACameraPulledOutDuringTheTransferIsDroppedWhileTheFailureBoxIs
 }
 
 // After each saved picture the main window names it over the live view with a small picture of it; a
-// click, or the menu, opens it with the desktop's viewer, and the menu opens its folder.
+// click, or the menu's "Открыть в программе просмотра", opens it with the desktop's viewer, and the menu
+// opens its folder.
 TEST_F(ShootTest, EachSavedPictureIsNamedOverTheLiveViewAndOpensFromThereOrFromTheMenu) {
   StartWith();
   ui::CLUMDlg* window = app().MainWindow();
@@ -291,7 +293,7 @@ TEST_F(ShootTest, EachSavedPictureIsNamedOverTheLiveViewAndOpensFromThereOrFromT
 
   QTest::mouseClick(overlay, Qt::LeftButton);
   EXPECT_EQ(services_.actions.back(), "open file " + second);
-  window->OnCommand(40101);
+  window->OnCommand(40103);
   EXPECT_EQ(services_.actions.back(), "open file " + second);
   window->OnCommand(40102);
   EXPECT_EQ(services_.actions.back(), "open " + shots_.string());
@@ -299,7 +301,7 @@ TEST_F(ShootTest, EachSavedPictureIsNamedOverTheLiveViewAndOpensFromThereOrFromT
   // A picture moved away since is said, not handed to a viewer that would show nothing.
   std::filesystem::remove(second);
   const std::size_t actions = services_.actions.size();
-  window->OnCommand(40101);
+  window->OnCommand(40103);
   EXPECT_EQ(services_.actions.size(), actions);
   EXPECT_EQ(services_.messages,
             std::vector<std::string>{"Снимок " + second + " не найден: его переместили или удалили."});

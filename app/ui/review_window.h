@@ -1,0 +1,31 @@
+#pragma once
+// The review view in a window of its own beside the main window, for the user who keeps the live view in
+// sight while judging each picture. Escape, or closing it, hides it and returns to the main window.
+
+#include <QWidget>
+
+namespace lum {
+class Services;
+}
+
+namespace lum::ui {
+
+class ReviewView;
+
+class ReviewWindow : public QWidget {
+ public:
+  // A window of `mainWindow`'s, which it goes with.
+  ReviewWindow(Services& services, QWidget* mainWindow);
+
+  ReviewView* View() const { return view_; }
+  // Shows the window (beside the main window the first time) and brings it to the front.
+  void Present();
+
+ private:
+  void Leave();
+
+  ReviewView* view_ = nullptr;
+  bool placed_ = false;
+};
+
+}  // namespace lum::ui
