@@ -1,8 +1,8 @@
 #pragma once
-// lumctl's language: its own messages are written in English and the program's texts it prints (a failed
-// connect, a series stopped) in Russian. In English the program's texts come from their English translation,
-// in Russian its own messages from their Russian one; any other locale leaves both as written, as the scripts
-// that read lumctl's messages have always had them.
+// lumctl's language, by LUM's rule: English under an English locale, Russian under any other and by default.
+// Its own messages are written in English and the program's texts it prints (a failed connect, a series
+// stopped) in Russian: in English the program's texts come from their English translation, otherwise its own
+// messages from their Russian one.
 
 #include <filesystem>
 #include <optional>

@@ -10,7 +10,7 @@ namespace lum {
 enum class Language {
   kEnglish,
   kRussian,
-  kOther,  // any other locale, or none: LUM speaks Russian, lumctl its messages as written
+  kOther,  // any other locale, or none: LUM and lumctl speak Russian
 };
 
 // The locale variables that name the language of messages, as the environment gives them.

@@ -106,8 +106,10 @@ class FaultSweep : public testing::TestWithParam<Row> {
     }
     command.insert(command.end(), {"--home", Home().string()});
     command.insert(command.end(), arguments.begin(), arguments.end());
+    // The rows check what lumctl says in the default language, Russian.
     return lumctltest::Run(command, {{"TMPDIR", temporary.value_or(Temporary()).string()},
-                                     {"LUM_VIRTUAL_CAMERAS", std::nullopt}});
+                                     {"LUM_VIRTUAL_CAMERAS", std::nullopt},
+                                     {"LC_ALL", "C.UTF-8"}});
   }
 
   // Every file under the pictures folder that lumctl names as written is a whole picture, and nothing else
@@ -179,7 +181,7 @@ const Row kRows[] = {
     {"StallOnDeviceInfo", kShoot, CameraFault{op::GetDeviceInfo, Fault::Stall}, {4}, kNotConnected, kNoLimit, true},
     // A property write: the third, after the two of connecting (the camera's remote mode, 1 then 7).
     {"UnplugOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Unplug, 0, 3}, {1},
-     "the camera was disconnected while 0x0007 was being set for Баланс белого"},
+     "камера отключена, пока свойству Баланс белого задавалось значение 0x0007"},
     {"StallOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Stall, 0, 3}, {1}, "Баланс белого",
      kNoLimit, true},
     // The release, and the picture's transfer cut at its start, inside its first chunk and further on.
@@ -194,28 +196,28 @@ const Row kRows[] = {
     {"UnplugInABmpShot", kShootBmp, CameraFault{op::CanonGetPartialObjectEx, Fault::Unplug, kInsideFirstChunk}, {5},
      kNoPicture},
     // A series: the first picture is kept, the second release finds the camera gone.
-    {"UnplugInASeries", kSeries, CameraFault{op::CanonRelease, Fault::Unplug, 0, 2}, {5}, "picture 1 of 3 saved"},
+    {"UnplugInASeries", kSeries, CameraFault{op::CanonRelease, Fault::Unplug, 0, 2}, {5}, "снимок 1 из 3 сохранён"},
     // Live view: switched on, and streaming.
-    {"UnplugOnViewFinderOn", kPreview, CameraFault{op::CanonViewFinderOn, Fault::Unplug}, {5}, "live view did not start"},
+    {"UnplugOnViewFinderOn", kPreview, CameraFault{op::CanonViewFinderOn, Fault::Unplug}, {5}, "просмотр с камеры не запустился"},
     {"UnplugInLiveView", kPreview, CameraFault{op::CanonGetViewFinderImage, Fault::Unplug, 0, 3}, {5},
-     "the camera was disconnected during live view"},
+     "камера отключена во время просмотра"},
     // The device report: the camera's description asked again, after the four of connecting.
     {"UnplugInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Unplug, 0, 5}, {5},
-     "the camera was disconnected during the device report"},
+     "камера отключена во время отчёта о камере"},
     // A camera that stops answering, staying on the bus: found within seconds, given up once, and said so.
     {"FreezeOnOpenSession", kShoot, CameraFault{op::OpenSession, Fault::Freeze}, {4}, kNotConnected},
     {"FreezeOnReleaseControl", kShoot, CameraFault{op::CanonInitiateReleaseControl, Fault::Freeze}, {4},
      kNotConnected},
     {"FreezeOnPropertyWrite", kSet, CameraFault{op::SetDevicePropValue, Fault::Freeze, 0, 3}, {1},
-     "the camera stopped answering while 0x0007 was being set for Баланс белого"},
+     "камера перестала отвечать, пока свойству Баланс белого задавалось значение 0x0007"},
     {"FreezeOnRelease", kShoot, CameraFault{op::CanonRelease, Fault::Freeze}, {5}, kNoPicture},
     {"FreezeInTheTransfer", kShoot, CameraFault{op::CanonGetPartialObjectEx, Fault::Freeze, kInsideFirstChunk}, {5},
      kNoPicture},
-    {"FreezeInASeries", kSeries, CameraFault{op::CanonRelease, Fault::Freeze, 0, 2}, {5}, "picture 1 of 3 saved"},
+    {"FreezeInASeries", kSeries, CameraFault{op::CanonRelease, Fault::Freeze, 0, 2}, {5}, "снимок 1 из 3 сохранён"},
     {"FreezeInLiveView", kPreview, CameraFault{op::CanonGetViewFinderImage, Fault::Freeze, 0, 3}, {5},
-     "the camera stopped answering during live view"},
+     "камера перестала отвечать во время просмотра"},
     {"FreezeInTheDeviceReport", {"info"}, CameraFault{op::GetDeviceInfo, Fault::Freeze, 0, 5}, {5},
-     "the camera stopped answering during the device report"},
+     "камера перестала отвечать во время отчёта о камере"},
     // Silent only as lumctl ends, its work done: the teardown gives the camera up at its first step.
     {"FreezeInTheTeardown", kSet, CameraFault{op::CanonTerminateReleaseControl, Fault::Freeze}, {0}, ""},
     // A disk that takes 300 KiB per file: the picture cannot be written whole.

@@ -23,6 +23,9 @@ Process::Process(const std::vector<std::string>& command, const Environment& env
     const auto equals = text.find('=');
     if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
   }
+  // The tests check lumctl's messages as written, in English: they run it under an English locale unless
+  // they choose one themselves.
+  if (environment.count("LC_ALL") == 0) variables["LC_ALL"] = "en_US.UTF-8";
   for (const auto& [name, value] : environment) {
     if (value) {
       variables[name] = *value;

@@ -414,7 +414,7 @@ TEST_F(LumctlTest, BadArgumentsAndMissingCamerasHaveTheirExitStatus) {
        "--bracket-step needs --bracket"},
       {"bracket of a single shot", {"shoot", "--bracket", "3"}, 1, 2, "--bracket does not apply"},
       {"bracket beyond the camera's values", {"series", "--frames", "1", "--interval", "0", "--bracket", "5",
-                                              "--bracket-step", "2"}, 1, 1, "Брекетинг экспозиции невозможен"},
+                                              "--bracket-step", "2"}, 1, 1, "Exposure bracketing is not possible"},
       {"no frames", {"series", "--frames", "0", "--interval", "1"}, 1, 2, "--frames needs"},
       {"too many frames", {"series", "--frames", "10000", "--interval", "1"}, 1, 2, "at most 9999"},
       {"the largest whole number of frames", {"series", "--frames", "2147483647", "--interval", "1"}, 1, 2,
@@ -481,9 +481,10 @@ TEST_F(LumctlTest, ItsOwnMessagesAndHelpSpeakTheLocalesLanguage) {
       {nullptr, nullptr, "ru_RU.UTF-8", "lumctl: камера не подключена", "Использование: lumctl"},
       {"ru_RU.UTF-8", nullptr, "en_GB.UTF-8", "lumctl: камера не подключена", "Использование: lumctl"},
       {nullptr, "en_US.UTF-8", "ru_RU.UTF-8", "lumctl: no camera attached", "usage: lumctl"},
-      // Any other locale: the messages as written, as scripts have always read them.
-      {nullptr, nullptr, "de_DE.UTF-8", "lumctl: no camera attached", "usage: lumctl"},
-      {"C", nullptr, nullptr, "lumctl: no camera attached", "usage: lumctl"},
+      // Any other locale, and none, Russian, as LUM.
+      {nullptr, nullptr, "de_DE.UTF-8", "lumctl: камера не подключена", "Использование: lumctl"},
+      {"C", nullptr, nullptr, "lumctl: камера не подключена", "Использование: lumctl"},
+      {nullptr, nullptr, nullptr, "lumctl: камера не подключена", "Использование: lumctl"},
   };
   for (const auto& c : cases) {
     const std::string locale = std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") + " " +
@@ -503,7 +504,7 @@ TEST_F(LumctlTest, ItsOwnMessagesAndHelpSpeakTheLocalesLanguage) {
 TEST_F(LumctlTest, ACameraWithoutRemoteControlFailsToConnect) {
   const std::vector<std::string> command = {
       LUM_USB_CAMERA_PROGRAM, "--no-remote-control", "--", LUMCTL_PROGRAM, "--home", home().string(), "info"};
-  const Outcome outcome = lumctltest::Run(command, Cameras(Bus::Usb));
+  const Outcome outcome = lumctltest::Run(command, Locale("C.UTF-8", nullptr, nullptr, Cameras(Bus::Usb)));
   EXPECT_EQ(outcome.status, 4) << outcome.err;
   EXPECT_NE(outcome.err.find("Эта камера не поддерживает дистанционное управление."), std::string::npos) << outcome.err;
   const Outcome english = lumctltest::Run(command, Locale(nullptr, nullptr, "en_US.UTF-8", Cameras(Bus::Usb)));
