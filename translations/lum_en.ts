@@ -783,5 +783,321 @@ The file stays where it was.</translation>
         <source>это не обычный файл, он оставлен без изменений</source>
         <translation>it is not a regular file; it was left unchanged</translation>
     </message>
+    <message>
+        <source>шаг зума %1</source>
+        <translation>zoom step %1</translation>
+    </message>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 мм</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>1 с</source>
+        <translation>1 s</translation>
+    </message>
+    <message>
+        <source>15 с</source>
+        <translation>15 s</translation>
+    </message>
+    <message>
+        <source>30 с</source>
+        <translation>30 s</translation>
+    </message>
+    <message>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Авто (P)</source>
+        <translation>Auto (P)</translation>
+    </message>
+    <message>
+        <source>Авто (однократно)</source>
+        <translation>Auto (once)</translation>
+    </message>
+    <message>
+        <source>Авто с уменьшением красных глаз</source>
+        <translation>Auto with red-eye reduction</translation>
+    </message>
+    <message>
+        <source>Автофокус (макро)</source>
+        <translation>Autofocus (macro)</translation>
+    </message>
+    <message>
+        <source>Без потерь</source>
+        <translation>Lossless</translation>
+    </message>
+    <message>
+        <source>Бесконечность</source>
+        <translation>Infinity</translation>
+    </message>
+    <message>
+        <source>Большой</source>
+        <translation>Large</translation>
+    </message>
+    <message>
+        <source>В центре</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Включена</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Включена с уменьшением красных глаз</source>
+        <translation>On with red-eye reduction</translation>
+    </message>
+    <message>
+        <source>Внешняя синхронизация</source>
+        <translation>External sync</translation>
+    </message>
+    <message>
+        <source>Вспышка</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Выдержка (Tv)</source>
+        <translation>Shutter speed (Tv)</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Выключена</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Высокое</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Диафрагма (Av)</source>
+        <translation>Aperture (Av)</translation>
+    </message>
+    <message>
+        <source>Динамичная программа</source>
+        <translation>Action program</translation>
+    </message>
+    <message>
+        <source>Дневной свет</source>
+        <translation>Daylight</translation>
+    </message>
+    <message>
+        <source>Замер экспозиции</source>
+        <translation>Metering</translation>
+    </message>
+    <message>
+        <source>Зум</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Качество</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Лампы дневного света</source>
+        <translation>Fluorescent</translation>
+    </message>
+    <message>
+        <source>Лампы дневного света H</source>
+        <translation>Fluorescent H</translation>
+    </message>
+    <message>
+        <source>Лампы накаливания</source>
+        <translation>Tungsten</translation>
+    </message>
+    <message>
+        <source>Макро</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>Маленький</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Медленная синхронизация</source>
+        <translation>Slow sync</translation>
+    </message>
+    <message>
+        <source>Многоточечный</source>
+        <translation>Multi-spot</translation>
+    </message>
+    <message>
+        <source>Мягкий</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Наилучшее</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>Нейтральный</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Несколько точек (авто)</source>
+        <translation>Several points (auto)</translation>
+    </message>
+    <message>
+        <source>Несколько точек (вручную)</source>
+        <translation>Several points (manual)</translation>
+    </message>
+    <message>
+        <source>Облачно</source>
+        <translation>Cloudy</translation>
+    </message>
+    <message>
+        <source>Обычное</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Оценочный</source>
+        <translation>Evaluative</translation>
+    </message>
+    <message>
+        <source>Подсветка автофокуса</source>
+        <translation>AF assist light</translation>
+    </message>
+    <message>
+        <source>Портрет</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Приоритет выдержки (Tv)</source>
+        <translation>Shutter priority (Tv)</translation>
+    </message>
+    <message>
+        <source>Приоритет диафрагмы (Av)</source>
+        <translation>Aperture priority (Av)</translation>
+    </message>
+    <message>
+        <source>Программа (P)</source>
+        <translation>Program (P)</translation>
+    </message>
+    <message>
+        <source>Размер снимка</source>
+        <translation>Image size</translation>
+    </message>
+    <message>
+        <source>Режим съёмки</source>
+        <translation>Shooting mode</translation>
+    </message>
+    <message>
+        <source>Ручная фокусировка</source>
+        <translation>Manual focus</translation>
+    </message>
+    <message>
+        <source>Ручной</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Ручной (M)</source>
+        <translation>Manual (M)</translation>
+    </message>
+    <message>
+        <source>Ручной 1</source>
+        <translation>Manual 1</translation>
+    </message>
+    <message>
+        <source>Ручной 2</source>
+        <translation>Manual 2</translation>
+    </message>
+    <message>
+        <source>Сепия</source>
+        <translation>Sepia</translation>
+    </message>
+    <message>
+        <source>Слева</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Справа</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Средний 1</source>
+        <translation>Medium 1</translation>
+    </message>
+    <message>
+        <source>Средний 2</source>
+        <translation>Medium 2</translation>
+    </message>
+    <message>
+        <source>Средний 3</source>
+        <translation>Medium 3</translation>
+    </message>
+    <message>
+        <source>Супермакро</source>
+        <translation>Super macro</translation>
+    </message>
+    <message>
+        <source>Творческая программа</source>
+        <translation>Creative program</translation>
+    </message>
+    <message>
+        <source>Точечный</source>
+        <translation>Spot</translation>
+    </message>
+    <message>
+        <source>Точечный (центр)</source>
+        <translation>Spot (centre)</translation>
+    </message>
+    <message>
+        <source>Точка фокусировки</source>
+        <translation>Focus point</translation>
+    </message>
+    <message>
+        <source>Уменьшение эффекта красных глаз</source>
+        <translation>Red-eye reduction</translation>
+    </message>
+    <message>
+        <source>Усреднённый</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Фокусировка</source>
+        <translation>Focus</translation>
+    </message>
+    <message>
+        <source>Цветовая температура</source>
+        <translation>Colour temperature</translation>
+    </message>
+    <message>
+        <source>Центр (авто)</source>
+        <translation>Centre (auto)</translation>
+    </message>
+    <message>
+        <source>Центр (вручную)</source>
+        <translation>Centre (manual)</translation>
+    </message>
+    <message>
+        <source>Центровзвешенный</source>
+        <translation>Centre-weighted</translation>
+    </message>
+    <message>
+        <source>Чувствительность ISO</source>
+        <translation>ISO speed</translation>
+    </message>
+    <message>
+        <source>Чёрно-белый</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Экономичное</source>
+        <translation>Economy</translation>
+    </message>
+    <message>
+        <source>Экспокоррекция</source>
+        <translation>Exposure compensation</translation>
+    </message>
+    <message>
+        <source>Яркий</source>
+        <translation>Vivid</translation>
+    </message>
 </context>
 </TS>

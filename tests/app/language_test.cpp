@@ -15,14 +15,17 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "core/camera_names.h"
 #include "core/texts.h"
 #include "ui/dlg_props.h"
 #include "ui/lum_dlg.h"
 #include "ui/translations.h"
+#include "ui/value_slider.h"
 
 namespace lum::test {
 namespace {
@@ -75,6 +78,32 @@ TEST_F(EnglishTest, TheMainAndSettingsWindowsSpeakEnglish) {
   // Without a camera the camera page holds none of the value names of props.xml (data, not the program's texts).
   EXPECT_EQ(russian, std::vector<std::string>{});
   EXPECT_EQ(app().SettingsWindow()->windowTitle(), QStringLiteral("Settings"));
+}
+
+// With a camera, its controls show the shipped definitions' names and the library's words in English too;
+// under the default language they stay as the definitions give them.
+TEST_F(EnglishTest, TheCamerasControlsNameItsValuesInEnglish) {
+  vcam::CameraSpec spec;
+  vcam::Attach(spec);
+  ASSERT_TRUE(Start());
+  ASSERT_NE(shell().CurrentCamera(), nullptr);
+  std::vector<std::string> russian;
+  std::vector<std::string> names;
+  for (const QWidget* window : {static_cast<QWidget*>(app().MainWindow()), static_cast<QWidget*>(app().SettingsWindow())}) {
+    for (const std::string& text : VisibleTexts(window)) {
+      if (HasCyrillic(QString::fromStdString(text))) russian.push_back(text);
+    }
+    for (const ui::ValueSlider* slider : window->findChildren<ui::ValueSlider*>()) {
+      names.push_back(slider->ValueName().toStdString());
+      if (HasCyrillic(slider->ValueName())) russian.push_back("slider: " + names.back());
+    }
+  }
+  EXPECT_EQ(russian, std::vector<std::string>{});
+  EXPECT_NE(std::find(names.begin(), names.end(), "zoom step 0"), names.end()) << testing::PrintToString(names);
+  auto* balance = app().SettingsWindow()->findChild<QComboBox*>(QString::number(2207));
+  ASSERT_NE(balance, nullptr);
+  EXPECT_NE(balance->findText(QStringLiteral("Daylight")), -1);
+  EXPECT_EQ(CameraNameShown("Мой режим"), "Мой режим");  // a name of the user's own stays his
 }
 
 // The English texts are longer than the Russian ones in places: each caption of the main and settings windows

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "core/camera_names.h"
 #include "platform/messages.h"
 #include "ui/adapters/list_rules.h"
 #include "ui/adapters/widget_window.h"
@@ -14,7 +15,10 @@ class ComboItems final : public ListItemsAccess {
  public:
   explicit ComboItems(QComboBox& combo) : combo_(combo) {}
   int Count() const override { return combo_.count(); }
-  void Insert(int at, const QString& text) override { combo_.insertItem(at, text); }
+  // The camera's names in the language the program speaks (core/camera_names.h).
+  void Insert(int at, const QString& text) override {
+    combo_.insertItem(at, QString::fromStdString(CameraNameShown(text.toStdString())));
+  }
   void Remove(int at) override { combo_.removeItem(at); }
   void Clear() override { combo_.clear(); }
   QString Text(int at) const override { return combo_.itemText(at); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/camera_names.h"
 #include "platform/messages.h"
 #include "ui/adapters/widget_window.h"
 #include "ui/value_slider.h"
@@ -73,7 +74,8 @@ LRESULT SliderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* names = reinterpret_cast<const std::u16string*>(lParam);
         QStringList texts;
         for (WPARAM i = 0; names != nullptr && i < wParam; ++i) {
-          texts.push_back(QString::fromUtf16(names[i].data(), static_cast<qsizetype>(names[i].size())));
+          const QString name = QString::fromUtf16(names[i].data(), static_cast<qsizetype>(names[i].size()));
+          texts.push_back(QString::fromStdString(CameraNameShown(name.toStdString())));
         }
         named->SetValueNames(std::move(texts));
       }

@@ -1,0 +1,100 @@
+#pragma once
+// The names the shipped property definitions give the camera's properties and values (props.xml, and the
+// catalog's tables it is made from), marked for their translation, and how a bound control shows a name: in
+// the user's language where the translation has it, else as the definitions give it, so a name the user gave
+// in the definitions editor stays his. The library's own words for a value without a name ("шаг зума 3",
+// "15 с", "6.2 мм") are translated as well.
+
+#include <string>
+
+#include "core/translation.h"
+
+namespace lum {
+
+inline constexpr text::Text kShippedCameraNames[] = {
+    LUM_TEXT("1 с"),
+    LUM_TEXT("15 с"),
+    LUM_TEXT("30 с"),
+    LUM_TEXT("Авто"),
+    LUM_TEXT("Авто (P)"),
+    LUM_TEXT("Авто (однократно)"),
+    LUM_TEXT("Авто с уменьшением красных глаз"),
+    LUM_TEXT("Автофокус"),
+    LUM_TEXT("Автофокус (макро)"),
+    LUM_TEXT("Баланс белого"),
+    LUM_TEXT("Без потерь"),
+    LUM_TEXT("Бесконечность"),
+    LUM_TEXT("Большой"),
+    LUM_TEXT("В центре"),
+    LUM_TEXT("Включена"),
+    LUM_TEXT("Включена с уменьшением красных глаз"),
+    LUM_TEXT("Внешняя синхронизация"),
+    LUM_TEXT("Вспышка"),
+    LUM_TEXT("Выдержка (Tv)"),
+    LUM_TEXT("Выключен"),
+    LUM_TEXT("Выключена"),
+    LUM_TEXT("Высокое"),
+    LUM_TEXT("Диафрагма (Av)"),
+    LUM_TEXT("Динамичная программа"),
+    LUM_TEXT("Дневной свет"),
+    LUM_TEXT("Замер экспозиции"),
+    LUM_TEXT("Зум"),
+    LUM_TEXT("Качество"),
+    LUM_TEXT("Коррекция вспышки"),
+    LUM_TEXT("Лампы дневного света"),
+    LUM_TEXT("Лампы дневного света H"),
+    LUM_TEXT("Лампы накаливания"),
+    LUM_TEXT("Макро"),
+    LUM_TEXT("Маленький"),
+    LUM_TEXT("Медленная синхронизация"),
+    LUM_TEXT("Многоточечный"),
+    LUM_TEXT("Мягкий"),
+    LUM_TEXT("Наилучшее"),
+    LUM_TEXT("Нейтральный"),
+    LUM_TEXT("Несколько точек (авто)"),
+    LUM_TEXT("Несколько точек (вручную)"),
+    LUM_TEXT("Облачно"),
+    LUM_TEXT("Обычное"),
+    LUM_TEXT("Оценочный"),
+    LUM_TEXT("Подсветка автофокуса"),
+    LUM_TEXT("Портрет"),
+    LUM_TEXT("Приоритет выдержки (Tv)"),
+    LUM_TEXT("Приоритет диафрагмы (Av)"),
+    LUM_TEXT("Программа (P)"),
+    LUM_TEXT("Размер снимка"),
+    LUM_TEXT("Режим съёмки"),
+    LUM_TEXT("Ручная фокусировка"),
+    LUM_TEXT("Ручной"),
+    LUM_TEXT("Ручной (M)"),
+    LUM_TEXT("Ручной 1"),
+    LUM_TEXT("Ручной 2"),
+    LUM_TEXT("Сепия"),
+    LUM_TEXT("Слева"),
+    LUM_TEXT("Справа"),
+    LUM_TEXT("Средний 1"),
+    LUM_TEXT("Средний 2"),
+    LUM_TEXT("Средний 3"),
+    LUM_TEXT("Супермакро"),
+    LUM_TEXT("Творческая программа"),
+    LUM_TEXT("Точечный"),
+    LUM_TEXT("Точечный (центр)"),
+    LUM_TEXT("Точка фокусировки"),
+    LUM_TEXT("Уменьшение эффекта красных глаз"),
+    LUM_TEXT("Усреднённый"),
+    LUM_TEXT("Фокусировка"),
+    LUM_TEXT("Фотоэффект"),
+    LUM_TEXT("Цветовая температура"),
+    LUM_TEXT("Центр (авто)"),
+    LUM_TEXT("Центр (вручную)"),
+    LUM_TEXT("Центровзвешенный"),
+    LUM_TEXT("Чувствительность ISO"),
+    LUM_TEXT("Чёрно-белый"),
+    LUM_TEXT("Экономичное"),
+    LUM_TEXT("Экспокоррекция"),
+    LUM_TEXT("Яркий"),
+};
+
+// `name` as a bound control shows it in the language the program speaks.
+std::string CameraNameShown(const std::string& name);
+
+}  // namespace lum
