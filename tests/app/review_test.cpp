@@ -208,6 +208,34 @@ class ReviewViewTest : public ::testing::Test {
   ui::ReviewView view_;
 };
 
+// The review window opens where the user left it, while that place is on a screen; a place kept that is off
+// every screen, or no place at all, puts it beside the main window.
+TEST(ReviewWindowPlace, TheWindowOpensWhereItWasLeftAndAPlaceNoWindowCanTakeIsIgnored) {
+  RecordingServices services;
+  QWidget main;
+  main.setGeometry(40, 40, 300, 200);
+  {
+    ui::ReviewWindow window(services, &main);
+    window.Present();
+    window.setGeometry(120, 90, 640, 480);
+    window.hide();
+  }
+  ASSERT_EQ(LoadReviewWindowPlace(services.settings), (WindowPlace{120, 90, 640, 480}));
+  {
+    ui::ReviewWindow window(services, &main);
+    window.Present();
+    EXPECT_EQ(window.geometry(), QRect(120, 90, 640, 480));
+  }
+  for (const char* kept : {"1,2,3", "10,10,100,480", "10,10,640,480,1", "x,10,640,480", "10,10,640,99999", ""}) {
+    services.settings.Write("View", "ReviewWindowPlace", kept);
+    EXPECT_EQ(LoadReviewWindowPlace(services.settings), std::nullopt) << kept;
+  }
+  services.settings.Write("View", "ReviewWindowPlace", "30000,30000,640,480");  // off every screen
+  ui::ReviewWindow window(services, &main);
+  window.Present();
+  EXPECT_NE(window.geometry().topLeft(), QPoint(30000, 30000));
+}
+
 // 100 % by the key and by a double click (around the point clicked), after a drag, and the focus check while
 // the button is held: each shows the file's pixels one to one, around the point asked for.
 TEST_F(ReviewViewTest, AtOneHundredPercentTheFilesPixelsAreShownOneToOne) {
