@@ -44,11 +44,17 @@ FrameResult ShootCommand::ShootFrame(const CameraSource& camera, SavePageState& 
   const std::string name = !retakeName_.empty() && !NameExists(retakeName_) ? retakeName_ : NextName(state, namer);
   retakeName_.clear();
   if (name.empty()) return FrameResult::kStopped;
+  const FrameResult result = TakeFrame(camera, name);
+  if (result == FrameResult::kNoCamera) retakeName_ = name;
+  return result;
+}
+
+FrameResult ShootCommand::TakeFrame(const CameraSource& camera, const std::string& name) {
   switch (windows_.RunCapture(camera, name, CaptureFor::kSeriesFrame)) {
     case kCaptureSaved: return FrameResult::kCaptured;
     case kCaptureNotSaved: return FrameResult::kNotSaved;
     case kCaptureNotWritten: return FrameResult::kStopped;  // the box said why; nothing of it is kept
-    case kCaptureCameraLost: retakeName_ = name; return FrameResult::kNoCamera;
+    case kCaptureCameraLost: return FrameResult::kNoCamera;
     default: return FrameResult::kFailed;
   }
 }
@@ -82,13 +88,7 @@ FrameResult ShootCommand::ShootBracket(const CameraSource& camera, SavePageState
       }
       held = shot.number;
     }
-    switch (windows_.RunCapture(camera, WithTail(name, shot.tail), CaptureFor::kSeriesFrame)) {
-      case kCaptureSaved: break;
-      case kCaptureNotSaved: result = FrameResult::kNotSaved; break;
-      case kCaptureNotWritten: result = FrameResult::kStopped; break;
-      case kCaptureCameraLost: result = FrameResult::kNoCamera; break;
-      default: result = FrameResult::kFailed; break;
-    }
+    result = TakeFrame(camera, WithTail(name, shot.tail));
     if (result != FrameResult::kCaptured) break;
   }
   // The user's compensation comes back however the bracket ended; a camera that is gone gets it when the

@@ -49,6 +49,8 @@ class ShootCommand {
  private:
   // The next free name with its folder, or the error box and an empty name; `tails` as FileNamer takes them.
   std::string NextName(SavePageState& state, FileNamer& namer, const std::vector<std::string>& tails = {});
+  // One picture of a series under `name` through the progress window, its result as a frame's.
+  FrameResult TakeFrame(const CameraSource& camera, const std::string& name);
   // The pictures of one bracket under one number, each at its compensation, and the compensation set
   // back: kCaptured when all are in their files.
   FrameResult ShootBracket(const CameraSource& camera, SavePageState& state, FileNamer& namer);

@@ -80,7 +80,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: the name is reserved by its .trashinfo, made exclusively, as the
-  // specification provides; a file that appeared there all the same is not replaced.
+  // trash layout provides; a file that appeared there all the same is not replaced.
   struct stat info {};
   if (::lstat(to.c_str(), &info) == 0) {
     errno = EEXIST;

@@ -1,5 +1,5 @@
 #pragma once
-// Moving a file to the desktop's trash, laid out as the freedesktop.org Trash specification lays it out, so
+// Moving a file to the desktop's trash, laid out as freedesktop.org's trash layout (Trash 1.0) has it, so
 // that the file manager lists it and can put it back: the file goes to "files/" of a trash folder under a
 // name no entry there has yet, beside "info/<name>.trashinfo" with its original place (Path) and the time
 // (DeletionDate). A file on the file system of the user's data folder goes to the home trash
